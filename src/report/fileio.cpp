@@ -1,0 +1,69 @@
+#include "fileio.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
+namespace knight {
+
+IoError::IoError(std::string fileName, std::string_view action, int errnum)
+    : std::runtime_error("Не удалось " + std::string(action) + " файл " + fileName + ": " +
+                         std::strerror(errnum)),
+      fileName_(std::move(fileName)), reason_(std::strerror(errnum)) {}
+
+OutputFile::OutputFile(std::string name, int flags, std::string_view action)
+    : name_(std::move(name)), fd_(-1) {
+    do {
+        fd_ = ::open(name_.c_str(), flags | O_WRONLY | O_CLOEXEC, 0666);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0)
+        throw IoError(name_, action, errno);
+}
+
+OutputFile OutputFile::Create(const std::string& name) {
+    return OutputFile(name, O_CREAT | O_TRUNC, "создать");
+}
+
+OutputFile OutputFile::OpenForAppend(const std::string& name) {
+    return OutputFile(name, O_APPEND, "открыть для дописывания");
+}
+
+OutputFile OutputFile::CreateExclusive(const std::string& name) {
+    return OutputFile(name, O_CREAT | O_EXCL, "создать");
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : name_(std::move(other.name_)), fd_(std::exchange(other.fd_, -1)) {}
+
+OutputFile::~OutputFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void OutputFile::Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw IoError(name_, "записать в", errno);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void OutputFile::Sync() {
+    if (::fsync(fd_) != 0)
+        throw IoError(name_, "сохранить на диск", errno);
+}
+
+void OutputFile::Close() {
+    const int fd = std::exchange(fd_, -1);
+    // Linux releases the descriptor even when close reports an error, so it is never retried.
+    if (::close(fd) != 0)
+        throw IoError(name_, "закрыть", errno);
+}
+
+} // namespace knight

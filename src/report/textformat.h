@@ -1,0 +1,36 @@
+// Small text builders shared by the report, the results list and the all-moves file.
+#pragma once
+
+#include "engine/board.h"
+
+#include <charconv>
+#include <string>
+
+namespace knight {
+
+// Appends n in plain decimal.
+inline void AppendNumber(std::string& out, long long n) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, res.ptr);
+}
+
+// Appends n right-aligned in `width` characters, padded on the left with spaces, like "%*d";
+// a longer number takes as many characters as it has digits.
+inline void AppendPadded(std::string& out, long long n, int width) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, n);
+    for (auto len = res.ptr - buf; len < width; ++len)
+        out.push_back(' ');
+    out.append(buf, res.ptr);
+}
+
+// Appends a square as its letter and digit, "c3". Requires a square on the board.
+inline void AppendSquare(std::string& out, Square s) {
+    out.push_back(ColumnLetter(s.col));
+    out.push_back(RowDigit(s.row));
+}
+
+inline constexpr char LineEnd[] = "\r\n";
+
+} // namespace knight

@@ -1,0 +1,155 @@
+#include "searchrun.h"
+
+#include "engine/runstate.h"
+#include "engine/search.h"
+#include "report/htmlreport.h"
+#include "report/textformat.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace knight {
+
+namespace {
+
+// Shows at most this much of a rejected text, cut at a character boundary.
+constexpr std::size_t ShownTextLimit = 40;
+
+// The rejected text as it can be shown in a message: control characters, a NUL among them,
+// become '?', and a long paste is cut at a character boundary.
+std::string Excerpt(std::string_view text) {
+    std::size_t cut = text.size();
+    if (cut > ShownTextLimit) {
+        cut = ShownTextLimit;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut;  // do not split a UTF-8 sequence
+    }
+    std::string out(text.substr(0, cut));
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    if (cut < text.size())
+        out += "…";
+    return out;
+}
+
+void WriteSolutionThunk(void* window) { WriteSolution(*static_cast<RunWindow*>(window)); }
+
+// Keeps the engine's solution callback pointed at this run's window for exactly as long as the
+// search runs, also when a report failure ends it early.
+class SolutionCallbackScope {
+public:
+    explicit SolutionCallbackScope(RunWindow& window) {
+        SetSolutionCallback(&WriteSolutionThunk, &window);
+    }
+    ~SolutionCallbackScope() { SetSolutionCallback(nullptr, nullptr); }
+    SolutionCallbackScope(const SolutionCallbackScope&) = delete;
+    SolutionCallbackScope& operator=(const SolutionCallbackScope&) = delete;
+};
+
+} // namespace
+
+StartSquareError::StartSquareError(std::string_view text)
+    : std::runtime_error("«" + Excerpt(text) +
+                         "» — не начальное поле. Введите букву от a до e и цифру от 1 до 5, "
+                         "например a1.") {}
+
+std::optional<Square> ParseStartSquare(std::string_view text) {
+    if (text.size() != 2 || text[0] < 'a' || text[0] > 'a' + BoardSize - 1 || text[1] < '1' ||
+        text[1] > '0' + BoardSize)
+        return std::nullopt;
+    return Square{static_cast<std::uint8_t>(text[0] - 'a' + 1),
+                  static_cast<std::uint8_t>(text[1] - '0')};
+}
+
+void RunSearch(RunWindow& window) {
+    ResetAll(window);
+    BeginRun(window);
+    State.Visited[State.PathCol[1]][State.PathRow[1]] = 1;
+    {
+        SolutionCallbackScope callback(window);
+        ExtendPath(1);
+    }
+    FinishRun(window);
+}
+
+void ResetAll(RunWindow& window) {
+    std::fill(&State.SolutionSteps[1], &State.SolutionSteps[1] + State.SolutionCount, 0);
+    State.SolutionCount = 0;
+    State.StepCount = 0;
+    State.ShownSolution = 0;
+    State.ReplayStep = 0;
+
+    for (const auto grid : {RunWindow::Grid::StringGrid1, RunWindow::Grid::StringGrid2})
+        for (int col = 0; col < BoardSize; ++col)
+            for (int row = 0; row < BoardSize; ++row)
+                window.ClearGridCell(grid, col, row);
+    window.ClearMemo2();
+    window.SetBoxText(RunWindow::Box::Edit2, "");
+    window.SetBoxText(RunWindow::Box::Edit3, "");
+    window.SetBoxText(RunWindow::Box::Edit4, "");
+    window.SetTimerEnabled(RunWindow::Timer::Timer1, false);
+    window.SetTimerEnabled(RunWindow::Timer::Timer2, false);
+    window.SetButton1Caption("");
+    window.SetButton1Visible(false);
+}
+
+void BeginRun(RunWindow& window) {
+    const std::string text = window.Edit1Text();
+    const std::optional<Square> start = ParseStartSquare(text);
+    if (!start)
+        throw StartSquareError(text);
+
+    std::memset(State.PathCol, 0, sizeof State.PathCol);
+    std::memset(State.PathRow, 0, sizeof State.PathRow);
+    std::memset(State.Visited, 0, sizeof State.Visited);
+    State.PathCol[1] = start->col;
+    State.PathRow[1] = start->row;
+
+    State.ReportFileName = "knight" + std::to_string(BoardSize) + text + "pr.htm";
+    WriteReportHeader();
+    // Memo2 stays empty: the results list starts with the first tour.
+}
+
+void WriteSolution(RunWindow& window) {
+    AppendReportSolution();
+
+    std::string line;
+    line.reserve(128);
+    for (int m = 1; m <= SquareCount; ++m) {
+        AppendSquare(line, {State.PathCol[m], State.PathRow[m]});
+        line += "  ";
+    }
+    line += " решение  ";
+    AppendPadded(line, State.SolutionCount, 2);
+    line += ' ';
+    window.AddMemo2Line(line);
+}
+
+void FinishRun(RunWindow& window) {
+    WriteReportTrailer(window.Edit1Text());
+
+    std::string line = "Сделано пробных ходов конём ";
+    AppendNumber(line, State.StepCount);
+    window.AddMemo2Line(line);
+    if (State.SolutionCount == 0) {
+        window.AddMemo2Line("Решений нет");
+    } else {
+        line = "Найдено решений ";
+        AppendNumber(line, State.SolutionCount);
+        window.AddMemo2Line(line);
+    }
+    window.AddMemo2Line("Результат выведен в файл " + State.ReportFileName);
+
+    window.SetButton1Caption(Button1ExportCaption);
+    window.SetButton1Visible(true);
+    window.SetButton1Enabled(true);
+    State.ShownSolution = 0;
+    State.ReplayStep = 0;
+    if (State.SolutionCount > 0)
+        window.SetTimerEnabled(RunWindow::Timer::Timer1, true);
+    window.SetButton2Caption(Button2StopCaption);
+    window.SetTimerEnabled(RunWindow::Timer::Timer2, true);
+}
+
+} // namespace knight

@@ -1,0 +1,50 @@
+// One search run: from the start square in Edit1 to the report file, the results list in Memo2
+// and the window set up for browsing and replay.
+#pragma once
+
+#include "engine/board.h"
+#include "runwindow.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace knight {
+
+// The text of Edit1 is not a start square. Raised before anything is written.
+class StartSquareError : public std::runtime_error {
+public:
+    explicit StartSquareError(std::string_view text);
+};
+
+// The square written by `text`, which must be exactly a letter a..e followed by a digit 1..5.
+// Anything else, trailing spaces or capitals included, gives nothing: the text becomes part of
+// a file name, so nothing but these 25 texts may pass.
+std::optional<Square> ParseStartSquare(std::string_view text);
+
+// One whole run from the square in Edit1; returns when the report is finished and the window
+// is in its after-run state. Throws StartSquareError for a text that is not a square (after
+// ResetAll, before anything else) and IoError when the report cannot be written; the run then
+// ends where it stood.
+void RunSearch(RunWindow& window);
+
+// Clears the counters, the cursors and every result display, and stops both timers.
+void ResetAll(RunWindow& window);
+
+// Checks the start square, clears the path and the marks, puts the start square into move 1,
+// names the report after Edit1's text and writes its header.
+void BeginRun(RunWindow& window);
+
+// Appends the tour just found to the report and a line for it to Memo2.
+void WriteSolution(RunWindow& window);
+
+// Writes the report's trailer and the summary lines, and sets up browsing and replay.
+void FinishRun(RunWindow& window);
+
+// Captions and texts the window shows and other parts compare against.
+inline constexpr char Button1ExportCaption[] = "Вывести все ходы в файл";
+inline constexpr char Button2StopCaption[] = "Стоп";
+inline constexpr char Button2StartCaption[] = "Пуск";
+
+} // namespace knight
