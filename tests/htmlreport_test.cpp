@@ -57,10 +57,14 @@ TEST(HtmlReport, A5FirstTourBlockAndTrailerAreExact) {
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 11), Header);
 
     // Tour 1 and the board it gives, rows 5 down to 1, columns a to e.
-    const char* tour[25] = {"a5", "c4", "e5", "d3", "e1", "c2", "d4", "e2", "c1", "a2", "b4", "d5", "e3",
-                            "d1", "b2", "a4", "c5", "e4", "c3", "b5", "a3", "b1", "d2", "b3", "a1"};
-    const int board[5][5] = {{1, 20, 17, 12, 3},  {16, 11, 2, 7, 18}, {21, 24, 19, 4, 13},
-                             {10, 15, 6, 23, 8}, {25, 22, 9, 14, 5}};
+    const char* tour[25] = {"a5", "c4", "e5", "d3", "e1", "c2", "d4", "e2", "c1",
+                            "a2", "b4", "d5", "e3", "d1", "b2", "a4", "c5", "e4",
+                            "c3", "b5", "a3", "b1", "d2", "b3", "a1"};
+    const int board[5][5] = {{1, 20, 17, 12, 3},
+                             {16, 11, 2, 7, 18},
+                             {21, 24, 19, 4, 13},
+                             {10, 15, 6, 23, 8},
+                             {25, 22, 9, 14, 5}};
     std::vector<std::string> block = {"<pre>", "Solution  1"};
     for (int m = 1; m <= 25; ++m) {
         const int number = 5 * (tour[m - 1][0] - 'a') + (tour[m - 1][1] - '0');
@@ -84,10 +88,11 @@ TEST(HtmlReport, A5FirstTourBlockAndTrailerAreExact) {
     EXPECT_EQ(lines[11 + 66 + 1], "Solution  2");
     EXPECT_EQ(lines[11 + 66 * 9 + 1], "Solution  10");
 
-    const std::size_t t = 11 + 66 * 304;  // first trailer line
+    const std::size_t t = 11 + 66 * 304; // first trailer line
     EXPECT_EQ(lines[t], "<pre>");
     EXPECT_EQ(lines[t + 1], "<font face=\"Fixedsys\">");
-    EXPECT_EQ(lines[t + 2], "  1  a5 c4 e5 d3 e1 c2 d4 e2 c1 a2 b4 d5 e3 d1 b2 a4 c5 e4 c3 b5 a3 b1 d2 b3 a1 ");
+    EXPECT_EQ(lines[t + 2],
+              "  1  a5 c4 e5 d3 e1 c2 d4 e2 c1 a2 b4 d5 e3 d1 b2 a4 c5 e4 c3 b5 a3 b1 d2 b3 a1 ");
     EXPECT_EQ(lines[t + 2 + 9].substr(0, 7), " 10  a5");
     EXPECT_EQ(lines[t + 2 + 303].substr(0, 7), "304  a5");
     for (std::size_t k = 0; k < 304; ++k)
@@ -105,7 +110,7 @@ TEST(HtmlReport, A5FirstTourBlockAndTrailerAreExact) {
 TEST(HtmlReport, A2ReportWithoutToursIsExact) {
     ScopedWorkDir dir;
     const auto lines = RunAndReadReport("a2");
-    const auto steps = 2 * testing::CountPaths(1, 2).paths;  // counted independently
+    const auto steps = 2 * testing::CountPaths(1, 2).paths; // counted independently
     std::vector<std::string> expected = Header;
     expected.insert(expected.end(), {"<pre>", "<font face=\"Fixedsys\">", "</font>", "<pre>",
                                      "The first field :   a2 <br>", "There is no solution <br>",
@@ -121,7 +126,7 @@ TEST(HtmlReport, A2ReportWithoutToursIsExact) {
 TEST(HtmlReport, ASecondRunReplacesTheFile) {
     ScopedWorkDir dir;
     {
-        FILE* f = std::fopen("knight5c3pr.htm", "w");  // longer than any report
+        FILE* f = std::fopen("knight5c3pr.htm", "w"); // longer than any report
         for (int i = 0; i < 100000; ++i)
             std::fputs("stale line\r\n", f);
         std::fclose(f);
@@ -148,8 +153,8 @@ TEST(HtmlReport, AReportThatVanishesMidRunIsNotCreatedAgain) {
         EXPECT_NE(std::string(e.what()).find("knight5a1pr.htm"), std::string::npos);
     }
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"moved.htm"});
-    EXPECT_EQ(SplitCrLf(ReadFile("moved.htm")).size(), 11u + 66u);  // what was written stays
-    EXPECT_EQ(State.SolutionCount, 2);                              // the run stopped there
+    EXPECT_EQ(SplitCrLf(ReadFile("moved.htm")).size(), 11u + 66u); // what was written stays
+    EXPECT_EQ(State.SolutionCount, 2);                             // the run stopped there
     EXPECT_EQ(window.memo2.size(), 1u);
     EXPECT_FALSE(window.timer[0]);
     EXPECT_FALSE(window.timer[1]);

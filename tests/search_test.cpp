@@ -151,11 +151,11 @@ TEST(Search, FirstStepsFromA1FollowTheJumpOrder) {
     const std::string deep = "a1 b3 c5 e4 d2 b1 c3 d5 e3 d1 b2 c4 e5 d3 e1 c2 d4 e2 c1 a2 b4 ";
     EXPECT_EQ(PathText(2), "a1 b3 ");
     EXPECT_EQ(PathText(21), deep);
-    EXPECT_EQ(PathText(22), deep.substr(0, 3 * 20));  // b4 is a dead end
+    EXPECT_EQ(PathText(22), deep.substr(0, 3 * 20)); // b4 is a dead end
     EXPECT_EQ(PathText(23), deep.substr(0, 3 * 19));
     EXPECT_EQ(PathText(24), deep.substr(0, 3 * 18));
     EXPECT_EQ(PathText(25), deep.substr(0, 3 * 17));
-    EXPECT_EQ(PathText(26), deep.substr(0, 3 * 17) + "b5 ");  // jump 7 from d4
+    EXPECT_EQ(PathText(26), deep.substr(0, 3 * 17) + "b5 "); // jump 7 from d4
 }
 
 TEST(Search, FirstAndLastToursFromA1) {
@@ -186,7 +186,8 @@ TEST(Search, SolutionCallbackSeesTheCompletedTourInPlace) {
             const std::int32_t step = State.StepCount;
             bool ok = State.SolutionCount == s.calls && State.SolutionSteps[s.calls] == step;
             for (int m = 1; m <= SquareCount; ++m)
-                ok = ok && State.PathCol[m] != 0 && State.StepHistory.Col(step, m) == State.PathCol[m] &&
+                ok = ok && State.PathCol[m] != 0 &&
+                     State.StepHistory.Col(step, m) == State.PathCol[m] &&
                      State.StepHistory.Row(step, m) == State.PathRow[m] &&
                      State.Visited[State.PathCol[m]][State.PathRow[m]] == 1;
             if (!ok)

@@ -44,7 +44,7 @@ TEST(SearchRun, FromA5ListsEveryTourThenTheSummary) {
     ScopedWorkDir dir;
     RecordingWindow w("a5");
     w.FillDisplays();
-    w.button1Enabled = false;  // as an export leaves it; the run enables it again
+    w.button1Enabled = false; // as an export leaves it; the run enables it again
     w.button2Caption = "Пуск";
     RunSearch(w);
 
@@ -58,7 +58,7 @@ TEST(SearchRun, FromA5ListsEveryTourThenTheSummary) {
     EXPECT_EQ(w.memo2[306], "Результат выведен в файл knight5a5pr.htm");
     EXPECT_EQ(State.SolutionSteps[1], 57);
     ExpectAfterRunState(w, true);
-    for (const auto& g : w.grid)  // the browser and the replay draw later, not the run
+    for (const auto& g : w.grid) // the browser and the replay draw later, not the run
         for (const auto& col : g)
             for (const auto& cell : col)
                 EXPECT_EQ(cell, "");
@@ -96,7 +96,7 @@ TEST(SearchRun, ResetAfterARunClearsResultsButKeepsTheReport) {
         EXPECT_EQ(State.SolutionSteps[k], 0) << k;
     EXPECT_EQ(State.ReportFileName, "knight5c3pr.htm");
     EXPECT_EQ(testing::ReadFile("knight5c3pr.htm"), report);
-    EXPECT_EQ(w.button2Caption, "Стоп");  // left alone by the reset
+    EXPECT_EQ(w.button2Caption, "Стоп"); // left alone by the reset
 }
 
 TEST(SearchRun, ARunAgainGivesTheSameResults) {
@@ -119,7 +119,7 @@ class RefusedStartText : public ::testing::TestWithParam<StartText> {};
 
 TEST_P(RefusedStartText, IsRefusedBeforeAnythingIsWritten) {
     ScopedWorkDir dir;
-    {  // leave counters of an earlier run behind, so that the reset shows
+    { // leave counters of an earlier run behind, so that the reset shows
         RecordingWindow earlier("a5");
         RunSearch(earlier);
         std::filesystem::remove("knight5a5pr.htm");
@@ -136,7 +136,7 @@ TEST_P(RefusedStartText, IsRefusedBeforeAnythingIsWritten) {
         const std::string message = e.what();
         EXPECT_NE(message.find("от a до e"), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
-        EXPECT_LT(message.size(), 300u);  // a huge paste is not echoed whole
+        EXPECT_LT(message.size(), 300u); // a huge paste is not echoed whole
     }
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"knight5..", "knight5a1"}));
     EXPECT_TRUE(std::filesystem::is_empty("knight5a1"));
@@ -156,8 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StartText{"DigitFirst", "2a"}, StartText{"TwoDigits", "21"},
                       StartText{"TrailingSpace", "a1 "}, StartText{"LeadingSpace", " a1"},
                       StartText{"PathUp", "a1/../x"}, StartText{"ParentDir", "../a1"},
-                      StartText{"NewLine", "a1\n"}, StartText{"EmbeddedNul", std::string("a1\0", 3)},
-                      StartText{"CyrillicA", "\xD0\xB0" "1"},
+                      StartText{"NewLine", "a1\n"},
+                      StartText{"EmbeddedNul", std::string("a1\0", 3)},
+                      StartText{"CyrillicA", "\xD0\xB0"
+                                             "1"},
                       StartText{"HugePaste", std::string(10000, 'a')}),
     [](const auto& row) { return std::string(row.param.name); });
 

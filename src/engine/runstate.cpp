@@ -6,8 +6,8 @@
 namespace knight {
 
 SnapshotStore::SnapshotStore() {
-    void* p = mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                   -1, 0);
+    void* p = mmap(nullptr, Bytes, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
     // A run writes the store front to back; huge pages turn tens of thousands of first-touch
@@ -16,7 +16,9 @@ SnapshotStore::SnapshotStore() {
     records_ = static_cast<Record*>(p);
 }
 
-SnapshotStore::~SnapshotStore() { munmap(records_, Bytes); }
+SnapshotStore::~SnapshotStore() {
+    munmap(records_, Bytes);
+}
 
 RunState State;
 

@@ -48,16 +48,16 @@ private:
 // Everything a run leaves behind, together in one place. Arrays indexed by move or by square
 // are 1-based like the moves and squares themselves; element 0 is unused.
 struct RunState {
-    std::uint8_t PathCol[SquareCount + 1] = {};  // column of each move of the current path; 0 = none
-    std::uint8_t PathRow[SquareCount + 1] = {};  // row of each move of the current path; 0 = none
-    std::uint8_t Visited[BoardSize + 1][BoardSize + 1] = {};  // [column][row]: 1 = on the path
-    std::int32_t StepCount = 0;          // steps recorded so far in this run
-    std::int32_t SolutionCount = 0;      // tours found so far in this run
-    std::int32_t SolutionSteps[SolutionCapacity + 1] = {};  // [k]: step that completed tour k
-    std::int32_t ShownSolution = 0;      // tour on show in the browser; 0 = none yet
-    std::int32_t ReplayStep = 0;         // step on show in the replay; 0 = none yet
-    std::string ReportFileName;          // report of the current run; empty until the first run
-    SnapshotStore StepHistory;           // the path at steps 1..StepCount
+    std::uint8_t PathCol[SquareCount + 1] = {}; // column of each move of the current path; 0 = none
+    std::uint8_t PathRow[SquareCount + 1] = {}; // row of each move of the current path; 0 = none
+    std::uint8_t Visited[BoardSize + 1][BoardSize + 1] = {}; // [column][row]: 1 = on the path
+    std::int32_t StepCount = 0;                              // steps recorded so far in this run
+    std::int32_t SolutionCount = 0;                          // tours found so far in this run
+    std::int32_t SolutionSteps[SolutionCapacity + 1] = {};   // [k]: step that completed tour k
+    std::int32_t ShownSolution = 0; // tour on show in the browser; 0 = none yet
+    std::int32_t ReplayStep = 0;    // step on show in the replay; 0 = none yet
+    std::string ReportFileName;     // report of the current run; empty until the first run
+    SnapshotStore StepHistory;      // the path at steps 1..StepCount
 };
 
 extern RunState State;

@@ -18,7 +18,9 @@ void RecordStep() {
     std::memcpy(rec.row, &State.PathRow[1], SquareCount);
 }
 
-void ExtendPath(std::uint8_t depth) { detail::Search<RecordStep>(depth); }
+void ExtendPath(std::uint8_t depth) {
+    detail::Search<RecordStep>(depth);
+}
 
 void detail::ReportSolution() {
     if (solutionCallback != nullptr)

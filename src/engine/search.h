@@ -38,11 +38,10 @@ void ReportSolution();
 
 // The search with its recording step as a parameter, so that the benchmark can run this very
 // search with a bare counter or another store layout. ExtendPath is Search<RecordStep>.
-template <void (*Record)()>
-void Search(std::uint8_t depth) {
+template <void (*Record)()> void Search(std::uint8_t depth) {
     RunState& st = State;
 
-    ++st.StepCount;  // entry step
+    ++st.StepCount; // entry step
     Record();
     if (depth == SquareCount) {
         ++st.SolutionCount;
@@ -66,7 +65,7 @@ void Search(std::uint8_t depth) {
         Search<Record>(static_cast<std::uint8_t>(depth + 1));
     }
 
-    st.Visited[c][r] = 0;  // retreat step
+    st.Visited[c][r] = 0; // retreat step
     st.PathCol[depth] = 0;
     st.PathRow[depth] = 0;
     ++st.StepCount;

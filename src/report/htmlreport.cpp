@@ -72,9 +72,10 @@ void AppendReportSolution() {
     AppendNumber(out, State.StepCount);
     out += LineEnd;
     AddLine(out, "</pre>");
-    AddLine(out, "<table  cellspacing=\"1\"  border=\"2\" bordercolor=\"#0000FF\" bgcolor=\"#0000FF\">");
+    AddLine(out,
+            "<table  cellspacing=\"1\"  border=\"2\" bordercolor=\"#0000FF\" bgcolor=\"#0000FF\">");
 
-    int moveAt[BoardSize + 1][BoardSize + 1] = {};  // [column][row]
+    int moveAt[BoardSize + 1][BoardSize + 1] = {}; // [column][row]
     for (int m = 1; m <= SquareCount; ++m)
         moveAt[State.PathCol[m]][State.PathRow[m]] = m;
 
@@ -115,7 +116,7 @@ void WriteReportTrailer(std::string_view startSquareText) {
         out += LineEnd;
     }
     AddLine(out, "</font>");
-    AddLine(out, "<pre>");  // a second opening tag: the summary stays preformatted to the end
+    AddLine(out, "<pre>"); // a second opening tag: the summary stays preformatted to the end
     out += "The first field :   ";
     out += startSquareText;
     AddLine(out, " <br>");

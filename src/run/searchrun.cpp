@@ -22,7 +22,7 @@ std::string Excerpt(std::string_view text) {
     if (cut > ShownTextLimit) {
         cut = ShownTextLimit;
         while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-            --cut;  // do not split a UTF-8 sequence
+            --cut; // do not split a UTF-8 sequence
     }
     std::string out(text.substr(0, cut));
     for (char& c : out)
@@ -33,7 +33,9 @@ std::string Excerpt(std::string_view text) {
     return out;
 }
 
-void WriteSolutionThunk(void* window) { WriteSolution(*static_cast<RunWindow*>(window)); }
+void WriteSolutionThunk(void* window) {
+    WriteSolution(*static_cast<RunWindow*>(window));
+}
 
 // Keeps the engine's solution callback pointed at this run's window for exactly as long as the
 // search runs, also when a report failure ends it early.
@@ -52,7 +54,8 @@ public:
 StartSquareError::StartSquareError(std::string_view text)
     : std::runtime_error("«" + Excerpt(text) +
                          "» — не начальное поле. Введите букву от a до e и цифру от 1 до 5, "
-                         "например a1.") {}
+                         "например a1.") {
+}
 
 std::optional<Square> ParseStartSquare(std::string_view text) {
     if (text.size() != 2 || text[0] < 'a' || text[0] > 'a' + BoardSize - 1 || text[1] < '1' ||

@@ -8,11 +8,11 @@
 namespace knight::testing {
 
 struct PathCounts {
-    std::int64_t paths = 0;  // paths of any length 1..25 that start on the square
-    std::int64_t tours = 0;  // paths of length 25
+    std::int64_t paths = 0; // paths of any length 1..25 that start on the square
+    std::int64_t tours = 0; // paths of length 25
 };
 
-inline PathCounts CountPaths(int col, int row) {  // 1-based, as on the board
+inline PathCounts CountPaths(int col, int row) { // 1-based, as on the board
     std::vector<std::vector<int>> next(25);
     for (int c = 0; c < 5; ++c)
         for (int r = 0; r < 5; ++r)

@@ -12,9 +12,9 @@ namespace knight::testing {
 class RecordingWindow : public RunWindow {
 public:
     std::string edit1;
-    std::string grid[2][5][5];  // [grid][col][row]
+    std::string grid[2][5][5]; // [grid][col][row]
     std::vector<std::string> memo2;
-    std::string box[3];         // Edit2, Edit3, Edit4
+    std::string box[3]; // Edit2, Edit3, Edit4
     bool timer[2] = {false, false};
     std::string button1Caption;
     bool button1Visible = false;
@@ -40,7 +40,9 @@ public:
     }
 
     std::string Edit1Text() const override { return edit1; }
-    void ClearGridCell(Grid g, int col, int row) override { grid[static_cast<int>(g)][col][row].clear(); }
+    void ClearGridCell(Grid g, int col, int row) override {
+        grid[static_cast<int>(g)][col][row].clear();
+    }
     void ClearMemo2() override { memo2.clear(); }
     void AddMemo2Line(std::string_view line) override {
         memo2.emplace_back(line);

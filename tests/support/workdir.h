@@ -18,7 +18,8 @@ namespace knight::testing {
 class ScopedWorkDir {
 public:
     ScopedWorkDir() : previous_(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "knight5-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "knight5-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
