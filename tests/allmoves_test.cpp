@@ -1,0 +1,448 @@
+// The all-moves export after a whole run: the file's lines and size, the refusal of any existing
+// entry of its name, and failures that leave neither a truncated file nor a temporary one.
+#include "engine/runstate.h"
+#include "report/allmovesfile.h"
+#include "report/fileio.h"
+#include "run/allmoves.h"
+#include "run/searchrun.h"
+#include "support/recordingwindow.h"
+#include "support/workdir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace knight {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::RecordingWindow;
+using testing::ScopedWorkDir;
+
+constexpr char A1File[] = "knight5a1pr_all";
+constexpr char A1Report[] = "knight5a1pr.htm";
+constexpr char A1Exists[] = "Файл knight5a1pr_all уже существует";
+
+// The captions depend on the order of Button1's changes, which the plain recorder does not keep.
+class ExportWindow : public RecordingWindow {
+public:
+    std::vector<std::string> button1Calls;
+
+    void SetButton1Caption(std::string_view caption) override {
+        button1Calls.push_back("caption " + std::string(caption));
+        RecordingWindow::SetButton1Caption(caption);
+    }
+    void SetButton1Enabled(bool enabled) override {
+        button1Calls.push_back(enabled ? "enable" : "disable");
+        RecordingWindow::SetButton1Enabled(enabled);
+    }
+};
+
+// A fresh directory and a window that has just finished a run.
+class AllMovesExport : public ::testing::Test {
+protected:
+    void Run(const std::string& start) {
+        window.edit1 = start;
+        RunSearch(window);
+        window.button1Calls.clear();
+    }
+
+    void ExpectButton1LeftForExport() const {
+        EXPECT_EQ(window.button1Caption, "Вывести все ходы в файл");
+        EXPECT_TRUE(window.button1Enabled);
+        EXPECT_TRUE(window.button1Calls.empty());
+    }
+
+    ScopedWorkDir dir;
+    ExportWindow window;
+};
+
+// The byte count the format gives for the last run: 3 per square plus CR LF for every step's
+// line, 82 for every tour's line. Path lengths are counted in the run's own history.
+std::uintmax_t ExpectedSize() {
+    std::uintmax_t bytes = 0;
+    for (std::int32_t s = 1; s <= State.StepCount; ++s) {
+        int length = 0;
+        for (int m = 1; m <= SquareCount; ++m)
+            length += State.StepHistory.Col(s, m) != 0 ? 1 : 0;
+        bytes += 3 * length + 2;
+    }
+    return bytes + 82 * static_cast<std::uintmax_t>(State.SolutionCount);
+}
+
+// The line the format gives for step s: every move that has a square, in order, as its letter,
+// its digit and one space.
+std::string StepText(std::int32_t s) {
+    std::string text;
+    for (int m = 1; m <= SquareCount; ++m) {
+        const Square sq = State.StepHistory.At(s, m);
+        if (sq.col != 0)
+            text += {static_cast<char>('a' + sq.col - 1), static_cast<char>('0' + sq.row), ' '};
+    }
+    return text;
+}
+
+// What the tests look at in a file too large to hold as a list of lines.
+struct LineScan {
+    std::int64_t count = 0;
+    bool crLfOnly = true;    // every line ends in CR LF, the last one too, and holds no other end
+    bool formatChars = true; // nothing but a..e, 0..9 and spaces before the line ends
+    std::int64_t firstWrongStep = 0;            // first of lines 1..StepCount unlike StepText
+    std::vector<std::int64_t> emptyLines;       // their numbers, from 1
+    std::map<std::int64_t, std::string> picked; // the lines asked for, by number
+    std::string last;
+};
+
+LineScan ScanLines(const std::string& name, const std::set<std::int64_t>& wanted) {
+    LineScan scan;
+    std::ifstream in(name, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        ++scan.count;
+        if (in.eof() || line.empty() || line.back() != '\r') {
+            scan.crLfOnly = false; // no LF at the very end, or an LF without its CR
+        } else {
+            line.pop_back();
+        }
+        for (const char c : line)
+            if (!((c >= 'a' && c <= 'e') || (c >= '0' && c <= '9') || c == ' '))
+                scan.formatChars = false;
+        if (scan.firstWrongStep == 0 && scan.count <= State.StepCount &&
+            line != StepText(static_cast<std::int32_t>(scan.count)))
+            scan.firstWrongStep = scan.count;
+        if (line.empty())
+            scan.emptyLines.push_back(scan.count);
+        if (wanted.contains(scan.count))
+            scan.picked[scan.count] = line;
+        scan.last = std::move(line);
+    }
+    return scan;
+}
+
+TEST_F(AllMovesExport, FromA1WritesEveryStepThenEveryTour) {
+    Run("a1");
+    ASSERT_EQ(State.SolutionCount, 304);
+    const std::int64_t steps = State.StepCount;
+
+    WriteAllMoves(window);
+    EXPECT_EQ(window.button1Calls, (std::vector<std::string>{
+                                       "disable", "caption Ходы выведены в файл knight5a1pr_all"}));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{A1Report, A1File}));
+
+    EXPECT_EQ(fs::file_size(A1File), ExpectedSize());
+    const LineScan scan = ScanLines(A1File, {1, 2, 21, 22, steps + 1});
+    EXPECT_TRUE(scan.crLfOnly);
+    EXPECT_TRUE(scan.formatChars);
+    EXPECT_EQ(scan.count, steps + 304);
+    EXPECT_EQ(scan.firstWrongStep, 0);
+
+    const std::string deep = "a1 b3 c5 e4 d2 b1 c3 d5 e3 d1 b2 c4 e5 d3 e1 c2 d4 e2 c1 a2 b4 ";
+    ASSERT_EQ(deep.size(), 63u);
+    EXPECT_EQ(scan.picked.at(1), "a1 ");
+    EXPECT_EQ(scan.picked.at(2), "a1 b3 ");
+    EXPECT_EQ(scan.picked.at(21), deep);
+    EXPECT_EQ(scan.picked.at(22), deep.substr(0, 60));
+    // The retreat from the start square closes section 1, and no other step has an empty path.
+    EXPECT_EQ(scan.emptyLines, std::vector<std::int64_t>{steps});
+    EXPECT_EQ(scan.picked.at(steps + 1),
+              "  1  a1 b3 c5 e4 d2 b1 c3 a4 b2 d1 e3 d5 b4 a2 c1 e2 d4 b5 a3 c2 e1 d3 e5 c4 a5 ");
+    EXPECT_EQ(scan.last,
+              "304  a1 c2 b4 a2 c1 e2 d4 b5 a3 b1 d2 e4 c3 d5 e3 d1 b2 a4 c5 b3 a5 c4 e5 d3 e1 ");
+}
+
+TEST_F(AllMovesExport, WithoutToursTheFileEndsAfterTheSteps) {
+    Run("a2"); // one of the longest runs: the largest file there is
+    ASSERT_EQ(State.SolutionCount, 0);
+    const std::int64_t steps = State.StepCount;
+
+    WriteAllMoves(window);
+    EXPECT_EQ(window.button1Caption, "Ходы выведены в файл knight5a2pr_all");
+    EXPECT_EQ(fs::file_size("knight5a2pr_all"), ExpectedSize());
+    const LineScan scan = ScanLines("knight5a2pr_all", {});
+    EXPECT_TRUE(scan.crLfOnly);
+    EXPECT_EQ(scan.count, steps);
+    EXPECT_EQ(scan.firstWrongStep, 0);
+    EXPECT_EQ(scan.emptyLines, std::vector<std::int64_t>{steps});
+}
+
+// Snapshots of shapes that no search records, and tour numbers beyond three digits, as the
+// store can hold them: the lines still follow the format's rule.
+TEST(AllMovesFile, FollowsTheRuleForAnyShapeOfSnapshot) {
+    ScopedWorkDir dir;
+    const std::vector<std::string> tour = {"a1", "b3", "c5", "e4", "d2", "b1", "c3", "a4", "b2",
+                                           "d1", "e3", "d5", "b4", "a2", "c1", "e2", "d4", "b5",
+                                           "a3", "c2", "e1", "d3", "e5", "c4", "a5"};
+    std::vector<std::string> seventeenThenLast(tour.begin(), tour.begin() + 17);
+    seventeenThenLast.resize(SquareCount);
+    seventeenThenLast.back() = "e5";
+    struct Row {
+        std::vector<std::string> moves; // "" for a move without a square
+        std::string line;
+    };
+    const std::vector<Row> rows = {
+        {tour, "a1 b3 c5 e4 d2 b1 c3 a4 b2 d1 e3 d5 b4 a2 c1 e2 d4 b5 a3 c2 e1 d3 e5 c4 a5 "},
+        {{}, ""},
+        {{"a1", "", "c3"}, "a1 c3 "},
+        {{"", "b3"}, "b3 "},
+        {seventeenThenLast, "a1 b3 c5 e4 d2 b1 c3 a4 b2 d1 e3 d5 b4 a2 c1 e2 d4 e5 "},
+        {{tour.begin(), tour.begin() + 16}, "a1 b3 c5 e4 d2 b1 c3 a4 b2 d1 e3 d5 b4 a2 c1 e2 "},
+    };
+    State.StepCount = static_cast<std::int32_t>(rows.size());
+    for (std::int32_t s = 1; s <= State.StepCount; ++s) {
+        auto& snapshot = State.StepHistory.Snapshot(s);
+        snapshot = {};
+        const auto& moves = rows[static_cast<std::size_t>(s - 1)].moves;
+        for (std::size_t m = 0; m < moves.size(); ++m)
+            if (!moves[m].empty()) {
+                snapshot.col[m] = static_cast<std::uint8_t>(moves[m][0] - 'a' + 1);
+                snapshot.row[m] = static_cast<std::uint8_t>(moves[m][1] - '0');
+            }
+    }
+    State.SolutionCount = SolutionCapacity;
+    for (int k = 1; k <= SolutionCapacity; ++k)
+        State.SolutionSteps[k] = 1;
+
+    ASSERT_EQ(WriteAllMovesFile("moves"), AllMovesOutcome::Written);
+    bool malformed = true;
+    const auto lines = testing::SplitCrLf(ReadFile("moves"), &malformed);
+    EXPECT_FALSE(malformed);
+    ASSERT_EQ(lines.size(), rows.size() + SolutionCapacity);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(lines[i], rows[i].line) << "step " << i + 1;
+    const std::string& tourLine = rows[0].line;
+    EXPECT_EQ(lines[rows.size()], "  1  " + tourLine);
+    EXPECT_EQ(lines[rows.size() + 9], " 10  " + tourLine);
+    EXPECT_EQ(lines[rows.size() + 99], "100  " + tourLine);
+    EXPECT_EQ(lines.back(), "1000  " + tourLine);
+}
+
+struct ExistingEntry {
+    const char* name;
+    void (*make)(const fs::path& at);
+    // Fails the test unless the entry is exactly as `make` left it.
+    void (*expectUntouched)(const fs::path& at);
+    friend void PrintTo(const ExistingEntry& e, std::ostream* os) { *os << e.name; }
+};
+
+constexpr char EarlierExport[] = "a1 \r\n";
+
+void MakeFile(const fs::path& at) {
+    std::ofstream(at, std::ios::binary) << EarlierExport;
+}
+
+void ExpectFileAsMade(const fs::path& at) {
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(at)));
+    // The size first: a file the export replaced is far too large to show in a failure.
+    ASSERT_EQ(fs::file_size(at), std::string_view(EarlierExport).size());
+    EXPECT_EQ(ReadFile(at), EarlierExport);
+}
+
+class ExistingEntryIsRefused : public AllMovesExport,
+                               public ::testing::WithParamInterface<ExistingEntry> {};
+
+TEST_P(ExistingEntryIsRefused, LeavingItUntouched) {
+    Run("a1");
+    GetParam().make(A1File);
+
+    WriteAllMoves(window);
+    EXPECT_EQ(window.button1Calls,
+              (std::vector<std::string>{std::string("caption ") + A1Exists, "disable"}));
+    GetParam().expectUntouched(A1File);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{A1Report, A1File}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnyKind, ExistingEntryIsRefused,
+    ::testing::Values(
+        ExistingEntry{"ReadableFile", MakeFile, ExpectFileAsMade},
+        // Root, which runs these tests, could still open it; it must be refused all the same.
+        ExistingEntry{"UnreadableFile",
+                      [](const fs::path& at) {
+                          MakeFile(at);
+                          fs::permissions(at, fs::perms::none);
+                      },
+                      [](const fs::path& at) {
+                          EXPECT_EQ(fs::status(at).permissions(), fs::perms::none);
+                          ExpectFileAsMade(at);
+                      }},
+        ExistingEntry{"Directory",
+                      [](const fs::path& at) {
+                          fs::create_directory(at);
+                          MakeFile(at / "inside");
+                      },
+                      [](const fs::path& at) {
+                          EXPECT_TRUE(fs::is_directory(fs::symlink_status(at)));
+                          ExpectFileAsMade(at / "inside");
+                      }},
+        ExistingEntry{"DanglingSymlink",
+                      [](const fs::path& at) { fs::create_symlink("missing", at); },
+                      [](const fs::path& at) {
+                          EXPECT_TRUE(fs::is_symlink(fs::symlink_status(at)));
+                          EXPECT_EQ(fs::read_symlink(at), "missing");
+                          EXPECT_FALSE(fs::exists(fs::symlink_status("missing")));
+                      }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The name is looked at once more when the finished file is given it: an entry that turns up
+// while the file is being written wins over the export.
+TEST_F(AllMovesExport, AnEntryAppearingWhileWritingIsNotReplaced) {
+    Run("a1");
+    std::atomic<bool> done = false;
+    std::atomic<bool> planted = false;
+    std::thread rival([&] {
+        while (!done && !planted) {
+            for (const auto& e : fs::directory_iterator(dir.Path()))
+                if (e.path().filename().string().starts_with(std::string(".") + A1File)) {
+                    MakeFile(A1File);
+                    planted = true;
+                    break;
+                }
+        }
+    });
+    WriteAllMoves(window);
+    done = true;
+    rival.join();
+
+    ASSERT_TRUE(planted) << "the export finished before the rival saw its temporary file";
+    EXPECT_EQ(window.button1Caption, A1Exists);
+    EXPECT_FALSE(window.button1Enabled);
+    ExpectFileAsMade(A1File);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{A1Report, A1File}));
+}
+
+// What the export did in a child process, as the parent learns it through a pipe.
+struct ChildOutcome {
+    std::string thrown; // "IoError: <message>", "other", or "" when it returned
+    std::string caption;
+    bool enabled = false;
+    bool button1Touched = true;
+};
+
+// Runs the export in a child whose files may not grow beyond `limit` bytes, as on a full disk.
+ChildOutcome ExportWithFileSizeLimit(ExportWindow& window, rlim_t limit) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        throw std::runtime_error("pipe failed");
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        close(pipeFds[0]);
+        std::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit then fails with EFBIG
+        const rlimit lim{limit, limit};
+        std::string report;
+        if (setrlimit(RLIMIT_FSIZE, &lim) != 0) {
+            report = "setrlimit failed";
+        } else {
+            try {
+                WriteAllMoves(window);
+            } catch (const IoError& e) {
+                report = std::string("IoError: ") + e.what();
+            } catch (...) {
+                report = "other";
+            }
+        }
+        report += '\n' + window.button1Caption + '\n' + (window.button1Enabled ? "1" : "0") + '\n' +
+                  (window.button1Calls.empty() ? "0" : "1");
+        const ssize_t written = write(pipeFds[1], report.data(), report.size());
+        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the child did not report");
+
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+        parts.push_back(text.substr(start, nl - start));
+    parts.push_back(text.substr(start));
+    if (parts.size() != 4)
+        throw std::runtime_error("garbled report from the child: " + text);
+    return {parts[0], parts[1], parts[2] == "1", parts[3] == "1"};
+}
+
+TEST_F(AllMovesExport, AWriteFailureHalfwayLeavesNothingAndTheNextExportSucceeds) {
+    Run("a1");
+    constexpr rlim_t Limit = 4 << 20;
+    ASSERT_GT(ExpectedSize(), 2 * Limit); // the failure comes well inside the file
+
+    const ChildOutcome child = ExportWithFileSizeLimit(window, Limit);
+    EXPECT_TRUE(child.thrown.starts_with("IoError: ")) << child.thrown;
+    // It names the file the user asked for, not the temporary one.
+    EXPECT_NE(child.thrown.find(std::string(" ") + A1File + ": "), std::string::npos)
+        << child.thrown;
+    EXPECT_EQ(child.caption, "Вывести все ходы в файл");
+    EXPECT_TRUE(child.enabled);
+    EXPECT_FALSE(child.button1Touched);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{A1Report});
+
+    WriteAllMoves(window); // here, without the limit
+    EXPECT_EQ(window.button1Caption, "Ходы выведены в файл knight5a1pr_all");
+    EXPECT_EQ(fs::file_size(A1File), ExpectedSize());
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{A1Report, A1File}));
+}
+
+TEST_F(AllMovesExport, ARunAfterAnExportEnablesButton1Again) {
+    Run("a5");
+    WriteAllMoves(window);
+    ASSERT_FALSE(window.button1Enabled);
+
+    Run("a5");
+    EXPECT_TRUE(window.button1Visible);
+    ExpectButton1LeftForExport();
+    WriteAllMoves(window); // the file of the first export is still there
+    EXPECT_EQ(window.button1Caption, "Файл knight5a5pr_all уже существует");
+    EXPECT_FALSE(window.button1Enabled);
+}
+
+struct RefusedText {
+    const char* name;
+    const char* text;
+    friend void PrintTo(const RefusedText& t, std::ostream* os) { *os << t.name; }
+};
+
+class NotASquareIsRefused : public AllMovesExport,
+                            public ::testing::WithParamInterface<RefusedText> {};
+
+TEST_P(NotASquareIsRefused, BeforeTheFileSystemIsTouched) {
+    Run("a1");
+    // A directory the text could reach through, were it let into the file name.
+    fs::create_directory("knight5..");
+    window.edit1 = GetParam().text;
+
+    EXPECT_THROW(WriteAllMoves(window), StartSquareError);
+    ExpectButton1LeftForExport();
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"knight5..", A1Report}));
+    EXPECT_TRUE(fs::is_empty("knight5.."));
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyOtherText, NotASquareIsRefused,
+                         ::testing::Values(RefusedText{"PathThroughParent", "../x"},
+                                           RefusedText{"TrailingSpace", "a1 "},
+                                           RefusedText{"Empty", ""}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace knight
