@@ -1,0 +1,79 @@
+// The program's one window: the start-square box, the results list, the solution browser and the
+// search replay. It maps the run's state onto widgets and holds no rules of its own; the layout
+// comes from tform1.ui.
+#pragma once
+
+#include "run/runwindow.h"
+#include "ui_tform1.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class QKeyEvent;
+class QTableWidget;
+
+class TForm1 : public QWidget, public knight::RunWindow, private Ui::TForm1 {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // Shows an error that ended a handler. The standard report is a critical message box over
+    // the window; tests put a recorder here.
+    using ErrorReport = std::function<void(const QString& message)>;
+    void SetErrorReport(ErrorReport report) { errorReport_ = std::move(report); }
+
+    // The window operations of a run and of the export.
+    std::string Edit1Text() const override;
+    void ClearGridCell(Grid grid, int col, int row) override;
+    void ClearMemo2() override;
+    void AddMemo2Line(std::string_view line) override;
+    void SetBoxText(Box box, std::string_view text) override;
+    void SetTimerEnabled(Timer timer, bool enabled) override;
+    void SetButton1Caption(std::string_view caption) override;
+    void SetButton1Visible(bool visible) override;
+    void SetButton1Enabled(bool enabled) override;
+    void SetButton2Caption(std::string_view caption) override;
+
+    // Draws the path recorded at step s (1..StepCount) onto a grid: column a..e to grid column
+    // 0..4, row 5..1 to grid row 0..4, each square getting its move number. Cells of moves the
+    // path has not reached are left as they are.
+    static void ShowStep(QTableWidget* grid, std::int32_t s);
+    // Puts tour ShownSolution into Edit2, Edit4 and StringGrid1. Requires 1 <= ShownSolution.
+    void ShowSolution();
+
+    // The one-byte code of a key, or -1 for a key that types nothing (arrows, Delete, Home...).
+    static int KeyCode(const QKeyEvent& event);
+
+    QTimer* Timer1;
+    QTimer* Timer2;
+
+public slots:
+    void FormCreate();
+    // The start-square filter: `key` is the typed character's code; 0 on return discards it.
+    void Edit1KeyPress(unsigned char& key);
+    void Edit1Change();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void ScrollBar1Change();
+    void ScrollBar2Change();
+    void Timer1Timer();
+    void Timer2Timer();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Runs a handler's body, turning any error it raises into the standard error report, so
+    // that no exception ever reaches Qt's event loop.
+    template <class Body> void Guarded(Body&& body);
+
+    QTableWidget* GridOf(Grid grid) const;
+
+    ErrorReport errorReport_;
+};

@@ -1,0 +1,43 @@
+# Starts a virtual X server and the program in a fresh working directory, with the program's
+# window found and focused. Sourced by the end-to-end test and the screenshot tool; everything
+# started here is stopped when the sourcing shell exits.
+#   xsession_start PROGRAM   sets DISPLAY, WORKDIR and WINDOW
+
+xsession_pids=()
+xsession_stop() {
+    local p
+    for p in "${xsession_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${xsession_pids[@]}"; do wait "$p" 2>/dev/null || true; done
+    [[ -n ${WORKDIR:-} ]] && rm -rf "$WORKDIR"
+}
+trap xsession_stop EXIT
+
+# Polls `command` every 0.1 s until it succeeds or `seconds` have passed.
+wait_for() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+xsession_start() {
+    local program=$1 n
+    for n in $(seq 90 190); do
+        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || break
+    done
+    export DISPLAY=:$n
+    Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    xsession_pids+=($!)
+    wait_for 20 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; return 1; }
+
+    WORKDIR=$(mktemp -d)
+    (cd "$WORKDIR" && exec "$program") &
+    xsession_pids+=($!)
+    # There is no window manager: find the window by its program and give it the focus.
+    WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --classname knight5 | head -n 1)
+    [[ -n $WINDOW ]] || { echo "the program's window did not appear" >&2; return 1; }
+    xdotool windowfocus --sync "$WINDOW"
+}

@@ -1,0 +1,595 @@
+// The window driven as a user would: keys into the start-square box, clicks, timer ticks, and
+// what each leaves on the widgets. Runs on Qt's offscreen platform.
+#include "engine/runstate.h"
+#include "run/searchrun.h"
+#include "support/workdir.h"
+#include "tform1.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+using knight::State;
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<knight::testing::ScopedWorkDir> dir_;
+    std::unique_ptr<TForm1> form_;
+    QStringList errors_;
+
+    template <class T> T* W(const char* name) {
+        T* w = form_->findChild<T*>(QString::fromLatin1(name));
+        if (w == nullptr)
+            qFatal("no widget %s", name);
+        return w;
+    }
+    QLineEdit* Edit(int n) { return W<QLineEdit>(qPrintable(QStringLiteral("Edit%1").arg(n))); }
+    QPushButton* Button(int n) {
+        return W<QPushButton>(qPrintable(QStringLiteral("Button%1").arg(n)));
+    }
+    QTableWidget* Grid(int n) {
+        return W<QTableWidget>(qPrintable(QStringLiteral("StringGrid%1").arg(n)));
+    }
+    QPlainTextEdit* Memo2() { return W<QPlainTextEdit>("Memo2"); }
+    QStringList MemoLines() {
+        return Memo2()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // The grid as rows of cells separated by spaces, empty cells as ".", rows by " / ".
+    QString GridText(int n) {
+        QStringList rows;
+        for (int r = 0; r < 5; ++r) {
+            QStringList cells;
+            for (int c = 0; c < 5; ++c) {
+                const QString t = Grid(n)->item(r, c)->text();
+                cells << (t.isEmpty() ? QStringLiteral(".") : t);
+            }
+            rows << cells.join(QLatin1Char(' '));
+        }
+        return rows.join(QStringLiteral(" / "));
+    }
+
+    void Type(const QString& keys) {
+        for (QChar ch : keys)
+            QTest::sendKeyEvent(QTest::Click, Edit(1), static_cast<Qt::Key>(ch.toUpper().unicode()),
+                                QString(ch), Qt::NoModifier);
+    }
+    void PressEnter() { QTest::keyClick(Edit(1), Qt::Key_Return); }
+    void RunFrom(const QString& square) {
+        Edit(1)->clear();
+        Type(square);
+        PressEnter();
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
+    }
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<knight::testing::ScopedWorkDir>();
+        form_ = std::make_unique<TForm1>();
+        knight::ResetAll(*form_); // the run state is process-wide: start each test from zero
+        errors_.clear();
+        form_->SetErrorReport([this](const QString& m) { errors_ << m; });
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        Edit(1)->setFocus();
+    }
+    void cleanup() {
+        form_.reset();
+        dir_.reset();
+    }
+
+    void layout_data();
+    void layout();
+    void tabOrderAndStartUp();
+    void keyFilter_data();
+    void keyFilter();
+    void enterRunsOnlyWithTwoCharacters_data();
+    void enterRunsOnlyWithTwoCharacters();
+    void afterRunState_data();
+    void afterRunState();
+    void editAfterRunResetsEverything();
+    void errorsAreReportedAndNothingIsWritten_data();
+    void errorsAreReportedAndNothingIsWritten();
+
+    void browserShowsToursFromA1();
+    void browserStepsByItselfAtTheChosenSpeed();
+    void button2CaptionAndTimer_data();
+    void button2CaptionAndTimer();
+    void steppingResumesFromATourReachedByHand();
+    void scrollBarsSetIntervals_data();
+    void scrollBarsSetIntervals();
+    void replayFromA1();
+    void replayWithoutToursWhileBrowserIdles();
+    void editDuringSteppingAndReplayStopsBoth();
+};
+
+void WindowTest::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("readOnly");
+    auto row = [](const char* name, QRect g, const char* text, bool ro = false) {
+        QTest::newRow(name) << QString::fromLatin1(name) << g << QString::fromUtf8(text) << ro;
+    };
+    row("Edit1", {136, 5, 64, 34}, "");
+    row("Memo1", {28, 48, 683, 40},
+        "Обойти конём 25 клеток шахматной доски размера 5x5, побывав в каждой клетке по одному "
+        "разу.  ",
+        true);
+    row("Memo2", {26, 96, 748, 409}, "", true);
+    row("StringGrid1", {802, 111, 131, 104}, "", true);
+    row("Edit2", {789, 240, 160, 23}, "", true);
+    row("ScrollBar1", {727, 55, 213, 17}, "");
+    row("StringGrid2", {809, 360, 132, 105}, "", true);
+    row("Edit3", {784, 488, 169, 23}, "", true);
+    row("ScrollBar2", {752, 520, 212, 17}, "");
+    row("Button1", {512, 8, 288, 29}, "");
+    row("Edit4", {790, 272, 160, 23}, "", false);
+    row("Button2", {848, 312, 56, 25}, "Стоп");
+    row("Button3", {790, 312, 43, 25}, "<<");
+    row("Button4", {920, 312, 40, 25}, ">>");
+    // Labels size themselves to their text: only their place and height are fixed.
+    row("Label1", {16, 14, 0, 20}, "Начальное поле");
+    row("Label13", {216, 14, 0, 20}, "Нажмите Enter для вывода всех  решений");
+    row("Label14", {830, 82, 0, 20}, "Решения: ");
+    row("Label7", {789, 112, 0, 20}, "5");
+    row("Label3", {789, 196, 0, 20}, "1");
+    row("Label8", {814, 211, 0, 20}, "a");
+    row("Label12", {914, 213, 0, 20}, "e");
+    row("Label24", {796, 360, 0, 20}, "5");
+    row("Label20", {796, 445, 0, 20}, "1");
+    row("Label15", {817, 464, 0, 20}, "a");
+    row("Label19", {920, 464, 0, 20}, "e");
+}
+
+void WindowTest::layout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(bool, readOnly);
+    QWidget* w = form_->findChild<QWidget*>(name);
+    QVERIFY(w != nullptr);
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        QCOMPARE(label->pos(), geometry.topLeft());
+        QCOMPARE(label->height(), geometry.height());
+        QCOMPARE(label->text(), text);
+        QVERIFY2(label->width() >= label->sizeHint().width(), "label text is clipped");
+        return;
+    }
+    QCOMPARE(w->geometry(), geometry);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(edit->isReadOnly(), readOnly);
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+        QCOMPARE(memo->toPlainText(), text);
+        QCOMPARE(memo->isReadOnly(), readOnly);
+    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+        QCOMPARE(button->text(), text);
+        QVERIFY(!button->isDefault() && !button->autoDefault()); // Enter belongs to Edit1
+    } else if (auto* grid = qobject_cast<QTableWidget*>(w)) {
+        QCOMPARE(grid->rowCount(), 5);
+        QCOMPARE(grid->columnCount(), 5);
+        QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QVERIFY(!grid->horizontalHeader()->isVisible() && !grid->verticalHeader()->isVisible());
+        // All 25 cells lie inside the viewport: nothing to scroll to.
+        const QRect cells = grid->visualRect(grid->model()->index(4, 4))
+                                .united(grid->visualRect(grid->model()->index(0, 0)));
+        QVERIFY2(grid->viewport()->rect().contains(cells), "cells do not fit the grid");
+        QCOMPARE(grid->horizontalHeader()->sectionSize(0), 26);
+        QCOMPARE(grid->horizontalHeader()->sectionSize(2), 24);
+    }
+}
+
+void WindowTest::tabOrderAndStartUp() {
+    const QStringList expected = {"Edit1",      "Memo1",       "Memo2",   "StringGrid1", "Edit2",
+                                  "ScrollBar1", "StringGrid2", "Edit3",   "ScrollBar2",  "Button1",
+                                  "Edit4",      "Button2",     "Button3", "Button4"};
+    QStringList order;
+    QWidget* w = Edit(1);
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && w != form_.get())
+            order << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != Edit(1) && order.size() < 40);
+    QCOMPARE(order, expected);
+
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Тарвина"));
+    QCOMPARE(form_->size(), QSize(987, 568));
+    QCOMPARE(form_->font().pixelSize(), 16);
+    QCOMPARE(Edit(1)->font().pixelSize(), 24);
+    QVERIFY(!Button(1)->isVisible());
+    QVERIFY(!Button(1)->isEnabled());
+    QCOMPARE(Button(1)->text(), QString());
+    QVERIFY(!form_->Timer1->isActive());
+    QVERIFY(!form_->Timer2->isActive());
+    QCOMPARE(form_->Timer1->interval(), 2000);
+    QCOMPARE(form_->Timer2->interval(), 1000);
+    QCOMPARE(W<QScrollBar>("ScrollBar1")->value(), 10);
+    QCOMPARE(W<QScrollBar>("ScrollBar2")->value(), 1000);
+}
+
+void WindowTest::keyFilter_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("caret"); // -1: at the end
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("after");
+    const int none = Qt::NoModifier, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+    auto row = [](const char* name, const char* before, int caret, bool sel, int key,
+                  const QString& text, int mods, const char* after) {
+        QTest::newRow(name) << QString::fromUtf8(before) << caret << sel << key << text << mods
+                            << QString::fromUtf8(after);
+    };
+    // Letters a..e only into an empty box.
+    row("a into empty", "", -1, false, Qt::Key_A, "a", none, "a");
+    row("e into empty", "", -1, false, Qt::Key_E, "e", none, "e");
+    row("f into empty", "", -1, false, Qt::Key_F, "f", none, "");
+    row("capital A", "", -1, false, Qt::Key_A, "A", shift, "");
+    row("b onto a", "a", -1, false, Qt::Key_B, "b", none, "a");
+    row("b onto selected a", "a", -1, true, Qt::Key_B, "b", none, "a");
+    // Digits 1..5 only after one character.
+    row("1 into empty", "", -1, false, Qt::Key_1, "1", none, "");
+    row("3 after a", "a", -1, false, Qt::Key_3, "3", none, "a3");
+    row("5 after e", "e", -1, false, Qt::Key_5, "5", none, "e5");
+    row("0 after a", "a", -1, false, Qt::Key_0, "0", none, "a");
+    row("6 after a", "a", -1, false, Qt::Key_6, "6", none, "a");
+    row("digit before the letter", "a", 0, false, Qt::Key_2, "2", none, "2a");
+    row("third character", "a1", -1, false, Qt::Key_2, "2", none, "a1");
+    row("third onto selected text", "a1", -1, true, Qt::Key_B, "b", none, "a1");
+    // Everything else typed is discarded.
+    row("0 into empty", "", -1, false, Qt::Key_0, "0", none, "");
+    row("6 into empty", "", -1, false, Qt::Key_6, "6", none, "");
+    row("space", "", -1, false, Qt::Key_Space, " ", none, "");
+    row("slash after a", "a", -1, false, Qt::Key_Slash, "/", none, "a");
+    row("at sign", "", -1, false, Qt::Key_At, "@", shift, "");
+    row("tilde", "", -1, false, Qt::Key_AsciiTilde, "~", shift, "");
+    row("Cyrillic a", "", -1, false, 0x0430, QString(QChar(0x0430)), none, "");
+    row("e acute", "", -1, false, Qt::Key_Eacute, QString(QChar(0x00E9)), none, "");
+    row("Ctrl+V paste key", "a", -1, false, Qt::Key_V, "\x16", ctrl, "a");
+    row("Ctrl+A", "a1", -1, false, Qt::Key_A, "\x01", ctrl, "a1");
+    row("Ctrl+H", "a1", -1, false, Qt::Key_H, "\x08", ctrl, "a1");
+    row("Escape", "a", -1, false, Qt::Key_Escape, "\x1b", none, "a");
+    // Backspace always passes; keys that type nothing keep their effect.
+    row("Backspace", "a1", -1, false, Qt::Key_Backspace, "\x08", none, "a");
+    row("Backspace on empty", "", -1, false, Qt::Key_Backspace, "\x08", none, "");
+    row("Delete", "a1", 0, false, Qt::Key_Delete, "\x7f", none, "1");
+    row("Left then digit", "a", -1, false, Qt::Key_Left, "", none, "a");
+}
+
+void WindowTest::keyFilter() {
+    QFETCH(QString, before);
+    QFETCH(int, caret);
+    QFETCH(bool, selectAll);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(QString, after);
+
+    Edit(1)->setText(before);
+    if (caret >= 0)
+        Edit(1)->setCursorPosition(caret);
+    if (selectAll)
+        Edit(1)->selectAll();
+    form_->AddMemo2Line("marker"); // cleared only by a reset, that is, by a change of the text
+
+    QTest::sendKeyEvent(QTest::Click, Edit(1), static_cast<Qt::Key>(key), text,
+                        Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(Edit(1)->text(), after);
+    QCOMPARE(MemoLines().isEmpty(), after != before);
+    QVERIFY(errors_.isEmpty());
+}
+
+void WindowTest::enterRunsOnlyWithTwoCharacters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("one letter") << QStringLiteral("a") << false;
+    QTest::newRow("square") << QStringLiteral("c3") << true;
+}
+
+void WindowTest::enterRunsOnlyWithTwoCharacters() {
+    QFETCH(QString, text);
+    QFETCH(bool, runs);
+    Type(text);
+    W<QPushButton>("Button4")->setFocus();
+    Edit(1)->setFocus();
+    form_->AddMemo2Line("marker");
+    PressEnter();
+    QVERIFY(Edit(1)->hasFocus());
+    QCOMPARE(std::filesystem::exists("knight5c3pr.htm"), runs);
+    QCOMPARE(MemoLines().size(), runs ? 64 + 3 : 1);
+    if (runs) { // Enter again: a whole new run after a reset, the same results
+        const QStringList first = MemoLines();
+        PressEnter();
+        QCOMPARE(MemoLines(), first);
+    }
+}
+
+void WindowTest::afterRunState_data() {
+    QTest::addColumn<QString>("square");
+    QTest::addColumn<int>("tours");
+    QTest::newRow("a5") << QStringLiteral("a5") << 304;
+    QTest::newRow("a2 without tours") << QStringLiteral("a2") << 0;
+}
+
+void WindowTest::afterRunState() {
+    QFETCH(QString, square);
+    QFETCH(int, tours);
+    Button(1)->setEnabled(false); // as an export leaves it
+    RunFrom(square);
+    const QStringList lines = MemoLines();
+    QCOMPARE(lines.size(), tours + 3);
+    if (tours > 0)
+        QCOMPARE(lines.first(),
+                 QStringLiteral("a5  c4  e5  d3  e1  c2  d4  e2  c1  a2  b4  d5  e3  d1  "
+                                "b2  a4  c5  e4  c3  b5  a3  b1  d2  b3  a1   решение   1 "));
+    QCOMPARE(lines.at(tours),
+             QStringLiteral("Сделано пробных ходов конём %1").arg(State.StepCount));
+    QCOMPARE(lines.at(tours + 1), tours ? QStringLiteral("Найдено решений %1").arg(tours)
+                                        : QStringLiteral("Решений нет"));
+    QCOMPARE(lines.at(tours + 2),
+             QStringLiteral("Результат выведен в файл knight5%1pr.htm").arg(square));
+    QVERIFY(Button(1)->isVisible());
+    QVERIFY(Button(1)->isEnabled());
+    QCOMPARE(Button(1)->text(), QStringLiteral("Вывести все ходы в файл"));
+    QCOMPARE(form_->Timer1->isActive(), tours > 0);
+    QVERIFY(form_->Timer2->isActive());
+    QCOMPARE(Button(2)->text(), QStringLiteral("Стоп"));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr); // the busy cursor is gone
+}
+
+void WindowTest::editAfterRunResetsEverything() {
+    RunFrom("a1");
+    form_->Button4Click();
+    form_->Timer2Timer();
+    QVERIFY(!Edit(2)->text().isEmpty() && !Edit(3)->text().isEmpty());
+
+    QTest::keyClick(Edit(1), Qt::Key_Backspace);
+    QCOMPARE(Edit(1)->text(), QStringLiteral("a"));
+    QVERIFY(Memo2()->toPlainText().isEmpty());
+    QCOMPARE(GridText(1),
+             QStringLiteral(". . . . . / . . . . . / . . . . . / . . . . . / . . . . ."));
+    QCOMPARE(GridText(2), GridText(1));
+    for (int n : {2, 3, 4})
+        QCOMPARE(Edit(n)->text(), QString());
+    QVERIFY(!form_->Timer1->isActive());
+    QVERIFY(!form_->Timer2->isActive());
+    QVERIFY(Button(1)->isHidden());
+    QCOMPARE(Button(1)->text(), QString());
+    QCOMPARE(Button(2)->text(), QStringLiteral("Стоп"));
+    QCOMPARE(State.SolutionCount, 0);
+    QCOMPARE(State.StepCount, 0);
+    QCOMPARE(State.ShownSolution, 0);
+    QCOMPARE(State.ReplayStep, 0);
+    QVERIFY(std::filesystem::exists("knight5a1pr.htm"));
+
+    Type("1"); // the digit again brings nothing back before Enter
+    QVERIFY(Memo2()->toPlainText().isEmpty());
+    QVERIFY(Button(1)->isHidden());
+}
+
+void WindowTest::errorsAreReportedAndNothingIsWritten_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("removeDirectory");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("pasted path") << QStringLiteral("a1/../x") << false << QStringLiteral("a1/../x");
+    QTest::newRow("pasted capital") << QStringLiteral("A1") << false << QStringLiteral("от a до e");
+    QTest::newRow("unwritable directory")
+        << QStringLiteral("a1") << true << QStringLiteral("knight5a1pr.htm");
+}
+
+void WindowTest::errorsAreReportedAndNothingIsWritten() {
+    QFETCH(QString, pasted);
+    QFETCH(bool, removeDirectory);
+    QFETCH(QString, mentions);
+    std::filesystem::create_directory("knight5a1");
+    if (removeDirectory)
+        std::filesystem::remove_all(dir_->Path());
+    Edit(1)->setFocus();
+    Edit(1)->setText(pasted); // a paste changes the text without any key
+    PressEnter();
+    QCOMPARE(errors_.size(), 1);
+    QVERIFY2(errors_.first().contains(mentions), qPrintable(errors_.first()));
+    if (!removeDirectory)
+        QCOMPARE(dir_->Entries(), std::vector<std::string>{"knight5a1"});
+    QVERIFY(Memo2()->toPlainText().isEmpty());
+    QVERIFY(Button(1)->isHidden());
+    QVERIFY(!form_->Timer2->isActive());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+static const char* const FirstTourFromA1 =
+    "25 18 3 12 23 / 8 13 24 17 4 / 19 2 7 22 11 / 14 9 20 5 16 / 1 6 15 10 21";
+
+void WindowTest::browserShowsToursFromA1() {
+    RunFrom("a1");
+    QTest::mouseClick(Button(3), Qt::LeftButton); // back from "none shown" wraps to the last
+    QCOMPARE(Edit(2)->text(), QStringLiteral("Решение  304"));
+    QCOMPARE(Edit(4)->text(), QStringLiteral("Ход  %1").arg(State.SolutionSteps[304]));
+    QTest::mouseClick(Button(4), Qt::LeftButton); // and forward from the last to the first
+    QCOMPARE(Edit(2)->text(), QStringLiteral("Решение  1"));
+    QCOMPARE(Edit(4)->text(), QStringLiteral("Ход  %1").arg(State.SolutionSteps[1]));
+    QCOMPARE(GridText(1), QString::fromLatin1(FirstTourFromA1));
+    QTest::mouseClick(Button(3), Qt::LeftButton);
+    QCOMPARE(Edit(2)->text(), QStringLiteral("Решение  304"));
+    // The last tour, a1 c2 b4 a2 c1 e2 d4 b5 a3 b1 d2 e4 c3 d5 e3 d1 b2 a4 c5 b3 a5 c4 e5 d3 e1,
+    // drawn over the first: every cell is rewritten.
+    QCOMPARE(GridText(1),
+             QStringLiteral("21 8 19 14 23 / 18 3 22 7 12 / 9 20 13 24 15 / 4 17 2 11 6 / "
+                            "1 10 5 16 25"));
+    QCOMPARE(State.ReplayStep, 0); // the browser never moves the replay
+}
+
+void WindowTest::browserStepsByItselfAtTheChosenSpeed() {
+    W<QScrollBar>("ScrollBar1")->setValue(1); // 101 ms
+    RunFrom("a1");
+    QTRY_COMPARE(Edit(2)->text(), QStringLiteral("Решение  1"));
+    QCOMPARE(GridText(1), QString::fromLatin1(FirstTourFromA1));
+    QTRY_COMPARE(Edit(2)->text(), QStringLiteral("Решение  2"));
+}
+
+void WindowTest::button2CaptionAndTimer_data() {
+    QTest::addColumn<QString>("square"); // empty: no run before the presses
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("stepping");
+    QTest::newRow("no run") << QString() << 0 << QStringLiteral("Стоп") << false;
+    QTest::newRow("no run, pressed") << QString() << 1 << QStringLiteral("Пуск") << false;
+    QTest::newRow("no run, pressed twice") << QString() << 2 << QStringLiteral("Стоп") << true;
+    QTest::newRow("tours") << QStringLiteral("a1") << 0 << QStringLiteral("Стоп") << true;
+    QTest::newRow("tours, pressed") << QStringLiteral("a1") << 1 << QStringLiteral("Пуск") << false;
+    QTest::newRow("tours, pressed twice")
+        << QStringLiteral("a1") << 2 << QStringLiteral("Стоп") << true;
+    QTest::newRow("no tours") << QStringLiteral("a2") << 0 << QStringLiteral("Стоп") << false;
+    QTest::newRow("no tours, pressed")
+        << QStringLiteral("a2") << 1 << QStringLiteral("Пуск") << false;
+    QTest::newRow("no tours, pressed twice")
+        << QStringLiteral("a2") << 2 << QStringLiteral("Стоп") << true;
+}
+
+void WindowTest::button2CaptionAndTimer() {
+    QFETCH(QString, square);
+    QFETCH(int, presses);
+    QFETCH(QString, caption);
+    QFETCH(bool, stepping);
+    if (!square.isEmpty())
+        RunFrom(square);
+    for (int i = 0; i < presses; ++i)
+        QTest::mouseClick(Button(2), Qt::LeftButton);
+    QCOMPARE(Button(2)->text(), caption);
+    QCOMPARE(form_->Timer1->isActive(), stepping);
+    if (square != QStringLiteral("a1")) { // without tours a tick shows nothing
+        form_->Timer1Timer();
+        QCOMPARE(Edit(2)->text(), QString());
+        QCOMPARE(GridText(1),
+                 QStringLiteral(". . . . . / . . . . . / . . . . . / . . . . . / . . . . ."));
+    }
+}
+
+void WindowTest::steppingResumesFromATourReachedByHand() {
+    RunFrom("a1");
+    form_->Timer1Timer();
+    QTest::mouseClick(Button(2), Qt::LeftButton);
+    QVERIFY(!form_->Timer1->isActive());
+    QTest::mouseClick(Button(4), Qt::LeftButton);
+    QTest::mouseClick(Button(4), Qt::LeftButton);
+    QCOMPARE(Edit(2)->text(), QStringLiteral("Решение  3"));
+    QTest::mouseClick(Button(2), Qt::LeftButton);
+    QCOMPARE(Button(2)->text(), QStringLiteral("Стоп"));
+    QVERIFY(form_->Timer1->isActive());
+    form_->Timer1Timer();
+    QCOMPARE(Edit(2)->text(), QStringLiteral("Решение  4"));
+}
+
+void WindowTest::scrollBarsSetIntervals_data() {
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("browser fastest") << QStringLiteral("ScrollBar1") << 1 << 101;
+    QTest::newRow("browser start position") << QStringLiteral("ScrollBar1") << 10 << 1001;
+    QTest::newRow("browser slowest") << QStringLiteral("ScrollBar1") << 100 << 10001;
+    QTest::newRow("replay fastest") << QStringLiteral("ScrollBar2") << 1 << 1;
+    QTest::newRow("replay start position") << QStringLiteral("ScrollBar2") << 1000 << 1000;
+    QTest::newRow("replay slowest") << QStringLiteral("ScrollBar2") << 5000 << 5000;
+}
+
+void WindowTest::scrollBarsSetIntervals() {
+    QFETCH(QString, bar);
+    QFETCH(int, position);
+    QFETCH(int, interval);
+    auto* scrollBar = form_->findChild<QScrollBar*>(bar);
+    QTimer* timer = bar == QStringLiteral("ScrollBar1") ? form_->Timer1 : form_->Timer2;
+    scrollBar->setValue(position == 1 ? 2 : 1); // a move away first, so that the move counts
+    scrollBar->setValue(position);
+    QCOMPARE(timer->interval(), interval);
+    RunFrom("a1"); // runs and resets keep the interval
+    QCOMPARE(timer->interval(), interval);
+}
+
+void WindowTest::replayFromA1() {
+    RunFrom("a1");
+    const QString empty =
+        QStringLiteral(". . . . . / . . . . . / . . . . . / . . . . . / . . . . .");
+    form_->Timer2Timer();
+    QCOMPARE(Edit(3)->text(), QStringLiteral("Ход 1"));
+    QCOMPARE(GridText(2),
+             QStringLiteral(". . . . . / . . . . . / . . . . . / . . . . . / 1 . . . ."));
+    form_->Timer2Timer();
+    QCOMPARE(GridText(2),
+             QStringLiteral(". . . . . / . . . . . / . 2 . . . / . . . . . / 1 . . . ."));
+    form_->Timer2Timer();
+    QCOMPARE(Edit(3)->text(), QStringLiteral("Ход 3"));
+    QCOMPARE(GridText(2),
+             QStringLiteral(". . 3 . . / . . . . . / . 2 . . . / . . . . . / 1 . . . ."));
+
+    State.ReplayStep = State.SolutionSteps[1] - 1;
+    form_->Timer2Timer();
+    QCOMPARE(GridText(2), QString::fromLatin1(FirstTourFromA1));
+    form_->Timer2Timer(); // the retreat from the 25th square
+    QCOMPARE(
+        GridText(2),
+        QString::fromLatin1(FirstTourFromA1).replace(QStringLiteral("25 "), QStringLiteral(". ")));
+
+    State.ReplayStep = State.StepCount - 2;
+    form_->Timer2Timer();
+    QCOMPARE(GridText(2),
+             QStringLiteral(". . . . . / . . . . . / . . . . . / . . . . . / 1 . . . ."));
+    form_->Timer2Timer();
+    QCOMPARE(Edit(3)->text(), QStringLiteral("Ход %1").arg(State.StepCount));
+    QCOMPARE(GridText(2), empty);
+    form_->Timer2Timer();
+    QCOMPARE(Edit(3)->text(), QStringLiteral("Ход 1"));
+
+    // The browser's buttons leave the replay alone.
+    for (int b : {2, 3, 4})
+        QTest::mouseClick(Button(b), Qt::LeftButton);
+    QCOMPARE(State.ReplayStep, 1);
+}
+
+void WindowTest::replayWithoutToursWhileBrowserIdles() {
+    W<QScrollBar>("ScrollBar2")->setValue(1);
+    RunFrom("a2");
+    QTRY_VERIFY(State.ReplayStep > 3);
+    QVERIFY(Edit(3)->text().startsWith(QStringLiteral("Ход ")));
+    QVERIFY(!form_->Timer1->isActive());
+    QTest::mouseClick(Button(4), Qt::LeftButton);
+    QCOMPARE(Edit(2)->text(), QString());
+    QCOMPARE(State.ShownSolution, 0);
+}
+
+void WindowTest::editDuringSteppingAndReplayStopsBoth() {
+    RunFrom("a1");
+    form_->Timer1Timer();
+    form_->Timer2Timer();
+    QTest::mouseClick(Button(2), Qt::LeftButton); // "Пуск" now, and it must stay so
+    QTest::keyClick(Edit(1), Qt::Key_Backspace);
+    const QString empty =
+        QStringLiteral(". . . . . / . . . . . / . . . . . / . . . . . / . . . . .");
+    QCOMPARE(GridText(1), empty);
+    QCOMPARE(GridText(2), empty);
+    for (int n : {2, 3, 4})
+        QCOMPARE(Edit(n)->text(), QString());
+    QVERIFY(!form_->Timer1->isActive());
+    QVERIFY(!form_->Timer2->isActive());
+    QCOMPARE(Button(2)->text(), QStringLiteral("Пуск"));
+
+    Type("1");
+    PressEnter(); // the next run starts both again, the replay from step 1
+    QVERIFY(form_->Timer1->isActive() && form_->Timer2->isActive());
+    QCOMPARE(Button(2)->text(), QStringLiteral("Стоп"));
+    form_->Timer2Timer();
+    QCOMPARE(Edit(3)->text(), QStringLiteral("Ход 1"));
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
