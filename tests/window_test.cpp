@@ -109,6 +109,7 @@ private slots:
     void replayFromA1();
     void replayWithoutToursWhileBrowserIdles();
     void editDuringSteppingAndReplayStopsBoth();
+    void button1ExportsOnceAndReportsErrors();
 };
 
 void WindowTest::layout_data() {
@@ -589,6 +590,34 @@ void WindowTest::editDuringSteppingAndReplayStopsBoth() {
     QCOMPARE(Button(2)->text(), QStringLiteral("Стоп"));
     form_->Timer2Timer();
     QCOMPARE(Edit(3)->text(), QStringLiteral("Ход 1"));
+}
+
+void WindowTest::button1ExportsOnceAndReportsErrors() {
+    RunFrom("c3");
+    QTest::mouseClick(Button(1), Qt::LeftButton);
+    QVERIFY(errors_.isEmpty());
+    QCOMPARE(Button(1)->text(), QStringLiteral("Ходы выведены в файл knight5c3pr_all"));
+    QVERIFY(!Button(1)->isEnabled());
+    QVERIFY(std::filesystem::exists("knight5c3pr_all"));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+    PressEnter(); // a new run enables the button again; the file is still there
+    QVERIFY(Button(1)->isEnabled());
+    QTest::mouseClick(Button(1), Qt::LeftButton);
+    QCOMPARE(Button(1)->text(), QStringLiteral("Файл knight5c3pr_all уже существует"));
+    QVERIFY(!Button(1)->isEnabled());
+
+    // A directory that vanished under the program: the standard error report, and the button
+    // stays as it was, ready for another try.
+    std::filesystem::remove("knight5c3pr_all");
+    PressEnter();
+    std::filesystem::remove_all(dir_->Path());
+    QTest::mouseClick(Button(1), Qt::LeftButton);
+    QCOMPARE(errors_.size(), 1);
+    QVERIFY2(errors_.first().contains(QStringLiteral("knight5c3pr_all")),
+             qPrintable(errors_.first()));
+    QCOMPARE(Button(1)->text(), QStringLiteral("Вывести все ходы в файл"));
+    QVERIFY(Button(1)->isEnabled());
 }
 
 QTEST_MAIN(WindowTest)
