@@ -83,20 +83,25 @@ int main(int argc, char* argv[]) {
                     type == Qt::CoarseTimer ? "coarse" : "precise", e, r, 100.0 * r / e);
     }
 
-    // One tick's own work: empty the grid, move the cursor, show the step, and repaint.
-    std::vector<double> costs;
-    for (int round = 0; round < Rounds; ++round) {
+    // One tick's own work (empty the grid, move the cursor, show the step), alone and with the
+    // repaint that follows it on screen.
+    for (const bool repaint : {false, true}) {
         constexpr int Ticks = 5000;
-        QElapsedTimer clock;
-        clock.start();
-        for (int i = 0; i < Ticks; ++i) {
-            form.Timer2Timer();
-            QCoreApplication::processEvents();
+        std::vector<double> costs;
+        for (int round = 0; round < Rounds; ++round) {
+            QElapsedTimer clock;
+            clock.start();
+            for (int i = 0; i < Ticks; ++i) {
+                form.Timer2Timer();
+                if (repaint)
+                    QCoreApplication::processEvents();
+            }
+            costs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3 / Ticks);
         }
-        costs.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e3 / Ticks);
+        std::printf("one replay tick%s: median %.1f us (%d rounds of %d)\n",
+                    repaint ? " with its repaint" : ", handler alone", Median(costs), Rounds,
+                    Ticks);
     }
-    std::printf("one replay tick with its repaint: median %.1f us (%d rounds of 5000)\n",
-                Median(costs), Rounds);
     std::printf("steps replayed: %d of %d\n", knight::State.ReplayStep, knight::State.StepCount);
 
     std::filesystem::current_path(previous);
