@@ -14,10 +14,10 @@
 // /tmp), removed at the end; point TMPDIR at another disk to measure that one. On a tmpfs the
 // synced cases measure nothing but memory copies.
 
+#include "benchsupport.h"
 #include "engine/runstate.h"
 #include "report/allmovesfile.h"
 #include "report/fileio.h"
-#include "run/runwindow.h"
 #include "run/searchrun.h"
 
 #include <benchmark/benchmark.h>
@@ -52,52 +52,8 @@ constexpr char PlainName[] = "plain_writes";
 constexpr std::size_t PlainChunk = std::size_t{1} << 20;
 constexpr double RatioTarget = 2.5;
 
-// A window that shows nothing; only the run needs one.
-class NullWindow : public knight::RunWindow {
-public:
-    explicit NullWindow(std::string startText) : startText_(std::move(startText)) {}
-
-    std::string Edit1Text() const override { return startText_; }
-    void ClearGridCell(Grid, int, int) override {}
-    void ClearMemo2() override {}
-    void AddMemo2Line(std::string_view) override {}
-    void SetBoxText(Box, std::string_view) override {}
-    void SetTimerEnabled(Timer, bool) override {}
-    void SetButton1Caption(std::string_view) override {}
-    void SetButton1Visible(bool) override {}
-    void SetButton1Enabled(bool) override {}
-    void SetButton2Caption(std::string_view) override {}
-
-private:
-    std::string startText_;
-};
-
-// A fresh directory under the system's temporary directory, the working directory for the
-// object's lifetime and removed with everything in it afterwards.
-class ScratchDirectory {
-public:
-    ScratchDirectory() : previous_(std::filesystem::current_path()) {
-        std::string name =
-            (std::filesystem::temp_directory_path() / "knight_export_bench.XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr)
-            throw std::system_error(errno, std::generic_category(), "mkdtemp " + name);
-        path_ = name;
-        std::filesystem::current_path(path_);
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::current_path(previous_, ignored);
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
-};
+using knight::bench::NullWindow;
+using knight::bench::ScratchDirectory;
 
 // One line of /proc/self/status, in kilobytes; 0 if the kernel does not say.
 long StatusKb(std::string_view key) {
@@ -259,7 +215,7 @@ int main(int argc, char** argv) {
         return 1;
     RegisterAll();
     try {
-        const ScratchDirectory dir;
+        const ScratchDirectory dir("knight_export_bench");
         std::printf("Writing into %s\n", dir.Path().c_str());
         NullWindow window(Square);
         knight::RunSearch(window);

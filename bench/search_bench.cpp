@@ -15,9 +15,9 @@
 //
 // Reports are written into a temporary directory that is removed at the end.
 
+#include "benchsupport.h"
 #include "engine/runstate.h"
 #include "engine/search.h"
-#include "run/runwindow.h"
 #include "run/searchrun.h"
 
 #include <benchmark/benchmark.h>
@@ -56,51 +56,8 @@ constexpr int RunIterations = 3;     // a whole run or a search: tens of millise
 constexpr int FreshIterations = 1;   // a child process or a fresh 500 MB mapping per iteration
 constexpr char FreshSquare[] = "a2"; // the square of the layout and fresh-process cases
 
-// A window that shows nothing: the run's window calls cost what a virtual call costs.
-class NullWindow : public knight::RunWindow {
-public:
-    explicit NullWindow(std::string startText) : startText_(std::move(startText)) {}
-
-    std::string Edit1Text() const override { return startText_; }
-    void ClearGridCell(Grid, int, int) override {}
-    void ClearMemo2() override {}
-    void AddMemo2Line(std::string_view) override {}
-    void SetBoxText(Box, std::string_view) override {}
-    void SetTimerEnabled(Timer, bool) override {}
-    void SetButton1Caption(std::string_view) override {}
-    void SetButton1Visible(bool) override {}
-    void SetButton1Enabled(bool) override {}
-    void SetButton2Caption(std::string_view) override {}
-
-private:
-    std::string startText_;
-};
-
-// A fresh directory under the system's temporary directory, made the working directory for the
-// object's lifetime and removed with everything in it afterwards, so that no report is left
-// behind wherever the benchmark was started.
-class ScratchDirectory {
-public:
-    ScratchDirectory() : previous_(std::filesystem::current_path()) {
-        std::string name =
-            (std::filesystem::temp_directory_path() / "knight_bench.XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr)
-            throw std::system_error(errno, std::generic_category(), "mkdtemp " + name);
-        path_ = name;
-        std::filesystem::current_path(path_);
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::current_path(previous_, ignored);
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
-};
+using knight::bench::NullWindow;
+using knight::bench::ScratchDirectory;
 
 // An anonymous mapping reserved the way the program reserves its step history: no swap
 // reservation, optionally advised to use huge pages. Lives for one benchmark case or, for the
@@ -260,7 +217,7 @@ struct SingleRunResult {
 // printed as one line the parent parses and a person can read.
 int SingleRun(const char* square) {
     try {
-        const ScratchDirectory dir;
+        const ScratchDirectory dir("knight_bench");
         NullWindow window(square);
         const auto begin = std::chrono::steady_clock::now();
         knight::RunSearch(window);
@@ -485,7 +442,7 @@ int main(int argc, char** argv) {
         return 1;
     RegisterAll();
     try {
-        const ScratchDirectory dir;
+        const ScratchDirectory dir("knight_bench");
         SummaryReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         reporter.PrintSummary();

@@ -13,13 +13,7 @@ knight_install_deps
 source "$root/tests/e2e/xsession.sh"
 xsession_start "$root/build/release/src/window/knight5"
 
-report=$WORKDIR/knight5a5pr.htm
-for attempt in 1 2 3 4 5; do
-    xdotool key --delay 30 BackSpace BackSpace
-    xdotool type --delay 30 a5
-    xdotool key Return
-    wait_for 5 test -f "$report" && break
-done
+xsession_run a5
 # Timer1 shows the first tour 2 s after the run; the replay moves once a second.
 sleep 3.5
 # Debian's convert, not a stand-in that may come first on the PATH.

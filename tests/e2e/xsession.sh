@@ -2,6 +2,7 @@
 # window found and focused. Sourced by the end-to-end test and the screenshot tool; everything
 # started here is stopped when the sourcing shell exits.
 #   xsession_start PROGRAM   sets DISPLAY, WORKDIR and WINDOW
+#   xsession_run SQUARE      types SQUARE and Enter until the run's report appears
 
 xsession_pids=()
 xsession_stop() {
@@ -40,4 +41,18 @@ xsession_start() {
     WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --classname knight5 | head -n 1)
     [[ -n $WINDOW ]] || { echo "the program's window did not appear" >&2; return 1; }
     xdotool windowfocus --sync "$WINDOW"
+}
+
+xsession_run() {
+    local square=$1 attempt
+    # A window that has just been mapped may not take keys yet, and nothing outside the program
+    # tells when it does; so clear the box and type again until the run's report appears.
+    for attempt in 1 2 3 4 5; do
+        xdotool key --delay 30 BackSpace BackSpace
+        xdotool type --delay 30 "$square"
+        xdotool key Return
+        wait_for 5 test -f "$WORKDIR/knight5${square}pr.htm" && return 0
+    done
+    echo "no run started from $square" >&2
+    return 1
 }
