@@ -186,6 +186,7 @@ void WindowTest::layout() {
         QVERIFY2(grid->viewport()->rect().contains(cells), "cells do not fit the grid");
         QCOMPARE(grid->horizontalHeader()->sectionSize(0), 26);
         QCOMPARE(grid->horizontalHeader()->sectionSize(2), 24);
+        QCOMPARE(grid->horizontalHeader()->length(), grid->viewport()->width()); // no blank strip
     }
 }
 

@@ -17,8 +17,10 @@
 
 namespace {
 
-// Column widths of both grids; the rows share the grid's height.
-constexpr int GridColumnWidths[] = {26, 26, 24, 25, 25};
+// Widths of the first four columns of both grids. The last column takes the rest of the width,
+// 25 pixels or a little more, so that no blank strip is left at the grid's right edge; the rows
+// share the height.
+constexpr int GridColumnWidths[] = {26, 26, 24, 25};
 
 // Shows the wait cursor for as long as it lives: a run or an export takes the window's thread,
 // and the user must see why the window does not answer.
@@ -40,8 +42,13 @@ void SetUpGrid(QTableWidget* grid) {
     columns->setMinimumSectionSize(1);
     rows->setMinimumSectionSize(1);
     columns->setSectionResizeMode(QHeaderView::Fixed);
-    for (int c = 0; c < static_cast<int>(std::size(GridColumnWidths)); ++c)
+    grid->ensurePolished(); // the frame width is the style's
+    int rest = grid->width() - 2 * grid->frameWidth();
+    for (int c = 0; c < static_cast<int>(std::size(GridColumnWidths)); ++c) {
         columns->resizeSection(c, GridColumnWidths[c]);
+        rest -= GridColumnWidths[c];
+    }
+    columns->resizeSection(grid->columnCount() - 1, rest);
     rows->setSectionResizeMode(QHeaderView::Stretch);
     for (int r = 0; r < grid->rowCount(); ++r)
         for (int c = 0; c < grid->columnCount(); ++c) {
