@@ -1,5 +1,7 @@
 #include "search.h"
 
+#include <cstring>
+
 namespace knight {
 
 namespace {

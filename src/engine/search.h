@@ -4,7 +4,6 @@
 #include "runstate.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace knight {
 
