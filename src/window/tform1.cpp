@@ -71,10 +71,9 @@ TForm1::TForm1(QWidget* parent)
     setFont(font);
     font.setPixelSize(24);
     Edit1->setFont(font);
+    Label2->setText(QString::fromLatin1(knight::HomePageUrl));
     for (QLabel* label : findChildren<QLabel*>())
         label->resize(label->sizeHint().width(), label->height()); // labels fit their text
-    Label2->setText(QString::fromLatin1(knight::HomePageUrl));
-    Label2->resize(Label2->sizeHint().width(), Label2->height());
     SetUpGrid(StringGrid1);
     SetUpGrid(StringGrid2);
     move(18, 10);
