@@ -36,6 +36,15 @@ public:
     std::uint8_t Col(std::int32_t step, int move) const { return records_[step - 1].col[move - 1]; }
     std::uint8_t Row(std::int32_t step, int move) const { return records_[step - 1].row[move - 1]; }
     Square At(std::int32_t step, int move) const { return {Col(step, move), Row(step, move)}; }
+    // The length of the path at `step`: a search always records moves 1..L with a square and
+    // the rest without, so this is the number of moves before the first one without a square.
+    int PathLength(std::int32_t step) const {
+        const Record& r = records_[step - 1];
+        int length = 0;
+        while (length < SquareCount && r.col[length] != 0)
+            ++length;
+        return length;
+    }
     const Record& Snapshot(std::int32_t step) const { return records_[step - 1]; }
     Record& Snapshot(std::int32_t step) { return records_[step - 1]; }
 

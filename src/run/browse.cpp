@@ -18,8 +18,8 @@ bool PreviousSolution() {
     return true;
 }
 
-void NextReplayStep() {
-    State.ReplayStep = State.ReplayStep < State.StepCount ? State.ReplayStep + 1 : 1;
+std::int32_t NextReplayStep(std::int32_t current) {
+    return current < State.StepCount ? current + 1 : 1;
 }
 
 } // namespace knight

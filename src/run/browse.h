@@ -14,9 +14,9 @@ bool NextSolution();
 // Returns false, moving nothing, when the run found no tour.
 bool PreviousSolution();
 
-// Moves State.ReplayStep to the next recorded step, from the last back to step 1.
-// Requires a finished run (StepCount >= 2).
-void NextReplayStep();
+// The step the replay shows after step `current`: the next one, from the last back to step 1
+// (and step 1 after 0, when nothing has been shown yet). Requires a finished run.
+std::int32_t NextReplayStep(std::int32_t current);
 
 // Browser timer interval in milliseconds for a speed scroll bar position (1..100).
 constexpr int BrowserInterval(int position) {

@@ -179,6 +179,16 @@ void TForm1::ShowSolution() {
     ShowStep(StringGrid1, step);
 }
 
+void TForm1::ShowReplayStep(std::int32_t s) {
+    for (int col = 0; col < knight::BoardSize; ++col)
+        for (int row = 0; row < knight::BoardSize; ++row)
+            ClearGridCell(Grid::StringGrid2, col, row);
+    knight::State.ReplayStep = s;
+    Edit3->setText(QStringLiteral("Ход ") + QString::number(s));
+    ShowStep(StringGrid2, s);
+    emit replayStepShown(s);
+}
+
 // --- Handlers ---
 
 void TForm1::FormCreate() {
@@ -232,6 +242,7 @@ void TForm1::Edit1KeyPress(unsigned char& key) {
             BusyCursor busy;
             knight::RunSearch(*this);
         });
+        emit resultsChanged(); // after a failed run too: its ResetAll has emptied the results
         break;
     case knight::KeyAction::Focus:
         Edit1->setFocus();
@@ -241,6 +252,7 @@ void TForm1::Edit1KeyPress(unsigned char& key) {
 
 void TForm1::Edit1Change() {
     Guarded([this] { knight::ResetAll(*this); });
+    emit resultsChanged();
 }
 
 void TForm1::Button1Click() {
@@ -283,10 +295,5 @@ void TForm1::ScrollBar2Change() {
 }
 
 void TForm1::Timer2Timer() {
-    for (int col = 0; col < knight::BoardSize; ++col)
-        for (int row = 0; row < knight::BoardSize; ++row)
-            ClearGridCell(Grid::StringGrid2, col, row);
-    knight::NextReplayStep();
-    Edit3->setText(QStringLiteral("Ход ") + QString::number(knight::State.ReplayStep));
-    ShowStep(StringGrid2, knight::State.ReplayStep);
+    ShowReplayStep(knight::NextReplayStep(knight::State.ReplayStep));
 }

@@ -44,12 +44,23 @@ public:
     static void ShowStep(QTableWidget* grid, std::int32_t s);
     // Puts tour ShownSolution into Edit2, Edit4 and StringGrid1. Requires 1 <= ShownSolution.
     void ShowSolution();
+    // Shows step s (1..StepCount) on StringGrid2 exactly as a replay tick does: the grid
+    // emptied, ReplayStep set to s, Edit3 "Ход s", then the path of that step. Leaves Timer2
+    // alone, so whoever jumps decides whether the replay goes on from there.
+    void ShowReplayStep(std::int32_t s);
 
     // The one-byte code of a key, or -1 for a key that types nothing (arrows, Delete, Home...).
     static int KeyCode(const QKeyEvent& event);
 
     QTimer* Timer1;
     QTimer* Timer2;
+
+signals:
+    // A step has been put on StringGrid2, by a tick or by a jump.
+    void replayStepShown(int step);
+    // The results were reset or a new run has ended (or failed): anything still showing the
+    // previous run's results must let go of them.
+    void resultsChanged();
 
 public slots:
     void FormCreate();
