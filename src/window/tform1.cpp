@@ -189,6 +189,11 @@ void TForm1::ShowReplayStep(std::int32_t s) {
     emit replayStepShown(s);
 }
 
+void TForm1::JumpReplayTo(std::int32_t s) {
+    SetTimerEnabled(Timer::Timer2, false);
+    ShowReplayStep(s);
+}
+
 // --- Handlers ---
 
 void TForm1::FormCreate() {

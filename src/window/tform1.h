@@ -48,6 +48,9 @@ public:
     // emptied, ReplayStep set to s, Edit3 "Ход s", then the path of that step. Leaves Timer2
     // alone, so whoever jumps decides whether the replay goes on from there.
     void ShowReplayStep(std::int32_t s);
+    // A jump of the replay to step s (1..StepCount): Timer2 is switched off, then the step is
+    // shown as a tick shows it. Switching Timer2 on again resumes from s.
+    void JumpReplayTo(std::int32_t s);
 
     // The one-byte code of a key, or -1 for a key that types nothing (arrows, Delete, Home...).
     static int KeyCode(const QKeyEvent& event);
