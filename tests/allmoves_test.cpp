@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,6 +26,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -443,6 +447,87 @@ INSTANTIATE_TEST_SUITE_P(AnyOtherText, NotASquareIsRefused,
                                            RefusedText{"TrailingSpace", "a1 "},
                                            RefusedText{"Empty", ""}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(AllMovesExport, WithTheDirectoryGoneTheErrorNamesTheExportsFile) {
+    Run("a1");
+    fs::remove_all(dir.Path()); // stops root as well as anyone else
+    try {
+        WriteAllMoves(window);
+        FAIL() << "the export should end with an I/O error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  std::string("Не удалось создать файл knight5a1pr_all: ") + std::strerror(ENOENT));
+    }
+    ExpectButton1LeftForExport();
+}
+
+// Runs the export in a child that is killed once its file passes `limit` bytes, as a crash or
+// a kill would stop it part-way. Returns the signal that ended the child, or 0.
+int ExportKilledPartWay(ExportWindow& window, rlim_t limit) {
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        // The kernel signals the write that crosses the limit; SIGKILL then ends the child with
+        // no chance to tidy up, and no core file.
+        std::signal(SIGXFSZ, [](int) { raise(SIGKILL); });
+        const rlimit lim{limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &lim) == 0) {
+            try {
+                WriteAllMoves(window);
+            } catch (...) {
+            }
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+TEST_F(AllMovesExport, RemovesTheTemporaryFilesOfKilledExportsAndNothingElse) {
+    Run("a1");
+    const std::string prefix = std::string(".") + A1File + ".";
+    ASSERT_EQ(ExportKilledPartWay(window, 1 << 20), SIGKILL);
+    std::vector<std::string> leftovers;
+    for (const auto& name : dir.Entries())
+        if (name.starts_with(prefix))
+            leftovers.push_back(name);
+    ASSERT_EQ(leftovers.size(), 1u);
+    EXPECT_EQ(fs::file_size(leftovers[0]), 1u << 20);
+    // A file of the pattern that no one holds, as a program without locks would leave it.
+    leftovers.push_back(prefix + "Old123");
+    MakeFile(leftovers.back());
+
+    // Another export of the same file, still writing: held, as this process can stage it.
+    OutputFile writing = OutputFile::CreateUnique(prefix);
+    writing.Write(EarlierExport);
+    // Near the pattern but outside it, or of another kind: none is ever removed.
+    std::vector<std::string> kept = {writing.Name(), "victim"};
+    for (const std::string name : {"Short", "TooLong", "bad-ch", ""})
+        kept.push_back(prefix + name);
+    kept.insert(kept.end(), {".knight5a2pr_all.Other2", "knight5a1pr_all.NoDot1",
+                             ".knight5a1pr_all", ".knight5a1pr_allXabcdef"});
+    for (std::size_t i = 2; i < kept.size(); ++i)
+        MakeFile(kept[i]);
+    MakeFile("victim");
+    for (const std::string name : {"Link00", "Dir000", "Fifo00"})
+        kept.push_back(prefix + name);
+    fs::create_symlink("victim", prefix + "Link00");
+    fs::create_directory(prefix + "Dir000");
+    ASSERT_EQ(mkfifo((prefix + "Fifo00").c_str(), 0666), 0);
+
+    WriteAllMoves(window);
+    EXPECT_EQ(window.button1Caption, "Ходы выведены в файл knight5a1pr_all");
+    EXPECT_EQ(fs::file_size(A1File), ExpectedSize());
+    for (const auto& name : kept)
+        if (fs::is_regular_file(fs::symlink_status(name)))
+            ExpectFileAsMade(name);
+    kept.insert(kept.end(), {A1Report, A1File});
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(dir.Entries(), kept);
+    writing.Close();
+}
 
 } // namespace
 } // namespace knight

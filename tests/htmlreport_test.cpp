@@ -10,13 +10,22 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
-#include <unistd.h>
+#include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace knight {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::ReadFile;
 using testing::RecordingWindow;
 using testing::ScopedWorkDir;
@@ -179,6 +188,278 @@ TEST(HtmlReport, AReportThatCannotBeCreatedEndsTheRunBeforeAnythingElse) {
         EXPECT_FALSE(window.button1Visible);
         EXPECT_FALSE(window.timer[1]);
     }
+}
+
+constexpr char B2Report[] = "knight5b2pr.htm";
+constexpr std::size_t B2Lines = 21 + 67 * 56;
+constexpr char B2Refused[] = "Не удалось создать файл knight5b2pr.htm: ";
+
+// The message of the error that ended the run, or "" when it finished.
+std::string RunOutcome(RecordingWindow& window) {
+    try {
+        RunSearch(window);
+        return "";
+    } catch (const IoError& e) {
+        return e.what();
+    }
+}
+
+// A run blocked in open() on a named pipe would hang the test for good; SIGALRM's default
+// action ends the test program instead, which ctest reports as a failure.
+class Deadline {
+public:
+    explicit Deadline(unsigned seconds) { alarm(seconds); }
+    ~Deadline() { alarm(0); }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+};
+
+// Whether another opening of `name` could take its lock now, as another window's run would.
+bool LockIsFree(const char* name) {
+    const int fd = open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error(std::string("cannot open ") + name);
+    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return free;
+}
+
+struct EntryAtTheName {
+    const char* name;
+    fs::file_type type;
+    const char* target; // where a symlink points
+    bool readPipe;      // someone has the named pipe open for reading
+    const char* reason; // how the error ends, or nullptr when the report replaces the entry
+    friend void PrintTo(const EntryAtTheName& e, std::ostream* os) { *os << e.name; }
+};
+
+class AnEntryAtTheReportsName : public ::testing::TestWithParam<EntryAtTheName> {};
+
+TEST_P(AnEntryAtTheReportsName, IsReplacedOnlyWhenARegularFile) {
+    const EntryAtTheName& entry = GetParam();
+    ScopedWorkDir dir;
+    constexpr char Outside[] = "outside\r\n";
+    fs::create_directory("elsewhere");
+    std::ofstream("elsewhere/outside.htm", std::ios::binary) << Outside;
+    int reader = -1;
+    switch (entry.type) {
+    case fs::file_type::symlink:
+        fs::create_symlink(entry.target, B2Report);
+        break;
+    case fs::file_type::fifo:
+        ASSERT_EQ(mkfifo(B2Report, 0666), 0);
+        if (entry.readPipe) {
+            reader = open(B2Report, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(reader, 0);
+        }
+        break;
+    case fs::file_type::directory:
+        fs::create_directory(B2Report);
+        break;
+    default: {
+        std::ofstream stale(B2Report, std::ios::binary);
+        for (int i = 0; i < 10000; ++i)
+            stale << "stale line\r\n";
+    }
+    }
+    const auto before = dir.Entries();
+
+    RecordingWindow window("b2");
+    std::string error;
+    {
+        const Deadline deadline(60);
+        error = RunOutcome(window);
+    }
+    if (entry.reason == nullptr) {
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(SplitCrLf(ReadFile(B2Report)).size(), B2Lines);
+    } else {
+        EXPECT_EQ(error, B2Refused + std::string(entry.reason));
+        EXPECT_EQ(State.StepCount, 0); // refused before the search began
+        EXPECT_TRUE(window.memo2.empty());
+    }
+    EXPECT_EQ(fs::symlink_status(B2Report).type(), entry.type);
+    if (entry.target != nullptr) {
+        EXPECT_EQ(fs::read_symlink(B2Report), entry.target);
+    }
+    EXPECT_EQ(dir.Entries(), before);
+    EXPECT_EQ(ReadFile("elsewhere/outside.htm"), Outside);
+    EXPECT_EQ(std::distance(fs::directory_iterator("elsewhere"), fs::directory_iterator()), 1);
+    if (reader >= 0) {
+        char c;
+        EXPECT_LE(read(reader, &c, 1), 0) << "something was written into the pipe";
+        close(reader);
+    }
+}
+
+constexpr char ASymlink[] = "это символическая ссылка, а не обычный файл";
+constexpr char ANamedPipe[] = "это именованный канал, а не обычный файл";
+
+INSTANTIATE_TEST_SUITE_P(
+    AnyKind, AnEntryAtTheReportsName,
+    ::testing::Values(
+        EntryAtTheName{"SymlinkToAFileOutside", fs::file_type::symlink, "elsewhere/outside.htm",
+                       false, ASymlink},
+        EntryAtTheName{"DanglingSymlink", fs::file_type::symlink, "elsewhere/missing.htm", false,
+                       ASymlink},
+        EntryAtTheName{"NamedPipe", fs::file_type::fifo, nullptr, false, ANamedPipe},
+        EntryAtTheName{"NamedPipeWithAReader", fs::file_type::fifo, nullptr, true, ANamedPipe},
+        EntryAtTheName{"Directory", fs::file_type::directory, nullptr, false,
+                       "это каталог, а не обычный файл"},
+        EntryAtTheName{"RegularFile", fs::file_type::regular, nullptr, false, nullptr}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct Substitute {
+    const char* name;
+    void (*make)();
+    fs::file_type type;
+    const char* reason;
+    friend void PrintTo(const Substitute& s, std::ostream* os) { *os << s.name; }
+};
+
+constexpr char SomeoneElses[] = "someone else's report\r\n";
+
+class AnEntryPutUnderTheReportsNameMidRun : public ::testing::TestWithParam<Substitute> {};
+
+// The report is moved away after the first tour and something else put under its name: the
+// next tour's block goes neither there nor anywhere else.
+TEST_P(AnEntryPutUnderTheReportsNameMidRun, EndsTheRunAndIsLeftAlone) {
+    ScopedWorkDir dir;
+    RecordingWindow window("b2");
+    window.onMemo2Line = [](const std::string&) {
+        if (fs::exists(fs::symlink_status("moved.htm")))
+            return;
+        fs::rename(B2Report, "moved.htm");
+        GetParam().make();
+    };
+    std::string error;
+    {
+        const Deadline deadline(60);
+        error = RunOutcome(window);
+    }
+    EXPECT_EQ(error, "Не удалось открыть для дописывания файл knight5b2pr.htm: " +
+                         std::string(GetParam().reason));
+    EXPECT_EQ(State.SolutionCount, 2);
+    EXPECT_EQ(fs::symlink_status(B2Report).type(), GetParam().type);
+    if (GetParam().type == fs::file_type::regular) {
+        EXPECT_EQ(ReadFile(B2Report), SomeoneElses);
+    }
+    EXPECT_EQ(SplitCrLf(ReadFile("moved.htm")).size(), 11u + 66u);
+    EXPECT_TRUE(LockIsFree("moved.htm")) << "a run ended by an error keeps its report locked";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnyKind, AnEntryPutUnderTheReportsNameMidRun,
+    ::testing::Values(
+        Substitute{"RegularFile", [] { std::ofstream(B2Report, std::ios::binary) << SomeoneElses; },
+                   fs::file_type::regular, "файл заменён другим, пока шёл поиск"},
+        Substitute{"SymlinkToTheReport", [] { fs::create_symlink("moved.htm", B2Report); },
+                   fs::file_type::symlink, ASymlink},
+        Substitute{"NamedPipe", [] { mkfifo(B2Report, 0666); }, fs::file_type::fifo, ANamedPipe}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ReportLock, IsHeldWhileTheSearchRunsAndRefusesASecondWriter) {
+    ScopedWorkDir dir;
+    RecordingWindow window("b2");
+    int heldAtTours = 0;
+    window.onMemo2Line = [&](const std::string& line) {
+        if (line.find("решение") != std::string::npos && !LockIsFree(B2Report))
+            ++heldAtTours;
+    };
+    RunSearch(window);
+    EXPECT_EQ(heldAtTours, 56);
+    EXPECT_TRUE(LockIsFree(B2Report));
+    window.onMemo2Line = nullptr;
+
+    // Another window's run as this process can stage it: another opening of the file holding
+    // the lock.
+    const std::string finished = ReadFile(B2Report);
+    const int other = open(B2Report, O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    window.FillDisplays();
+    EXPECT_EQ(RunOutcome(window),
+              B2Refused + std::string("в него сейчас пишет другое окно программы"));
+    EXPECT_TRUE(ReadFile(B2Report) == finished) << "the refused run changed the report";
+    EXPECT_EQ(State.StepCount, 0);
+    EXPECT_TRUE(window.memo2.empty());
+    EXPECT_FALSE(window.button1Visible);
+
+    close(other);
+    EXPECT_EQ(RunOutcome(window), "");
+    EXPECT_TRUE(ReadFile(B2Report) == finished);
+}
+
+// Runs `work` in a forked child, another process as a second copy of the program is, and
+// returns what it reported.
+std::string InChild(const std::function<std::string()>& work) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        close(fds[0]);
+        std::string out;
+        try {
+            out = work();
+        } catch (const std::exception& e) {
+            out = std::string("unexpected: ") + e.what();
+        }
+        const ssize_t n = write(fds[1], out.data(), out.size());
+        _exit(n == static_cast<ssize_t>(out.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child did not report";
+    return out;
+}
+
+// What a run from `square` gave: its error, or how many lines its report has.
+std::string RunAndTell(const std::string& square) {
+    RecordingWindow window(square);
+    const std::string error = RunOutcome(window);
+    if (!error.empty())
+        return error;
+    return std::to_string(SplitCrLf(ReadFile("knight5" + square + "pr.htm")).size()) + " lines";
+}
+
+TEST(ReportLock, AnotherProcessIsRefusedOnlyTheReportBeingWritten) {
+    ScopedWorkDir dir;
+    RecordingWindow window("b2");
+    bool asked = false;
+    std::vector<std::string> rivals;
+    window.onMemo2Line = [&](const std::string&) {
+        if (std::exchange(asked, true))
+            return;
+        // Once the first tour is written: the same report, a report of another square beside
+        // it, and the same report in another directory.
+        rivals = SplitCrLf(InChild([] {
+            std::string out = RunAndTell("b2") + "\r\n" + RunAndTell("c3") + "\r\n";
+            const ScopedWorkDir elsewhere;
+            return out + RunAndTell("b2") + "\r\n";
+        }));
+    };
+    RunSearch(window);
+    EXPECT_EQ(rivals,
+              (std::vector<std::string>{
+                  B2Refused + std::string("в него сейчас пишет другое окно программы"),
+                  std::to_string(21 + 67 * 64) + " lines", std::to_string(B2Lines) + " lines"}));
+
+    // The report written beside the refused rival is the one a run alone writes.
+    const std::string withRivals = ReadFile(B2Report);
+    window.onMemo2Line = nullptr;
+    RunSearch(window);
+    EXPECT_TRUE(ReadFile(B2Report) == withRivals) << "the rivals' runs changed the report";
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"knight5b2pr.htm", "knight5c3pr.htm"}));
 }
 
 } // namespace

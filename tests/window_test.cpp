@@ -615,8 +615,9 @@ void WindowTest::button1ExportsOnceAndReportsErrors() {
     std::filesystem::remove_all(dir_->Path());
     QTest::mouseClick(Button(1), Qt::LeftButton);
     QCOMPARE(errors_.size(), 1);
-    QVERIFY2(errors_.first().contains(QStringLiteral("knight5c3pr_all")),
-             qPrintable(errors_.first()));
+    QVERIFY2(
+        errors_.first().startsWith(QStringLiteral("Не удалось создать файл knight5c3pr_all: ")),
+        qPrintable(errors_.first()));
     QCOMPARE(Button(1)->text(), QStringLiteral("Вывести все ходы в файл"));
     QVERIFY(Button(1)->isEnabled());
 }

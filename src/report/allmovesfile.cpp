@@ -230,20 +230,29 @@ AllMovesOutcome WriteAllMovesFile(const std::string& name, Durability durability
         return AllMovesOutcome::AlreadyExists;
 
     // A leading dot keeps the temporary name out of the program's own names and out of sight.
-    OutputFile file = OutputFile::CreateUnique("." + name + ".");
-    TemporaryName temporary(file.Name());
+    const std::string prefix = "." + name + ".";
+    // Up to 200 MB each, the temporary files of exports that were killed would stay for good.
+    RemoveAbandoned(prefix);
     try {
+        OutputFile file = OutputFile::CreateUnique(prefix);
+        TemporaryName temporary(file.Name());
+        // Past the checked close, until the file has its name, the lock tells another export
+        // tidying up that this finished file is no leftover.
+        const OutputFile::LockHold lock = file.HoldLock();
         WriteContents(file);
         if (durability == Durability::Synced)
             file.Sync();
         file.Close();
+        if (!PublishNoReplace(file.Name(), name))
+            return AllMovesOutcome::AlreadyExists;
+        temporary.Release();
     } catch (const IoError& e) {
         // The user asked for `name`; the temporary name is ours and means nothing to them.
-        throw IoError(name, e.Action(), e.ErrorNumber());
+        throw e.OfFile(name);
     }
-    if (!PublishNoReplace(file.Name(), name))
-        return AllMovesOutcome::AlreadyExists;
-    temporary.Release();
+    // The new name is an entry of the directory, and only the directory's sync keeps it.
+    if (durability == Durability::Synced)
+        SyncCurrentDirectory(name);
     return AllMovesOutcome::Written;
 }
 

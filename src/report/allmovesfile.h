@@ -8,7 +8,9 @@
 // The file appears complete or not at all: it is written under a temporary name in the same
 // directory, forced to disk, and only then given its name by an operation that never replaces
 // an existing entry, so neither a crash nor a full disk leaves a truncated file that a later
-// export would refuse to replace.
+// export would refuse to replace; the directory is then forced to disk too, so that the name
+// lasts. The writer holds its temporary file locked, and each export first removes the
+// temporary files of its name that no writer holds: those of exports that were killed.
 #pragma once
 
 #include <string>
@@ -28,8 +30,9 @@ enum class Durability { Synced, Unsynced };
 // State.SolutionSteps. `name` is a bare file name without a directory part.
 //
 // Any entry of that name counts as existing: a file whatever its permissions, a directory, a
-// symlink even when dangling. Throws IoError on any failure of the file system; the temporary
-// file is then removed and nothing stands under `name`.
+// symlink even when dangling. Throws IoError, telling of `name`, on any failure of the file
+// system; the temporary file is then removed and nothing stands under `name`, unless only the
+// directory's sync failed: the file then stands complete, but its name may not survive a crash.
 AllMovesOutcome WriteAllMovesFile(const std::string& name,
                                   Durability durability = Durability::Synced);
 

@@ -4,7 +4,9 @@
 #include "fileio.h"
 #include "textformat.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace knight {
 
@@ -15,8 +17,17 @@ void AddLine(std::string& out, std::string_view text) {
     out.append(LineEnd);
 }
 
+// The report of the running search, open from its header to its trailer for the sake of its
+// lock; the blocks in between are written through openings of their own.
+std::optional<OutputFile> heldReport;
+
 void AppendToReport(const std::string& text) {
     OutputFile file = OutputFile::OpenForAppend(State.ReportFileName);
+    // Once the report was moved away, another copy of the program may have created and locked
+    // a new one under the name; writing into that would mix two reports.
+    if (heldReport && !file.IsSameFile(*heldReport))
+        throw IoError(State.ReportFileName, "открыть для дописывания",
+                      std::string("файл заменён другим, пока шёл поиск"));
     file.Write(text);
     file.Close();
 }
@@ -46,9 +57,10 @@ void WriteReportHeader() {
     AddLine(out, " fields <br>");
     AddLine(out, "The knight occupy every fields only one times. <br>");
 
-    OutputFile file = OutputFile::Create(State.ReportFileName);
+    ReleaseReport();
+    OutputFile file = OutputFile::CreateLocked(State.ReportFileName);
     file.Write(out);
-    file.Close();
+    heldReport.emplace(std::move(file));
 }
 
 void AppendReportSolution() {
@@ -138,6 +150,15 @@ void WriteReportTrailer(std::string_view startSquareText) {
     AddLine(out, "</html>");
 
     AppendToReport(out);
+    if (heldReport) {
+        OutputFile report = std::move(*heldReport);
+        heldReport.reset();
+        report.Close(); // the header went through it: its delayed write errors show here
+    }
+}
+
+void ReleaseReport() noexcept {
+    heldReport.reset();
 }
 
 } // namespace knight

@@ -66,6 +66,11 @@ std::optional<Square> ParseStartSquare(std::string_view text) {
 }
 
 void RunSearch(RunWindow& window) {
+    // The report stays locked from its header to its trailer. A run that a failure ends early
+    // must let go of it too, or the next run, here or in another window, would find it taken.
+    struct ReportRelease {
+        ~ReportRelease() { ReleaseReport(); }
+    } releaseReport;
     ResetAll(window);
     BeginRun(window);
     State.Visited[State.PathCol[1]][State.PathRow[1]] = 1;
