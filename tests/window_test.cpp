@@ -100,6 +100,8 @@ private slots:
     void everyControlShowsItsFocus();
     void scrollBarsAnswerKeys_data();
     void scrollBarsAnswerKeys();
+    void accessibleNames_data();
+    void accessibleNames();
     void keyFilter_data();
     void keyFilter();
     void enterRunsOnlyWithTwoCharacters_data();
@@ -355,6 +357,70 @@ void WindowTest::scrollBarsAnswerKeys() {
     QCOMPARE(scrollBar->value(), position);
     QCOMPARE((bar == QStringLiteral("ScrollBar1") ? form_->Timer1 : form_->Timer2)->interval(),
              interval);
+}
+
+void WindowTest::accessibleNames_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("state"); // 0 start-up, 1 after a run from a1, 2 and the control clicked
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description"); // as assistive technology gets it
+    QTest::addColumn<QString>("toolTip");
+    auto row = [](const char* tag, const char* control, int state, const char* name,
+                  const char* description = "", const char* toolTip = "") {
+        QTest::newRow(tag) << QString::fromLatin1(control) << state << QString::fromUtf8(name)
+                           << QString::fromUtf8(description) << QString::fromUtf8(toolTip);
+    };
+    // The tooltips of the grids and the scroll bars describe them to assistive technology too.
+    const char* const grid1 = "Найденные решения по очереди, в клетке — номер хода конём. "
+                              "Скорость задаёт полоса над доской: влево — быстрее.";
+    const char* const grid2 = "Повтор поиска ход за ходом, в клетке — номер хода конём. "
+                              "Скорость задаёт полоса под доской: влево — быстрее.";
+    const char* const bar1 = "Скорость показа решений: влево — быстрее, вправо — медленнее "
+                             "(от 0,1 до 10 с на решение)";
+    const char* const bar2 = "Скорость повтора поиска: влево — быстрее, вправо — медленнее "
+                             "(от 1 мс до 5 с на ход)";
+    row("Edit1", "Edit1", 0, "Начальное поле",
+        "Буква от a до e и цифра от 1 до 5, например a1. Enter выводит все решения.");
+    row("Memo1", "Memo1", 0, "Условие задачи");
+    row("Memo2", "Memo2", 0, "Список решений",
+        "По строке на каждое найденное решение, в конце — итоги поиска");
+    row("StringGrid1", "StringGrid1", 0, "Показ решений", grid1, grid1);
+    row("Edit2", "Edit2", 0, "Номер показанного решения");
+    row("ScrollBar1", "ScrollBar1", 0, "Скорость показа решений", bar1, bar1);
+    row("StringGrid2", "StringGrid2", 0, "Повтор поиска", grid2, grid2);
+    row("Edit3", "Edit3", 0, "Ход повтора поиска",
+        "Номер пробного хода поиска, показанного на нижней доске");
+    row("ScrollBar2", "ScrollBar2", 0, "Скорость повтора поиска", bar2, bar2);
+    row("Edit4", "Edit4", 0, "Ход показанного решения",
+        "Номер пробного хода поиска, на котором найдено показанное решение");
+    row("Button3", "Button3", 0, "Предыдущее решение");
+    row("Button4", "Button4", 0, "Следующее решение");
+    // Button1 and Button2 report their state in their captions, so their captions name them
+    // and a screen reader hears each change.
+    const char* const export1 = "Вывод всех пробных ходов поиска и всех решений в текстовый файл";
+    row("Button1", "Button1", 1, "Вывести все ходы в файл", export1);
+    row("Button1, after the export", "Button1", 2, "Ходы выведены в файл knight5a1pr_all", export1);
+    row("Button2", "Button2", 0, "Стоп", "Остановка и пуск показа решений");
+    row("Button2, pressed", "Button2", 2, "Пуск", "Остановка и пуск показа решений");
+}
+
+void WindowTest::accessibleNames() {
+    QFETCH(QString, control);
+    QFETCH(int, state);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(QString, toolTip);
+    if (state > 0)
+        RunFrom("a1");
+    QWidget* w = form_->findChild<QWidget*>(control);
+    QVERIFY(w != nullptr);
+    if (state > 1)
+        QTest::mouseClick(w, Qt::LeftButton);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+    QCOMPARE(w->toolTip(), toolTip);
 }
 
 void WindowTest::keyFilter_data() {
