@@ -209,15 +209,17 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"OverlongSlash", "\xC0\xAF", "<U+FFFD><U+FFFD>"},
         RefusalCase{"Surrogate", "\xED\xA0\x80", "<U+FFFD><U+FFFD><U+FFFD>"},
         RefusalCase{"BeyondU10FFFF", "\xF4\x90\x80\x80", Repeat("<U+FFFD>", 4)},
-        // The cut counts characters of the text, a code as one, and never splits a code.
+        // At most 40 characters are shown, a code counting as its length, and never in part.
         RefusalCase{"FortyCharacters", std::string(40, 'a'), std::string(40, 'a')},
         RefusalCase{"FortyOneCharacters", std::string(41, 'a'), std::string(40, 'a') + "…"},
-        RefusalCase{"CodeAtTheCut", std::string(39, 'a') + "\u0430b",
-                    std::string(39, 'a') + "<U+0430>…"},
+        RefusalCase{"CodeFillsTheExcerpt", std::string(32, 'a') + "\u0430",
+                    std::string(32, 'a') + "<U+0430>"},
+        RefusalCase{"CodeBeyondTheExcerpt", std::string(33, 'a') + "\u0430",
+                    std::string(33, 'a') + "…"},
         RefusalCase{"TenKilobytesAscii", std::string(10000, 'a'), std::string(40, 'a') + "…"},
-        RefusalCase{"TenKilobytesCyrillic", Repeat("\u0430", 5000), Repeat("<U+0430>", 40) + "…"},
+        RefusalCase{"TenKilobytesCyrillic", Repeat("\u0430", 5000), Repeat("<U+0430>", 5) + "…"},
         RefusalCase{"TenKilobytesNotUtf8", std::string(10000, '\xFF'),
-                    Repeat("<U+FFFD>", 40) + "…"}),
+                    Repeat("<U+FFFD>", 5) + "…"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SearchRun, ParseStartSquareAcceptsExactlyTheTwentyFiveSquares) {

@@ -591,6 +591,12 @@ void WindowTest::errorsAreReportedAndNothingIsWritten_data() {
     QTest::addColumn<QString>("mentions");
     QTest::newRow("pasted path") << QStringLiteral("a1/../x") << false << QStringLiteral("a1/../x");
     QTest::newRow("pasted capital") << QStringLiteral("A1") << false << QStringLiteral("от a до e");
+    // What is refused shows as plain ASCII: a right-to-left override cannot turn the message
+    // round, and markup stays text in the message box.
+    QTest::newRow("pasted right-to-left override")
+        << QStringLiteral("\u202Ea1") << false << QStringLiteral("«<U+202E>a1»");
+    QTest::newRow("pasted markup")
+        << QStringLiteral("<b>a1</b>") << false << QStringLiteral("«<U+003C>b>a1<U+003C>/b>»");
     QTest::newRow("unwritable directory")
         << QStringLiteral("a1") << true << QStringLiteral("knight5a1pr.htm");
 }
@@ -607,6 +613,7 @@ void WindowTest::errorsAreReportedAndNothingIsWritten() {
     PressEnter();
     QCOMPARE(errors_.size(), 1);
     QVERIFY2(errors_.first().contains(mentions), qPrintable(errors_.first()));
+    QVERIFY(!Qt::mightBeRichText(errors_.first())); // how the standard report decides
     if (!removeDirectory)
         QCOMPARE(dir_->Entries(), std::vector<std::string>{"knight5a1"});
     QVERIFY(Memo2()->toPlainText().isEmpty());

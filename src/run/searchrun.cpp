@@ -14,7 +14,9 @@ namespace knight {
 
 namespace {
 
-// Shows at most this many characters of a rejected text; a code written for one counts as one.
+// The most a refusal shows of the rejected text, in characters as shown: a character written as
+// its code takes the code's length. The standard error report cannot wrap a run of codes, which
+// has no space in it, so a longer excerpt would be cut off at the edge of the message box.
 constexpr std::size_t ShownTextLimit = 40;
 
 constexpr char32_t ReplacementCharacter = 0xFFFD;
@@ -62,21 +64,20 @@ std::pair<char32_t, std::size_t> DecodeCharacter(std::string_view text) {
 // exactly what was refused: printable ASCII as it is, every other character as its code,
 // <U+0430>, so that a right-to-left override cannot turn the message round and an invisible or
 // look-alike character cannot pass for a square. '<' and '&' are written as codes too: each '<'
-// then starts a code, and a message box that guesses at HTML never takes the text for it. A text
-// longer than ShownTextLimit characters is cut and ends in "…", which cannot come from the text:
-// a typed "…" shows as <U+2026>.
+// then starts a code, and a message box that guesses at HTML never takes the text for it. What
+// does not fit into ShownTextLimit is left out, a code whole, and the excerpt then ends in "…",
+// which cannot come from the text: a typed "…" shows as <U+2026>.
 std::string Excerpt(std::string_view text) {
     std::string out;
-    for (std::size_t shown = 0; shown < ShownTextLimit && !text.empty(); ++shown) {
+    while (!text.empty()) {
         const auto [code, length] = DecodeCharacter(text);
-        text.remove_prefix(length);
-        if (code >= 0x20 && code <= 0x7E && code != '<' && code != '&') {
-            out += static_cast<char>(code);
-        } else {
-            char written[16];
+        char written[16] = {static_cast<char>(code), '\0'};
+        if (code < 0x20 || code > 0x7E || code == '<' || code == '&')
             std::snprintf(written, sizeof written, "<U+%04X>", static_cast<unsigned>(code));
-            out += written;
-        }
+        if (out.size() + std::strlen(written) > ShownTextLimit)
+            break;
+        out += written;
+        text.remove_prefix(length);
     }
     if (!text.empty())
         out += "…";
