@@ -163,6 +163,65 @@ INSTANTIATE_TEST_SUITE_P(
                       StartText{"HugePaste", std::string(10000, 'a')}),
     [](const auto& row) { return std::string(row.param.name); });
 
+struct RefusalCase {
+    const char* name;
+    std::string text;
+    std::string shown; // what the message shows between « and »
+    friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusalMessage : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusalMessage, ShowsTheTextInPrintableAsciiWithCodesForTheRest) {
+    EXPECT_EQ(std::string(StartSquareError(GetParam().text).what()),
+              "«" + GetParam().shown +
+                  "» — не начальное поле. Введите букву от a до e и цифру от 1 до 5, например a1.");
+}
+
+std::string Repeat(std::string_view piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RefusalMessage,
+    ::testing::Values(
+        RefusalCase{"Empty", "", ""},
+        // Printable ASCII as typed; anything else as its code.
+        RefusalCase{"PrintableAsciiAsItIs", " A1/../x~", " A1/../x~"},
+        RefusalCase{"RightToLeftOverride", "\u202Ea1", "<U+202E>a1"},
+        RefusalCase{"ZeroWidthSpace", "a\u200B1", "a<U+200B>1"},
+        RefusalCase{"CyrillicA", std::string("\u0430") + "1", "<U+0430>1"},
+        RefusalCase{"FullWidth", "\uFF41\uFF11", "<U+FF41><U+FF11>"},
+        RefusalCase{"NulInTheMiddle", std::string("a") + '\0' + "1", "a<U+0000>1"},
+        RefusalCase{"ControlCharacters", "a1\r\n\t\x7F", "a1<U+000D><U+000A><U+0009><U+007F>"},
+        // Every '<' starts a code, so a typed one is a code too; '&' could start HTML.
+        RefusalCase{"LessThanAndAmpersand", "<U+0430>&lt;", "<U+003C>U+0430><U+0026>lt;"},
+        RefusalCase{"BeyondTheBasicPlane", "\U0001F600\U0010FFFF", "<U+1F600><U+10FFFF>"},
+        RefusalCase{"TypedEllipsis", "a1\u2026", "a1<U+2026>"},
+        // Not UTF-8: each broken sequence, as far as it went, is one U+FFFD.
+        RefusalCase{"InvalidByte", std::string("\xFF") + "a1", "<U+FFFD>a1"},
+        RefusalCase{"CutSequence", std::string("\xE2\x80") + "1", "<U+FFFD>1"},
+        RefusalCase{"CutSequenceAtTheEnd", "a\xF0\x9F\x98", "a<U+FFFD>"},
+        RefusalCase{"StrayContinuation", std::string("\x80") + "a", "<U+FFFD>a"},
+        RefusalCase{"OverlongSlash", "\xC0\xAF", "<U+FFFD><U+FFFD>"},
+        RefusalCase{"Surrogate", "\xED\xA0\x80", "<U+FFFD><U+FFFD><U+FFFD>"},
+        RefusalCase{"BeyondU10FFFF", "\xF4\x90\x80\x80", Repeat("<U+FFFD>", 4)},
+        // At most 40 characters are shown, a code counting as its length, and never in part.
+        RefusalCase{"FortyCharacters", std::string(40, 'a'), std::string(40, 'a')},
+        RefusalCase{"FortyOneCharacters", std::string(41, 'a'), std::string(40, 'a') + "…"},
+        RefusalCase{"CodeFillsTheExcerpt", std::string(32, 'a') + "\u0430",
+                    std::string(32, 'a') + "<U+0430>"},
+        RefusalCase{"CodeBeyondTheExcerpt", std::string(33, 'a') + "\u0430",
+                    std::string(33, 'a') + "…"},
+        RefusalCase{"TenKilobytesAscii", std::string(10000, 'a'), std::string(40, 'a') + "…"},
+        RefusalCase{"TenKilobytesCyrillic", Repeat("\u0430", 5000), Repeat("<U+0430>", 5) + "…"},
+        RefusalCase{"TenKilobytesNotUtf8", std::string(10000, '\xFF'),
+                    Repeat("<U+FFFD>", 5) + "…"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST(SearchRun, ParseStartSquareAcceptsExactlyTheTwentyFiveSquares) {
     int accepted = 0;
     for (int a = 0; a < 256; ++a)

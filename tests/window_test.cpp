@@ -5,11 +5,13 @@
 #include "support/workdir.h"
 #include "tform1.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <filesystem>
@@ -39,6 +41,10 @@ private:
         return W<QTableWidget>(qPrintable(QStringLiteral("StringGrid%1").arg(n)));
     }
     QPlainTextEdit* Memo2() { return W<QPlainTextEdit>("Memo2"); }
+    static QString FocusName() {
+        const QWidget* w = QApplication::focusWidget();
+        return w != nullptr ? w->objectName() : QStringLiteral("(none)");
+    }
     QStringList MemoLines() {
         return Memo2()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
@@ -89,6 +95,13 @@ private slots:
     void layout_data();
     void layout();
     void tabOrderAndStartUp();
+    void tabWalksEveryControl_data();
+    void tabWalksEveryControl();
+    void everyControlShowsItsFocus();
+    void scrollBarsAnswerKeys_data();
+    void scrollBarsAnswerKeys();
+    void accessibleNames_data();
+    void accessibleNames();
     void keyFilter_data();
     void keyFilter();
     void enterRunsOnlyWithTwoCharacters_data();
@@ -216,6 +229,198 @@ void WindowTest::tabOrderAndStartUp() {
     QCOMPARE(form_->Timer2->interval(), 1000);
     QCOMPARE(W<QScrollBar>("ScrollBar1")->value(), 10);
     QCOMPARE(W<QScrollBar>("ScrollBar2")->value(), 1000);
+}
+
+// The tab stops in their order; Button1 only while it is shown and enabled.
+static QStringList TabStops(bool withButton1) {
+    QStringList stops = {"Edit1",      "Memo1",       "Memo2",   "StringGrid1", "Edit2",
+                         "ScrollBar1", "StringGrid2", "Edit3",   "ScrollBar2",  "Button1",
+                         "Edit4",      "Button2",     "Button3", "Button4"};
+    if (!withButton1)
+        stops.removeOne(QStringLiteral("Button1"));
+    return stops;
+}
+
+void WindowTest::tabWalksEveryControl_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QStringList>("expected"); // the focus after each press, from Edit1
+    auto row = [](const char* name, const char* state, bool backwards, bool withButton1) {
+        QStringList stops = TabStops(withButton1);
+        stops.append(stops.takeFirst()); // Tab: Memo1 ... Button4, then Edit1 again
+        if (backwards) {
+            std::reverse(stops.begin(), stops.end()); // Shift+Tab: Button4 ... Memo1, Edit1
+            stops.append(stops.takeFirst());
+        }
+        QTest::newRow(name) << QString::fromLatin1(state) << backwards << stops;
+    };
+    row("start-up, Tab", "start-up", false, false);
+    row("start-up, Shift+Tab", "start-up", true, false);
+    row("after a run, Tab", "run", false, true);
+    row("after a run, Shift+Tab", "run", true, true);
+    row("after an export, Tab", "export", false, false);
+    row("while both timers tick, Tab", "ticking", false, true);
+    row("while both timers tick, Shift+Tab", "ticking", true, true);
+}
+
+void WindowTest::tabWalksEveryControl() {
+    QFETCH(QString, state);
+    QFETCH(bool, backwards);
+    QFETCH(QStringList, expected);
+    const bool ticking = state == QStringLiteral("ticking");
+    if (ticking) { // the fastest browser and replay, so that ticks fall between the presses
+        W<QScrollBar>("ScrollBar1")->setValue(1);
+        W<QScrollBar>("ScrollBar2")->setValue(1);
+    }
+    if (state != QStringLiteral("start-up"))
+        RunFrom("a1");
+    if (state == QStringLiteral("export")) {
+        QTest::mouseClick(Button(1), Qt::LeftButton);
+        QVERIFY(Button(1)->isVisible() && !Button(1)->isEnabled());
+    }
+    const QString text = Edit(1)->text();
+    const int lines = MemoLines().size();
+
+    Edit(1)->setFocus();
+    QStringList visited;
+    for (int press = 0; press < expected.size(); ++press) {
+        if (ticking) {
+            const std::int32_t step = State.ReplayStep;
+            const std::int32_t tour = State.ShownSolution;
+            QTRY_VERIFY(State.ReplayStep != step && State.ShownSolution != tour);
+        }
+        QWidget* from = QApplication::focusWidget();
+        QVERIFY(from != nullptr);
+        if (backwards)
+            QTest::keyClick(from, Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            QTest::keyClick(from, Qt::Key_Tab);
+        visited << FocusName();
+    }
+    QCOMPARE(visited, expected);
+    // Tab only moved the focus: the box and the results are as they were.
+    QCOMPARE(Edit(1)->text(), text);
+    QCOMPARE(MemoLines().size(), lines);
+    QCOMPARE(form_->Timer2->isActive(), state != QStringLiteral("start-up"));
+}
+
+void WindowTest::everyControlShowsItsFocus() {
+    RunFrom("a1");
+    form_->SetTimerEnabled(knight::RunWindow::Timer::Timer1, false); // still pictures
+    form_->SetTimerEnabled(knight::RunWindow::Timer::Timer2, false);
+    Edit(1)->setFocus();
+    QStringList seen;
+    while (seen.size() < TabStops(true).size()) {
+        QWidget* control = QApplication::focusWidget();
+        QVERIFY(control != nullptr);
+        seen << control->objectName();
+        auto* area = qobject_cast<QAbstractScrollArea*>(control);
+        const QImage focused = control->grab().toImage();
+        const QImage focusedInside = area ? area->viewport()->grab().toImage() : QImage();
+        QTest::keyClick(control, Qt::Key_Tab);
+        QVERIFY(!control->hasFocus());
+        QVERIFY2(control->grab().toImage() != focused,
+                 qPrintable(control->objectName() + " looks the same with and without the focus"));
+        // Memos and grids are marked on their frame only: a highlighted cell would look like a
+        // square of a tour, and the text must not move.
+        if (area)
+            QVERIFY2(area->viewport()->grab().toImage() == focusedInside,
+                     qPrintable(control->objectName() + " marks the focus inside"));
+    }
+    QCOMPARE(seen, TabStops(true));
+}
+
+void WindowTest::scrollBarsAnswerKeys_data() {
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("browser, Right")
+        << QStringLiteral("ScrollBar1") << int(Qt::Key_Right) << 11 << 1101;
+    QTest::newRow("browser, Left") << QStringLiteral("ScrollBar1") << int(Qt::Key_Left) << 9 << 901;
+    QTest::newRow("browser, Home") << QStringLiteral("ScrollBar1") << int(Qt::Key_Home) << 1 << 101;
+    QTest::newRow("replay, Left") << QStringLiteral("ScrollBar2") << int(Qt::Key_Left) << 999
+                                  << 999;
+    QTest::newRow("replay, End") << QStringLiteral("ScrollBar2") << int(Qt::Key_End) << 5000
+                                 << 5000;
+}
+
+void WindowTest::scrollBarsAnswerKeys() {
+    QFETCH(QString, bar);
+    QFETCH(int, key);
+    QFETCH(int, position);
+    QFETCH(int, interval);
+    auto* scrollBar = form_->findChild<QScrollBar*>(bar);
+    scrollBar->setFocus();
+    QVERIFY(scrollBar->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+    QCOMPARE(scrollBar->value(), position);
+    QCOMPARE((bar == QStringLiteral("ScrollBar1") ? form_->Timer1 : form_->Timer2)->interval(),
+             interval);
+}
+
+void WindowTest::accessibleNames_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("state"); // 0 start-up, 1 after a run from a1, 2 and the control clicked
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description"); // as assistive technology gets it
+    QTest::addColumn<QString>("toolTip");
+    auto row = [](const char* tag, const char* control, int state, const char* name,
+                  const char* description = "", const char* toolTip = "") {
+        QTest::newRow(tag) << QString::fromLatin1(control) << state << QString::fromUtf8(name)
+                           << QString::fromUtf8(description) << QString::fromUtf8(toolTip);
+    };
+    // The tooltips of the grids and the scroll bars describe them to assistive technology too.
+    const char* const grid1 = "Найденные решения по очереди, в клетке — номер хода конём. "
+                              "Скорость задаёт полоса над доской: влево — быстрее.";
+    const char* const grid2 = "Повтор поиска ход за ходом, в клетке — номер хода конём. "
+                              "Скорость задаёт полоса под доской: влево — быстрее.";
+    const char* const bar1 = "Скорость показа решений: влево — быстрее, вправо — медленнее "
+                             "(от 0,1 до 10 с на решение)";
+    const char* const bar2 = "Скорость повтора поиска: влево — быстрее, вправо — медленнее "
+                             "(от 1 мс до 5 с на ход)";
+    row("Edit1", "Edit1", 0, "Начальное поле",
+        "Буква от a до e и цифра от 1 до 5, например a1. Enter выводит все решения.");
+    row("Memo1", "Memo1", 0, "Условие задачи");
+    row("Memo2", "Memo2", 0, "Список решений",
+        "По строке на каждое найденное решение, в конце — итоги поиска");
+    row("StringGrid1", "StringGrid1", 0, "Показ решений", grid1, grid1);
+    row("Edit2", "Edit2", 0, "Номер показанного решения");
+    row("ScrollBar1", "ScrollBar1", 0, "Скорость показа решений", bar1, bar1);
+    row("StringGrid2", "StringGrid2", 0, "Повтор поиска", grid2, grid2);
+    row("Edit3", "Edit3", 0, "Ход повтора поиска",
+        "Номер пробного хода поиска, показанного на нижней доске");
+    row("ScrollBar2", "ScrollBar2", 0, "Скорость повтора поиска", bar2, bar2);
+    row("Edit4", "Edit4", 0, "Ход показанного решения",
+        "Номер пробного хода поиска, на котором найдено показанное решение");
+    row("Button3", "Button3", 0, "Предыдущее решение");
+    row("Button4", "Button4", 0, "Следующее решение");
+    // Button1 and Button2 report their state in their captions, so their captions name them
+    // and a screen reader hears each change.
+    const char* const export1 = "Вывод всех пробных ходов поиска и всех решений в текстовый файл";
+    row("Button1", "Button1", 1, "Вывести все ходы в файл", export1);
+    row("Button1, after the export", "Button1", 2, "Ходы выведены в файл knight5a1pr_all", export1);
+    row("Button2", "Button2", 0, "Стоп", "Остановка и пуск показа решений");
+    row("Button2, pressed", "Button2", 2, "Пуск", "Остановка и пуск показа решений");
+}
+
+void WindowTest::accessibleNames() {
+    QFETCH(QString, control);
+    QFETCH(int, state);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(QString, toolTip);
+    if (state > 0)
+        RunFrom("a1");
+    QWidget* w = form_->findChild<QWidget*>(control);
+    QVERIFY(w != nullptr);
+    if (state > 1)
+        QTest::mouseClick(w, Qt::LeftButton);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+    QCOMPARE(w->toolTip(), toolTip);
 }
 
 void WindowTest::keyFilter_data() {
@@ -386,6 +591,12 @@ void WindowTest::errorsAreReportedAndNothingIsWritten_data() {
     QTest::addColumn<QString>("mentions");
     QTest::newRow("pasted path") << QStringLiteral("a1/../x") << false << QStringLiteral("a1/../x");
     QTest::newRow("pasted capital") << QStringLiteral("A1") << false << QStringLiteral("от a до e");
+    // What is refused shows as plain ASCII: a right-to-left override cannot turn the message
+    // round, and markup stays text in the message box.
+    QTest::newRow("pasted right-to-left override")
+        << QStringLiteral("\u202Ea1") << false << QStringLiteral("«<U+202E>a1»");
+    QTest::newRow("pasted markup")
+        << QStringLiteral("<b>a1</b>") << false << QStringLiteral("«<U+003C>b>a1<U+003C>/b>»");
     QTest::newRow("unwritable directory")
         << QStringLiteral("a1") << true << QStringLiteral("knight5a1pr.htm");
 }
@@ -402,6 +613,7 @@ void WindowTest::errorsAreReportedAndNothingIsWritten() {
     PressEnter();
     QCOMPARE(errors_.size(), 1);
     QVERIFY2(errors_.first().contains(mentions), qPrintable(errors_.first()));
+    QVERIFY(!Qt::mightBeRichText(errors_.first())); // how the standard report decides
     if (!removeDirectory)
         QCOMPARE(dir_->Entries(), std::vector<std::string>{"knight5a1"});
     QVERIFY(Memo2()->toPlainText().isEmpty());

@@ -7,6 +7,9 @@
 #include "run/keyfilter.h"
 #include "run/searchrun.h"
 
+#include "focusring.h"
+#include "scrollbarkeys.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -77,6 +80,15 @@ TForm1::TForm1(QWidget* parent)
     SetUpGrid(StringGrid1);
     SetUpGrid(StringGrid2);
     move(18, 10);
+
+    // The keyboard. Tab is Qt's: no control keeps it (tabKeyNavigation and tabChangesFocus in the
+    // form file). The style marks the focus on the edits and the buttons only, so the memos, the
+    // grids and the scroll bars get a ring over their frame.
+    for (QWidget* control : std::initializer_list<QWidget*>{Memo1, Memo2, StringGrid1, ScrollBar1,
+                                                            StringGrid2, ScrollBar2})
+        FocusRing::Install(control);
+    ScrollBarKeys::Install(ScrollBar1);
+    ScrollBarKeys::Install(ScrollBar2);
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(2000);
