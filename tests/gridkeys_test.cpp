@@ -116,11 +116,15 @@ private:
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
     }
 
-    // Gives grid n the focus with a current cell in its middle, which no key may move.
+    // Gives grid n the focus as a user would, with a click on a cell. No cell may become the
+    // current one, by the click or by any key after it.
     void FocusGrid(int n) {
-        Grid(n)->setFocus();
-        Grid(n)->setCurrentCell(2, 2);
+        const QRect cell = Grid(n)->visualItemRect(Grid(n)->item(2, 2));
+        QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
+                          Grid(n)->viewport()->mapTo(form_.get(), cell.center()));
+        QVERIFY(Grid(n)->hasFocus());
     }
+    bool NoCurrentCell(int n) { return !Grid(n)->currentIndex().isValid(); }
     // Presses a key where the focus is, as a user would.
     void Press(Key k) {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(k.key),
@@ -188,6 +192,7 @@ private slots:
     void spaceOnTheBrowserActsAsButton2();
     void otherKeysMoveNothing_data();
     void otherKeysMoveNothing();
+    void tabPassesThroughTheGrids();
     void actionsNeedResults_data();
     void actionsNeedResults();
     void numberDialogs_data();
@@ -253,8 +258,7 @@ void GridKeysTest::replayKeys() {
     QCOMPARE(EditText(3) + QStringLiteral(" | ") + GridText(2), tick);
     QVERIFY(!form_->Timer2->isActive()); // paused
     QVERIFY(form_->Timer1->isActive());  // the browser is not the replay's business
-    QCOMPARE(Grid(2)->currentRow(), 2);
-    QCOMPARE(Grid(2)->currentColumn(), 2);
+    QVERIFY(NoCurrentCell(2));
 }
 
 void GridKeysTest::spaceOnTheReplayPausesAndResumesItAlone() {
@@ -307,8 +311,7 @@ void GridKeysTest::browserKeys() {
     // As with Button3 and Button4, stepping by itself goes on from here.
     QVERIFY(form_->Timer1->isActive());
     QVERIFY(form_->Timer2->isActive());
-    QCOMPARE(Grid(1)->currentRow(), 2);
-    QCOMPARE(Grid(1)->currentColumn(), 2);
+    QVERIFY(NoCurrentCell(1));
 }
 
 void GridKeysTest::spaceOnTheBrowserActsAsButton2() {
@@ -362,9 +365,18 @@ void GridKeysTest::otherKeysMoveNothing() {
     QCOMPARE(State.ShownSolution, 3);
     QVERIFY(form_->Timer1->isActive() && form_->Timer2->isActive());
     QVERIFY(labels_.isEmpty()); // no dialog
-    if (focus.startsWith(QStringLiteral("StringGrid"))) {
-        QCOMPARE(Grid(focus.back().digitValue())->currentRow(), 2);
-        QCOMPARE(Grid(focus.back().digitValue())->currentColumn(), 2);
+    QVERIFY(NoCurrentCell(1) && NoCurrentCell(2));
+}
+
+void GridKeysTest::tabPassesThroughTheGrids() {
+    RunFrom(QStringLiteral("a1"));
+    for (int n : {1, 2}) {
+        Grid(n)->setTabKeyNavigation(false); // Tab is to walk the controls, not the cells
+        FocusGrid(n);
+        QTest::keyClick(Grid(n), Qt::Key_Tab);
+        QVERIFY(!Grid(n)->hasFocus());
+        Grid(n)->setFocus(Qt::BacktabFocusReason); // coming in by the keyboard
+        QVERIFY(NoCurrentCell(n));
     }
 }
 
@@ -414,7 +426,7 @@ void GridKeysTest::actionsNeedResults() {
         QCOMPARE(EditText(2), QString());
         QCOMPARE(Button2()->text(), caption);
         QCOMPARE(form_->Timer1->isActive(), running1);
-        QCOMPARE(Grid(1)->currentRow(), 2);
+        QVERIFY(NoCurrentCell(1));
     }
     if (!replay) {
         FocusGrid(2);
@@ -425,7 +437,7 @@ void GridKeysTest::actionsNeedResults() {
         QCOMPARE(State.ReplayStep, step);
         QCOMPARE(EditText(3), QString());
         QCOMPARE(form_->Timer2->isActive(), running2);
-        QCOMPARE(Grid(2)->currentRow(), 2);
+        QVERIFY(NoCurrentCell(2));
     }
     QVERIFY(labels_.isEmpty());
 }

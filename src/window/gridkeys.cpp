@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTableWidget>
@@ -26,9 +27,8 @@ QString Excerpt(const QString& text) {
 }
 
 // Keys that QTableWidget would spend on moving its current cell or searching the cells' texts.
-// Its current cell would then stand out on a grid that shows a path, as if it were part of it,
-// so the grids never let it move, whether or not a key means anything here. Tab and Backtab
-// are not among them: they move the focus on to the next control.
+// They are kept from it whether or not they mean anything here, so that a key of ours never
+// reaches it by another way. Tab and Backtab are not among them: they move the focus on.
 bool MovesTheCurrentCell(const QKeyEvent& key) {
     switch (key.key()) {
     case Qt::Key_Left:
@@ -118,6 +118,14 @@ GridKeys::GridKeys(TForm1& form)
             menu->popup(grid->viewport()->mapToGlobal(at));
         });
         connect(menu, &QMenu::aboutToShow, this, &GridKeys::Refresh);
+        // A current cell would stand out on a grid that shows a path, as if it were part of the
+        // path. So the grids keep none, however one came about: a click, the focus coming in by
+        // Tab, a key this filter let through.
+        QItemSelectionModel* cells = grid->selectionModel();
+        connect(cells, &QItemSelectionModel::currentChanged, grid, [cells](QModelIndex current) {
+            if (current.isValid())
+                cells->clearCurrentIndex();
+        });
     }
     connect(&form, &TForm1::resultsChanged, this, &GridKeys::Refresh);
     Refresh();
