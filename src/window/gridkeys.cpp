@@ -51,7 +51,7 @@ bool MovesTheCurrentCell(const QKeyEvent& key) {
 
 } // namespace
 
-struct GridKeys::ActionSpec {
+struct GridKeys::ActionEntry {
     Side side;
     const char* name; // the action's objectName
     const char* text;
@@ -60,7 +60,7 @@ struct GridKeys::ActionSpec {
     bool separatorBefore;
 };
 
-const GridKeys::ActionSpec GridKeys::Actions[] = {
+const GridKeys::ActionEntry GridKeys::Actions[] = {
     {Side::Browser, "BrowserToggle", "Стоп / пуск", Qt::Key_Space, &GridKeys::ToggleBrowser, false},
     {Side::Browser, "BrowserPrevious", "Предыдущее решение", Qt::Key_Left,
      &GridKeys::ShowPreviousTour, true},
@@ -146,19 +146,19 @@ GridKeys* GridKeys::Of(const TForm1& form) {
 }
 
 void GridKeys::AddActions(Side side, QMenu* menu, QList<QAction*>& actions) {
-    for (const ActionSpec& spec : Actions) {
-        if (spec.side != side)
+    for (const ActionEntry& entry : Actions) {
+        if (entry.side != side)
             continue;
-        if (spec.separatorBefore)
+        if (entry.separatorBefore)
             menu->addSeparator();
-        auto* action = new QAction(QString::fromUtf8(spec.text), menu);
-        action->setObjectName(QString::fromLatin1(spec.name));
+        auto* action = new QAction(QString::fromUtf8(entry.text), menu);
+        action->setObjectName(QString::fromLatin1(entry.name));
         // The key is shown in the menu. The action lives in the menu alone, where a widget
         // shortcut never fires: the grid's key filter triggers it, so that the key acts only
         // while the grid has the focus and always before the grid's own use of it.
-        action->setShortcut(QKeySequence(spec.key));
+        action->setShortcut(QKeySequence(entry.key));
         action->setShortcutContext(Qt::WidgetShortcut);
-        connect(action, &QAction::triggered, this, [this, side, run = spec.run] {
+        connect(action, &QAction::triggered, this, [this, side, run = entry.run] {
             if (HasResults(side))
                 (this->*run)();
         });

@@ -52,9 +52,9 @@ protected:
 
 private:
     enum class Side { Browser, Replay };
-    struct ActionSpec;
+    struct ActionEntry;
     struct NumberQuestion;
-    static const ActionSpec Actions[];
+    static const ActionEntry Actions[];
 
     void AddActions(Side side, QMenu* menu, QList<QAction*>& actions);
     bool HasResults(Side side) const;
