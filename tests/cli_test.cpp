@@ -125,9 +125,8 @@ void CommandLineTest::exportWritesTheAllMovesFile() {
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
     const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 3 + 1 + 1); // the summary, the export's outcome, and the last '\n'
+    QCOMPARE(lines.size(), 3 + 1); // the summary alone, each line ending in '\n'
     QCOMPARE(lines.at(1), QStringLiteral("Решений нет"));
-    QCOMPARE(lines.at(3), QStringLiteral("Ходы выведены в файл knight5a2pr_all"));
     QCOMPARE(fs::file_size("knight5a2pr_all"), std::uintmax_t{185'180'487});
     QCOMPARE(dir_->Entries(), (std::vector<std::string>{"knight5a2pr.htm", "knight5a2pr_all"}));
 }

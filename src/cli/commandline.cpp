@@ -117,7 +117,6 @@ int RunCommandLine(int argc, char* argv[]) {
     // not even the report.
     const bool exporting = parser.isSet(exportOption);
     const std::string allMovesName = "knight" + std::to_string(BoardSize) + square + "pr_all";
-    const std::string exported = "Ходы выведены в файл " + allMovesName;
     if (exporting && EntryExists(allMovesName)) {
         PrintError("Файл " + allMovesName + " уже существует");
         return ExitFile;
@@ -132,14 +131,11 @@ int RunCommandLine(int argc, char* argv[]) {
         PrintError(e.what());
         return ExitFile;
     }
-    if (exporting) {
-        // Button1 tells how the export went, as in the window; a name taken while the search
-        // ran is refused there.
-        if (window.Button1Caption() != exported) {
-            PrintError(window.Button1Caption());
-            return ExitFile;
-        }
-        window.AddMemo2Line(exported);
+    // Button1 tells how the export went, as in the window: a name taken while the search ran is
+    // refused there. Success goes untold, so that standard output is the results list alone.
+    if (exporting && window.Button1Caption() != "Ходы выведены в файл " + allMovesName) {
+        PrintError(window.Button1Caption());
+        return ExitFile;
     }
     const int flushError = std::fflush(stdout) != 0 ? errno : 0;
     if (const int error = window.WriteError() != 0 ? window.WriteError() : flushError) {
