@@ -2,7 +2,38 @@
 
 #include "engine/runstate.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace knight {
+
+namespace {
+
+std::optional<std::int32_t> ParseNumberIn(std::string_view text, std::int32_t first,
+                                          std::int32_t last) {
+    const auto begin = text.find_first_not_of(' ');
+    if (begin == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(begin, text.find_last_not_of(' ') + 1 - begin);
+    // from_chars would take a minus sign; only digits may stand here.
+    if (text.front() < '0' || text.front() > '9')
+        return std::nullopt;
+    std::int32_t n = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (error != std::errc() || end != text.data() + text.size() || n < first || n > last)
+        return std::nullopt;
+    return n;
+}
+
+// The tours' steps, strictly increasing as the search found them.
+const std::int32_t* ToursBegin() {
+    return &State.SolutionSteps[1];
+}
+const std::int32_t* ToursEnd() {
+    return &State.SolutionSteps[1] + State.SolutionCount;
+}
+
+} // namespace
 
 bool NextSolution() {
     if (State.SolutionCount <= 0)
@@ -18,8 +49,57 @@ bool PreviousSolution() {
     return true;
 }
 
+bool FirstSolution() {
+    return GoToSolution(1);
+}
+
+bool LastSolution() {
+    return GoToSolution(State.SolutionCount);
+}
+
+bool GoToSolution(std::int32_t k) {
+    if (k < 1 || k > State.SolutionCount)
+        return false;
+    State.ShownSolution = k;
+    return true;
+}
+
 std::int32_t NextReplayStep(std::int32_t current) {
     return current < State.StepCount ? current + 1 : 1;
+}
+
+std::int32_t PreviousReplayStep(std::int32_t current) {
+    return ReplayStepBy(current, -1);
+}
+
+std::int32_t ReplayStepBy(std::int32_t current, std::int32_t delta) {
+    const std::int64_t count = State.StepCount;
+    // Nothing shown yet: forward starts before step 1, backward after the last step.
+    const std::int64_t from = current != 0 ? current : delta > 0 ? 0 : count + 1;
+    const std::int64_t zeroBased = ((from - 1 + delta) % count + count) % count;
+    return static_cast<std::int32_t>(zeroBased + 1);
+}
+
+std::optional<std::int32_t> NextTourStep(std::int32_t current) {
+    if (State.SolutionCount <= 0)
+        return std::nullopt;
+    const std::int32_t* next = std::upper_bound(ToursBegin(), ToursEnd(), current);
+    return next != ToursEnd() ? *next : *ToursBegin();
+}
+
+std::optional<std::int32_t> PreviousTourStep(std::int32_t current) {
+    if (State.SolutionCount <= 0)
+        return std::nullopt;
+    const std::int32_t* atOrAfter = std::lower_bound(ToursBegin(), ToursEnd(), current);
+    return atOrAfter != ToursBegin() ? *(atOrAfter - 1) : *(ToursEnd() - 1);
+}
+
+std::optional<std::int32_t> ParseStepNumber(std::string_view text) {
+    return ParseNumberIn(text, 1, State.StepCount);
+}
+
+std::optional<std::int32_t> ParseSolutionNumber(std::string_view text) {
+    return ParseNumberIn(text, 1, State.SolutionCount);
 }
 
 } // namespace knight

@@ -1,8 +1,14 @@
 // The two cursors over a finished run: the tour on show in the solution browser and the step on
 // show in the search replay. Both only read the run's results.
+//
+// A cursor of 0 means that nothing has been shown since the last reset or run. Moving forward
+// from there starts at the first tour or step, moving back at the last one, as if the cursor
+// stood between the end and the start of the cycle.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace knight {
 
@@ -14,9 +20,38 @@ bool NextSolution();
 // Returns false, moving nothing, when the run found no tour.
 bool PreviousSolution();
 
+// Move State.ShownSolution to the first tour, the last tour, or tour k (1 <= k <= SolutionCount).
+// Each returns false, moving nothing, when there is no such tour.
+bool FirstSolution();
+bool LastSolution();
+bool GoToSolution(std::int32_t k);
+
 // The step the replay shows after step `current`: the next one, from the last back to step 1
 // (and step 1 after 0, when nothing has been shown yet). Requires a finished run.
 std::int32_t NextReplayStep(std::int32_t current);
+
+// The step before `current`, from step 1 back to the last (and the last after 0).
+// Requires a finished run.
+std::int32_t PreviousReplayStep(std::int32_t current);
+
+// The step `delta` steps away from `current` (0 <= current <= StepCount, delta != 0), counted
+// round the cycle of steps 1..StepCount as the replay runs it: past the last step comes step 1
+// again, so the result is taken modulo StepCount. Requires a finished run.
+std::int32_t ReplayStepBy(std::int32_t current, std::int32_t delta);
+
+// The step of the first tour found after step `current`, or of the first tour when none comes
+// after it; nothing when the run found no tour.
+std::optional<std::int32_t> NextTourStep(std::int32_t current);
+
+// The step of the last tour found before step `current`, or of the last tour when none comes
+// before it; nothing when the run found no tour.
+std::optional<std::int32_t> PreviousTourStep(std::int32_t current);
+
+// The number written by `text` when it is a step of the run (1..StepCount) or a tour of it
+// (1..SolutionCount): decimal digits, with spaces allowed around them as they are easily typed
+// into a box, and nothing else; no sign, no other digits than 0..9.
+std::optional<std::int32_t> ParseStepNumber(std::string_view text);
+std::optional<std::int32_t> ParseSolutionNumber(std::string_view text);
 
 // Browser timer interval in milliseconds for a speed scroll bar position (1..100).
 constexpr int BrowserInterval(int position) {

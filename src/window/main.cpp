@@ -1,9 +1,15 @@
+#include "cli/commandline.h"
 #include "tform1.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
+    // Any argument asks for the search without a window. That is settled before any application
+    // object exists: a QApplication would need a display even to print the help.
+    if (argc > 1)
+        return knight::RunCommandLine(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/knight5.ico")));
     TForm1 Form1;

@@ -1,0 +1,148 @@
+#include "commandline.h"
+
+#include "consolewindow.h"
+#include "engine/board.h"
+#include "run/allmoves.h"
+#include "run/searchrun.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTranslator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <utility>
+
+namespace knight {
+
+namespace {
+
+// QCommandLineParser's own words in the program's language. Qt's translations come in a package
+// of their own that nothing else here needs; these are all the words the command line shows.
+class ParserTexts : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
+                      int /*n*/) const override {
+        static constexpr std::pair<const char*, const char*> Texts[] = {
+            {"Usage: %1", "Использование: %1"},
+            {"[options]", "[параметры]"},
+            {"Options:", "Параметры:"},
+            {"Arguments:", "Аргументы:"},
+            {"Displays help on commandline options.",
+             "Показать справку по параметрам командной строки."},
+            {"Displays help including Qt specific options.",
+             "Показать справку, включая параметры Qt."},
+            {"Displays version information.", "Показать номер версии."},
+            {"Unknown option '%1'.", "Неизвестный параметр «%1»."},
+            {"Unknown options: %1.", "Неизвестные параметры: %1."},
+            {"Missing value after '%1'.", "Нет значения после «%1»."},
+            {"Unexpected value after '%1'.", "Лишнее значение после «%1»."},
+        };
+        if (std::strcmp(context, "QCommandLineParser") != 0)
+            return {};
+        for (const auto& [english, russian] : Texts)
+            if (std::strcmp(sourceText, english) == 0)
+                return QString::fromUtf8(russian);
+        return {};
+    }
+};
+
+constexpr char Description[] =
+    "Все обходы доски 5x5 конём из заданного начального поля.\n"
+    "Без параметров открывает окно программы. С параметром --square ищет без окна:\n"
+    "пишет отчёт knight5<поле>pr.htm в текущий каталог и выводит строки списка\n"
+    "решений, те же, что показывает окно.\n"
+    "Код завершения: 0 — готово; 1 — ошибка в командной строке; 2 — ошибка файла\n"
+    "или файл всех ходов уже существует.";
+
+void PrintError(const std::string& message) {
+    std::fflush(stdout); // what was printed before the error comes before it
+    std::fprintf(stderr, "%s: %s\n", QCoreApplication::applicationName().toUtf8().constData(),
+                 message.c_str());
+}
+
+// The export's own test: anything at all under the name, a dangling symlink included.
+bool EntryExists(const std::string& name) {
+    struct stat st;
+    return ::fstatat(AT_FDCWD, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+} // namespace
+
+int RunCommandLine(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("knight5"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KNIGHT5_VERSION));
+    ParserTexts texts;
+    QCoreApplication::installTranslator(&texts);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(Description));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption squareOption(
+        {QStringLiteral("s"), QStringLiteral("square")},
+        QStringLiteral("Начальное поле: буква от a до e и цифра от 1 до 5, например a1."),
+        QStringLiteral("поле"));
+    const QCommandLineOption exportOption(
+        {QStringLiteral("e"), QStringLiteral("export")},
+        QStringLiteral("Записать также все ходы в файл knight5<поле>pr_all; существующий файл "
+                       "не перезаписывается."));
+    parser.addOptions({squareOption, exportOption});
+    parser.process(app);
+
+    if (!parser.positionalArguments().isEmpty()) {
+        PrintError("Лишний аргумент «" + parser.positionalArguments().first().toStdString() +
+                   "». Начальное поле задаётся так: --square a1.");
+        return ExitUsage;
+    }
+    if (!parser.isSet(squareOption)) {
+        PrintError("Не задано начальное поле. Задайте его так: --square a1.");
+        return ExitUsage;
+    }
+    const std::string square = parser.value(squareOption).toStdString();
+    if (!ParseStartSquare(square)) {
+        PrintError(StartSquareError(square).what());
+        return ExitUsage;
+    }
+
+    // A taken name is found before the search, so that a refused export writes nothing at all,
+    // not even the report.
+    const bool exporting = parser.isSet(exportOption);
+    const std::string allMovesName = "knight" + std::to_string(BoardSize) + square + "pr_all";
+    if (exporting && EntryExists(allMovesName)) {
+        PrintError("Файл " + allMovesName + " уже существует");
+        return ExitFile;
+    }
+
+    ConsoleWindow window(square, stdout);
+    try {
+        RunSearch(window);
+        if (exporting)
+            WriteAllMoves(window);
+    } catch (const std::exception& e) {
+        PrintError(e.what());
+        return ExitFile;
+    }
+    // Button1 tells how the export went, as in the window: a name taken while the search ran is
+    // refused there. Success goes untold, so that standard output is the results list alone.
+    if (exporting && window.Button1Caption() != "Ходы выведены в файл " + allMovesName) {
+        PrintError(window.Button1Caption());
+        return ExitFile;
+    }
+    const int flushError = std::fflush(stdout) != 0 ? errno : 0;
+    if (const int error = window.WriteError() != 0 ? window.WriteError() : flushError) {
+        PrintError(std::string("Не удалось записать стандартный вывод: ") + std::strerror(error));
+        return ExitFile;
+    }
+    return ExitDone;
+}
+
+} // namespace knight
