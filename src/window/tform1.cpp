@@ -1,6 +1,7 @@
 #include "tform1.h"
 
 #include "engine/runstate.h"
+#include "overviewwindow.h"
 #include "report/htmlreport.h"
 #include "run/allmoves.h"
 #include "run/browse.h"
@@ -97,6 +98,7 @@ TForm1::TForm1(QWidget* parent)
     connect(ScrollBar2, &QScrollBar::valueChanged, this, &TForm1::ScrollBar2Change);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    OverviewAction = AttachOverview(this);
 
     FormCreate();
 }
