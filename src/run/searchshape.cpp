@@ -10,27 +10,46 @@ namespace knight {
 
 SearchShape::SearchShape(std::vector<std::uint8_t> lengths, std::vector<std::int32_t> tourSteps)
     : lengths_(std::move(lengths)), tours_(std::move(tourSteps)) {
-    // Each level halves the one below; an odd block out at the end stands alone.
-    std::size_t below = lengths_.size();
-    while (below > 1) {
-        const std::size_t size = (below + 1) / 2;
-        std::vector<Block> level(size);
-        if (levels_.empty()) {
-            for (std::size_t i = 0; i < size; ++i) {
-                const std::uint8_t a = lengths_[2 * i];
-                const std::uint8_t b = 2 * i + 1 < below ? lengths_[2 * i + 1] : a;
-                level[i] = {std::min(a, b), std::max(a, b)};
-            }
-        } else {
-            const std::vector<Block>& prev = levels_.back();
-            for (std::size_t i = 0; i < size; ++i) {
-                const Block a = prev[2 * i];
-                const Block b = 2 * i + 1 < below ? prev[2 * i + 1] : a;
-                level[i] = {std::min(a.low, b.low), std::max(a.high, b.high)};
-            }
+    const std::size_t n = lengths_.size();
+    if (n < 2 * BaseBlock)
+        return; // short enough to read whole
+    // The base level straight from the lengths, in whole blocks that the compiler can vectorise,
+    // then the short block at the end.
+    std::vector<std::uint8_t> low((n + BaseBlock - 1) / BaseBlock);
+    std::vector<std::uint8_t> high(low.size());
+    for (std::size_t b = 0; b < n / BaseBlock; ++b) {
+        const std::uint8_t* block = lengths_.data() + b * BaseBlock;
+        std::uint8_t lo = block[0], hi = block[0];
+        for (std::size_t i = 1; i < BaseBlock; ++i) {
+            lo = std::min(lo, block[i]);
+            hi = std::max(hi, block[i]);
         }
-        levels_.push_back(std::move(level));
-        below = size;
+        low[b] = lo;
+        high[b] = hi;
+    }
+    if (n % BaseBlock != 0) {
+        const auto tail = lengths_.begin() + static_cast<std::ptrdiff_t>(n / BaseBlock * BaseBlock);
+        low.back() = *std::min_element(tail, lengths_.end());
+        high.back() = *std::max_element(tail, lengths_.end());
+    }
+    lows_.push_back(std::move(low));
+    highs_.push_back(std::move(high));
+    // Each level above halves the one below; an odd block out at the end stands alone.
+    while (lows_.back().size() > 1) {
+        const std::vector<std::uint8_t>& lowBelow = lows_.back();
+        const std::vector<std::uint8_t>& highBelow = highs_.back();
+        const std::size_t below = lowBelow.size();
+        std::vector<std::uint8_t> lowUp((below + 1) / 2), highUp((below + 1) / 2);
+        for (std::size_t i = 0; i < below / 2; ++i) {
+            lowUp[i] = std::min(lowBelow[2 * i], lowBelow[2 * i + 1]);
+            highUp[i] = std::max(highBelow[2 * i], highBelow[2 * i + 1]);
+        }
+        if (below % 2 != 0) {
+            lowUp.back() = lowBelow.back();
+            highUp.back() = highBelow.back();
+        }
+        lows_.push_back(std::move(lowUp));
+        highs_.push_back(std::move(highUp));
     }
 }
 
@@ -46,25 +65,39 @@ SearchShape SearchShape::OfLastRun() {
 
 LengthRange SearchShape::Range(StepSpan span) const {
     LengthRange range;
-    // Half-open indices from 0; walking up the levels, a block is taken whole as soon as it
-    // lies inside and its partner does not, so a stretch of any length costs two blocks a level.
+    // Half-open indices from 0.
     std::size_t lo = static_cast<std::size_t>(std::max(span.first, 1) - 1);
     std::size_t hi = static_cast<std::size_t>(std::clamp(span.last, 0, StepCount()));
-    auto take = [&](std::size_t level, std::size_t i) {
-        if (level == 0) {
-            range.low = std::min<int>(range.low, lengths_[i]);
-            range.high = std::max<int>(range.high, lengths_[i]);
-        } else {
-            const Block b = levels_[level - 1][i];
-            range.low = std::min<int>(range.low, b.low);
-            range.high = std::max<int>(range.high, b.high);
-        }
+    auto takeLength = [&](std::size_t i) {
+        range.low = std::min<int>(range.low, lengths_[i]);
+        range.high = std::max<int>(range.high, lengths_[i]);
     };
+    if (lo >= hi)
+        return range;
+    if (lows_.empty() || hi - lo < 2 * BaseBlock) {
+        for (std::size_t i = lo; i < hi; ++i)
+            takeLength(i);
+        return range;
+    }
+    // The ragged ends step by step, up to the base blocks.
+    while (lo % BaseBlock != 0)
+        takeLength(lo++);
+    while (hi % BaseBlock != 0 && hi != lengths_.size())
+        takeLength(--hi);
+    lo /= BaseBlock;
+    hi = (hi + BaseBlock - 1) / BaseBlock; // the run's short last block counts whole
+    // Walking up the levels, a block is taken whole as soon as it lies inside and its partner
+    // does not, so a stretch of any length costs two blocks a level.
     for (std::size_t level = 0; lo < hi; ++level, lo /= 2, hi /= 2) {
-        if (lo % 2 != 0)
-            take(level, lo++);
-        if (hi % 2 != 0)
-            take(level, --hi);
+        if (lo % 2 != 0) {
+            range.low = std::min<int>(range.low, lows_[level][lo]);
+            range.high = std::max<int>(range.high, highs_[level][lo++]);
+        }
+        if (hi % 2 != 0) {
+            --hi;
+            range.low = std::min<int>(range.low, lows_[level][hi]);
+            range.high = std::max<int>(range.high, highs_[level][hi]);
+        }
     }
     return range;
 }

@@ -41,9 +41,10 @@ struct TourSpan {
 // step history is overwritten by the next run, and answers the lowest and highest length over
 // any stretch of steps by looking at a few dozen precomputed blocks.
 //
-// Layout: lengths_ holds one byte per step; levels_[k - 1] holds the range of every aligned
-// block of 2^k steps (the last block of a level may be shorter), up to one block for the whole
-// run. Together about three bytes a step.
+// Layout: lengths_ holds one byte per step. Level j holds, in lows_[j] and highs_[j], the range
+// of every aligned block of BaseBlock * 2^j steps (the last block of a level may be shorter), up
+// to one block for the whole run. Below BaseBlock steps the lengths themselves are read, so the
+// levels add only a quarter of a byte a step: a run's copy costs about 1.25 bytes a step.
 class SearchShape {
 public:
     SearchShape() = default; // no run: no steps, no tours
@@ -66,14 +67,11 @@ public:
     LengthRange Range(StepSpan span) const;
 
 private:
-    struct Block {
-        std::uint8_t low;
-        std::uint8_t high;
-    };
-    static_assert(sizeof(Block) == 2, "a block's range is two packed bytes");
+    static constexpr std::size_t BaseBlock = 16;
 
     std::vector<std::uint8_t> lengths_;
-    std::vector<std::vector<Block>> levels_;
+    std::vector<std::vector<std::uint8_t>> lows_;
+    std::vector<std::vector<std::uint8_t>> highs_;
     std::vector<std::int32_t> tours_;
 };
 
