@@ -63,9 +63,10 @@ private:
         const QRect area = Plot()->PlotArea();
         return {area.left() + column, y < 0 ? area.center().y() : y};
     }
-    void Wheel(int column, int angle) {
+    void Wheel(int column, int angle, bool sideways = false) {
         const QPointF pos = At(column);
-        QWheelEvent event(pos, Plot()->mapToGlobal(pos), QPoint(), QPoint(0, angle), Qt::NoButton,
+        const QPoint delta = sideways ? QPoint(angle, 0) : QPoint(0, angle);
+        QWheelEvent event(pos, Plot()->mapToGlobal(pos), QPoint(), delta, Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(Plot(), &event);
     }
@@ -303,6 +304,11 @@ void OverviewTest::rightButtonPansOrOpensTheMenu() {
     QCOMPARE(Plot()->View().stepsPerColumn, before.stepsPerColumn);
     QVERIFY(QApplication::activePopupWidget() == nullptr);
     QCOMPARE(State.ReplayStep, 0); // panning chooses no step
+
+    // A sideways wheel moves along the search too, 60 columns a notch.
+    const ShapeView panned = Plot()->View();
+    Wheel(300, -120, true);
+    QVERIFY(std::abs(Plot()->View().first - (panned.first + 60 * panned.stepsPerColumn)) < 1e-6);
 
     QTest::mouseClick(Plot(), Qt::RightButton, {}, At(300));
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());

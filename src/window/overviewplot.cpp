@@ -38,8 +38,10 @@ constexpr int TourMarkHeight = 9;
 constexpr int TourTipReach = TourMarkHalfWidth + 1;
 // Step labels stand at least this far apart.
 constexpr int MinLabelSpacing = 90;
-// One notch of a mouse wheel zooms by this much.
+// One notch of a mouse wheel zooms by this much; one notch of a sideways wheel (or a touchpad's
+// sideways swipe) moves the search by this many columns.
 constexpr double WheelZoom = 1.5;
+constexpr double WheelPanColumns = 60;
 
 QString Number(qint64 n) {
     return QLocale(QLocale::Russian, QLocale::Russia).toString(n);
@@ -63,6 +65,7 @@ OverviewPlot::OverviewPlot(QWidget* parent)
     setObjectName(QStringLiteral("OverviewPlot"));
     setMouseTracking(true); // the window tells what lies under the pointer
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus); // the menu key opens the picture's menu
     setMinimumSize(LeftMargin + RightMargin + 200, TopMargin + BottomMargin + 100);
 }
 
@@ -122,7 +125,7 @@ void OverviewPlot::ShowWhole() {
 }
 
 void OverviewPlot::Restyled() {
-    still_ = QPixmap();
+    stillValid_ = false;
     update();
 }
 
@@ -228,11 +231,15 @@ void OverviewPlot::Render(QPainter& painter) const {
 
 void OverviewPlot::paintEvent(QPaintEvent* event) {
     const qreal ratio = devicePixelRatioF();
-    if (still_.isNull() || still_.size() != size() * ratio) {
+    if (still_.size() != size() * ratio) {
         still_ = QPixmap(size() * ratio);
         still_.setDevicePixelRatio(ratio);
+        stillValid_ = false;
+    }
+    if (!stillValid_) {
         QPainter onto(&still_);
         RenderStill(onto);
+        stillValid_ = true;
     }
     QPainter painter(this);
     const QRect r = event->rect();
@@ -352,14 +359,19 @@ void OverviewPlot::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void OverviewPlot::wheelEvent(QWheelEvent* event) {
-    const QPoint delta = event->angleDelta();
-    const int notches = delta.y() != 0 ? delta.y() : delta.x();
-    if (shape_->StepCount() == 0 || notches == 0) {
+    const QPoint delta = event->angleDelta(); // in eighths of a degree: 120 is one notch
+    if (shape_->StepCount() == 0 || delta.isNull()) {
         event->ignore();
         return;
     }
-    const double at = std::clamp(event->position().x() - PlotArea().left(), 0.0, 1.0 * Columns());
-    SetView(view_.Zoomed(std::pow(WheelZoom, notches / 120.0), at, shape_->StepCount(), Columns()));
+    if (delta.y() != 0) {
+        const double at =
+            std::clamp(event->position().x() - PlotArea().left(), 0.0, 1.0 * Columns());
+        SetView(view_.Zoomed(std::pow(WheelZoom, delta.y() / 120.0), at, shape_->StepCount(),
+                             Columns()));
+    } else {
+        SetView(view_.Panned(delta.x() / 120.0 * WheelPanColumns, shape_->StepCount(), Columns()));
+    }
     event->accept();
 }
 

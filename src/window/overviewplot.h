@@ -88,7 +88,8 @@ private:
     knight::ShapeView view_;
     std::int32_t replayStep_ = 0;
 
-    QPixmap still_; // RenderStill's picture at the current size and view; null when stale
+    QPixmap still_;           // RenderStill's picture at the current size and view...
+    bool stillValid_ = false; // ...unless the size, the view or the shape changed since
     QMenu* menu_ = nullptr;
 
     enum class Drag { None, Choosing, MaybePanning, Panning };

@@ -69,6 +69,8 @@ OverviewWindow::OverviewWindow(TForm1* form)
 
     status_->setObjectName(QStringLiteral("OverviewStatus"));
     status_->setTextInteractionFlags(Qt::NoTextInteraction);
+    // The hint is long; it may be cut short, but must not hold the window wide.
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     saveButton_->setObjectName(QStringLiteral("OverviewSave"));
     auto* bar = new QHBoxLayout;
     bar->addWidget(status_, 1);
@@ -123,6 +125,7 @@ OverviewWindow* OverviewWindow::Open(TForm1* form) {
     window->show();
     window->raise();
     window->activateWindow();
+    window->plot_->setFocus();
     return window;
 }
 
