@@ -60,8 +60,7 @@ qint64 NiceInterval(double atLeast) {
 
 } // namespace
 
-OverviewPlot::OverviewPlot(QWidget* parent)
-    : QWidget(parent), shape_(std::make_shared<const SearchShape>()) {
+OverviewPlot::OverviewPlot(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("OverviewPlot"));
     setMouseTracking(true); // the window tells what lies under the pointer
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -84,14 +83,14 @@ int OverviewPlot::ColumnAt(int x) const {
     return std::clamp(x - PlotArea().left(), 0, Columns() - 1);
 }
 
-void OverviewPlot::SetShape(std::shared_ptr<const SearchShape> shape, const QString& caption) {
-    shape_ = shape ? std::move(shape) : std::make_shared<const SearchShape>();
+void OverviewPlot::SetShape(SearchShape shape, const QString& caption) {
+    shape_ = std::move(shape);
     caption_ = caption;
     replayStep_ = 0;
     drag_ = Drag::None;
-    setCursor(shape_->StepCount() > 0 ? Qt::CrossCursor : Qt::ArrowCursor);
+    setCursor(shape_.StepCount() > 0 ? Qt::CrossCursor : Qt::ArrowCursor);
     ShowWhole();
-    Restyled();
+    RedrawStill();
 }
 
 void OverviewPlot::SetReplayStep(std::int32_t step) {
@@ -103,7 +102,7 @@ void OverviewPlot::SetReplayStep(std::int32_t step) {
 }
 
 void OverviewPlot::UpdateReplayLine(std::int32_t step) {
-    if (step < 1 || step > shape_->StepCount())
+    if (step < 1 || step > shape_.StepCount())
         return;
     const int column = view_.ColumnOf(step);
     if (column < 0 || column >= Columns())
@@ -113,18 +112,18 @@ void OverviewPlot::UpdateReplayLine(std::int32_t step) {
 }
 
 void OverviewPlot::SetView(const ShapeView& view) {
-    const ShapeView clamped = view.Panned(0, shape_->StepCount(), Columns());
+    const ShapeView clamped = view.Panned(0, shape_.StepCount(), Columns());
     if (clamped.first == view_.first && clamped.stepsPerColumn == view_.stepsPerColumn)
         return;
     view_ = clamped;
-    Restyled();
+    RedrawStill();
 }
 
 void OverviewPlot::ShowWhole() {
-    SetView(ShapeView::Whole(shape_->StepCount(), Columns()));
+    SetView(ShapeView::Whole(shape_.StepCount(), Columns()));
 }
 
-void OverviewPlot::Restyled() {
+void OverviewPlot::RedrawStill() {
     stillValid_ = false;
     update();
 }
@@ -133,7 +132,7 @@ void OverviewPlot::Restyled() {
 
 void OverviewPlot::RenderStill(QPainter& painter) const {
     painter.fillRect(QRect(QPoint(0, 0), size()), Qt::white);
-    if (shape_->StepCount() == 0) {
+    if (shape_.StepCount() == 0) {
         painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap,
                          QStringLiteral("Результатов поиска нет. Введите начальное поле в "
@@ -187,7 +186,7 @@ void OverviewPlot::RenderStill(QPainter& painter) const {
     painter.drawRect(area.adjusted(-1, -1, 0, 0));
 
     // The search itself: one bar per column from its lowest length to its highest.
-    const std::vector<LengthRange> envelope = Envelope(*shape_, view_, columns);
+    const std::vector<LengthRange> envelope = Envelope(shape_, view_, columns);
     for (int c = 0; c < columns; ++c) {
         const LengthRange& r = envelope[static_cast<std::size_t>(c)];
         if (r.Empty())
@@ -199,10 +198,10 @@ void OverviewPlot::RenderStill(QPainter& painter) const {
     // The tours: a mark above the top line, once per column.
     painter.setPen(Qt::NoPen);
     painter.setBrush(TourColor());
-    const TourSpan tours = ToursInColumns(*shape_, view_, 0, columns - 1);
+    const TourSpan tours = ToursInColumns(shape_, view_, 0, columns - 1);
     int markedColumn = -1;
     for (int k = tours.first; k <= tours.last; ++k) {
-        const int c = view_.ColumnOf(shape_->TourStep(k));
+        const int c = view_.ColumnOf(shape_.TourStep(k));
         if (c == markedColumn)
             continue;
         markedColumn = c;
@@ -215,7 +214,7 @@ void OverviewPlot::RenderStill(QPainter& painter) const {
 }
 
 void OverviewPlot::RenderReplayLine(QPainter& painter) const {
-    if (replayStep_ < 1 || replayStep_ > shape_->StepCount())
+    if (replayStep_ < 1 || replayStep_ > shape_.StepCount())
         return;
     const int column = view_.ColumnOf(replayStep_);
     if (column < 0 || column >= Columns())
@@ -255,23 +254,23 @@ void OverviewPlot::resizeEvent(QResizeEvent* event) {
     if (event->oldSize().isValid() && oldColumns > 1)
         view_.stepsPerColumn *= static_cast<double>(oldColumns) / Columns();
     else
-        view_ = ShapeView::Whole(shape_->StepCount(), Columns());
-    view_ = view_.Panned(0, shape_->StepCount(), Columns());
-    Restyled();
+        view_ = ShapeView::Whole(shape_.StepCount(), Columns());
+    view_ = view_.Panned(0, shape_.StepCount(), Columns());
+    RedrawStill();
 }
 
 // --- What the pointer reads ---
 
 QString OverviewPlot::DescribeColumn(int column) const {
-    const std::int32_t steps = shape_->StepCount();
+    const std::int32_t steps = shape_.StepCount();
     if (steps == 0 || column < 0 || column >= Columns())
         return {};
     if (view_.stepsPerColumn < 1) {
         const std::int32_t s = view_.StepAt(column, steps);
-        return QStringLiteral("Ход %1: длина пути %2").arg(Number(s)).arg(shape_->LengthAt(s));
+        return QStringLiteral("Ход %1: длина пути %2").arg(Number(s)).arg(shape_.LengthAt(s));
     }
     const StepSpan span = view_.ColumnSteps(column, steps);
-    const LengthRange range = shape_->Range(span);
+    const LengthRange range = shape_.Range(span);
     const QString lengths = range.low == range.high
                                 ? QString::number(range.low)
                                 : QStringLiteral("%1–%2").arg(range.low).arg(range.high);
@@ -281,15 +280,15 @@ QString OverviewPlot::DescribeColumn(int column) const {
 
 QString OverviewPlot::TourTip(int column) const {
     const TourSpan tours =
-        ToursInColumns(*shape_, view_, column - TourTipReach, column + TourTipReach);
+        ToursInColumns(shape_, view_, column - TourTipReach, column + TourTipReach);
     if (tours.Empty())
         return {};
     if (tours.first == tours.last)
         return QStringLiteral("Решение %1 — ход %2")
-            .arg(Number(tours.first), Number(shape_->TourStep(tours.first)));
+            .arg(Number(tours.first), Number(shape_.TourStep(tours.first)));
     return QStringLiteral("Решения %1–%2 — ходы %3–%4")
-        .arg(Number(tours.first), Number(tours.last), Number(shape_->TourStep(tours.first)),
-             Number(shape_->TourStep(tours.last)));
+        .arg(Number(tours.first), Number(tours.last), Number(shape_.TourStep(tours.first)),
+             Number(shape_.TourStep(tours.last)));
 }
 
 bool OverviewPlot::event(QEvent* event) {
@@ -311,12 +310,12 @@ bool OverviewPlot::event(QEvent* event) {
 // --- The pointer's hands ---
 
 void OverviewPlot::mousePressEvent(QMouseEvent* event) {
-    if (shape_->StepCount() == 0)
+    if (shape_.StepCount() == 0)
         return;
     if (event->button() == Qt::LeftButton) {
         drag_ = Drag::Choosing;
         emit stepChosen(
-            view_.StepAt(ColumnAt(event->position().toPoint().x()), shape_->StepCount()));
+            view_.StepAt(ColumnAt(event->position().toPoint().x()), shape_.StepCount()));
     } else if (event->button() == Qt::RightButton) {
         drag_ = Drag::MaybePanning;
         dragStart_ = event->position().toPoint();
@@ -328,7 +327,7 @@ void OverviewPlot::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     emit pointerOverColumn(PlotArea().contains(p) ? p.x() - PlotArea().left() : -1);
     if (drag_ == Drag::Choosing && (event->buttons() & Qt::LeftButton)) {
-        emit stepChosen(view_.StepAt(ColumnAt(p.x()), shape_->StepCount()));
+        emit stepChosen(view_.StepAt(ColumnAt(p.x()), shape_.StepCount()));
     } else if (drag_ != Drag::None && drag_ != Drag::Choosing &&
                (event->buttons() & Qt::RightButton)) {
         const int dx = p.x() - dragStart_.x();
@@ -337,7 +336,7 @@ void OverviewPlot::mouseMoveEvent(QMouseEvent* event) {
             setCursor(Qt::ClosedHandCursor);
         }
         if (drag_ == Drag::Panning)
-            SetView(dragStartView_.Panned(dx, shape_->StepCount(), Columns()));
+            SetView(dragStartView_.Panned(dx, shape_.StepCount(), Columns()));
     }
 }
 
@@ -360,17 +359,17 @@ void OverviewPlot::contextMenuEvent(QContextMenuEvent* event) {
 
 void OverviewPlot::wheelEvent(QWheelEvent* event) {
     const QPoint delta = event->angleDelta(); // in eighths of a degree: 120 is one notch
-    if (shape_->StepCount() == 0 || delta.isNull()) {
+    if (shape_.StepCount() == 0 || delta.isNull()) {
         event->ignore();
         return;
     }
     if (delta.y() != 0) {
         const double at =
             std::clamp(event->position().x() - PlotArea().left(), 0.0, 1.0 * Columns());
-        SetView(view_.Zoomed(std::pow(WheelZoom, delta.y() / 120.0), at, shape_->StepCount(),
+        SetView(view_.Zoomed(std::pow(WheelZoom, delta.y() / 120.0), at, shape_.StepCount(),
                              Columns()));
     } else {
-        SetView(view_.Panned(delta.x() / 120.0 * WheelPanColumns, shape_->StepCount(), Columns()));
+        SetView(view_.Panned(delta.x() / 120.0 * WheelPanColumns, shape_.StepCount(), Columns()));
     }
     event->accept();
 }

@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <memory>
 
 class QMenu;
 class QPainter;
@@ -24,8 +23,8 @@ public:
     explicit OverviewPlot(QWidget* parent = nullptr);
 
     // Shows `shape` whole, under `caption`; an empty shape shows that there is nothing to show.
-    void SetShape(std::shared_ptr<const knight::SearchShape> shape, const QString& caption);
-    const knight::SearchShape& Shape() const { return *shape_; }
+    void SetShape(knight::SearchShape shape, const QString& caption);
+    const knight::SearchShape& Shape() const { return shape_; }
 
     // The step the replay shows, marked by a vertical line; 0 = none.
     void SetReplayStep(std::int32_t step);
@@ -81,9 +80,9 @@ private:
     void RenderStill(QPainter& painter) const;
     void RenderReplayLine(QPainter& painter) const;
     void UpdateReplayLine(std::int32_t step);
-    void Restyled(); // the still picture must be drawn again
+    void RedrawStill(); // the size, the view or the shape changed
 
-    std::shared_ptr<const knight::SearchShape> shape_;
+    knight::SearchShape shape_;
     QString caption_;
     knight::ShapeView view_;
     std::int32_t replayStep_ = 0;

@@ -132,12 +132,11 @@ OverviewWindow* OverviewWindow::Open(TForm1* form) {
 void OverviewWindow::Load() {
     if (HasRun()) {
         const QString caption = RunCaption(*form_);
-        plot_->SetShape(
-            std::make_shared<const knight::SearchShape>(knight::SearchShape::OfLastRun()), caption);
+        plot_->SetShape(knight::SearchShape::OfLastRun(), caption);
         plot_->SetReplayStep(knight::State.ReplayStep);
         setWindowTitle(Title + QStringLiteral(" — ") + caption);
     } else {
-        plot_->SetShape(nullptr, QString());
+        plot_->SetShape({}, QString());
         setWindowTitle(Title);
     }
     const bool loaded = plot_->Shape().StepCount() > 0;
@@ -154,7 +153,7 @@ void OverviewWindow::ResultsChanged() {
     if (isVisible()) {
         Load();
     } else {
-        plot_->SetShape(nullptr, QString());
+        plot_->SetShape({}, QString());
         stale_ = true;
     }
 }
