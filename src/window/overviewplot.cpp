@@ -371,6 +371,9 @@ void OverviewPlot::wheelEvent(QWheelEvent* event) {
     } else {
         SetView(view_.Panned(delta.x() / 120.0 * WheelPanColumns, shape_.StepCount(), Columns()));
     }
+    // The pointer has not moved, but what lies under it has.
+    const QPoint p = event->position().toPoint();
+    emit pointerOverColumn(PlotArea().contains(p) ? p.x() - PlotArea().left() : -1);
     event->accept();
 }
 
