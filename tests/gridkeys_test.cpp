@@ -145,10 +145,12 @@ private:
                GridText(1);
     }
 
+    // The menu's own actions, which it owns; actions that other modules add, such as the search
+    // overview's, belong to those modules and keep their own state.
     QList<QAction*> OwnActions(QMenu* menu) {
         QList<QAction*> own;
         for (QAction* a : menu->actions())
-            if (!a->isSeparator())
+            if (!a->isSeparator() && a->parent() == menu)
                 own << a;
         return own;
     }
@@ -545,14 +547,16 @@ void GridKeysTest::contextMenusListTheActionsWithTheirKeys() {
         QCOMPARE(shown, expected);
     }
 
-    // Another module's action goes at the end of the replay's menu, after a separator.
-    auto* overview = new QAction(QStringLiteral("Обзор поиска"), form_.get());
-    keys_->AddReplayAction(overview);
+    // Another module's action, the search overview's, goes at the end of the replay's menu,
+    // after a separator, and a run adds nothing after it.
+    QAction* overview = form_->OverviewAction;
+    QVERIFY(overview != nullptr);
     const QList<QAction*> actions = keys_->ReplayMenu()->actions();
     QCOMPARE(actions.last(), overview);
     QVERIFY(actions.at(actions.size() - 2)->isSeparator());
+    QCOMPARE(overview->shortcut(), QKeySequence(Qt::Key_F2));
     RunFrom(QStringLiteral("a1"));
-    QVERIFY(keys_->ReplayMenu()->actions().last() == overview); // a run adds nothing
+    QCOMPARE(keys_->ReplayMenu()->actions().last(), overview);
 }
 
 QTEST_MAIN(GridKeysTest)

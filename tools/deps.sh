@@ -4,6 +4,8 @@
 knight_packages=(
     cmake ninja-build g++
     qt6-base-dev libgtest-dev libbenchmark-dev
+    # The search overview saves its picture as SVG through Qt's own writer.
+    qt6-svg-dev
     # Liberation Serif has the metrics of Times New Roman and Cyrillic letters; without it two-digit
     # numbers no longer fit a grid cell.
     fonts-liberation2

@@ -2,6 +2,7 @@
 
 #include "engine/runstate.h"
 #include "gridkeys.h"
+#include "overviewwindow.h"
 #include "report/htmlreport.h"
 #include "run/allmoves.h"
 #include "run/browse.h"
@@ -110,7 +111,9 @@ TForm1::TForm1(QWidget* parent)
     connect(ScrollBar2, &QScrollBar::valueChanged, this, &TForm1::ScrollBar2Change);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
-    new GridKeys(*this);
+    GridKeys* gridKeys = new GridKeys(*this);
+    OverviewAction = AttachOverview(this);
+    gridKeys->AddReplayAction(OverviewAction); // the overview is also a way into the replay
 
     FormCreate();
 }

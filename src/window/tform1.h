@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 
+class QAction;
 class QKeyEvent;
 class QTableWidget;
 
@@ -57,6 +58,8 @@ public:
 
     QTimer* Timer1;
     QTimer* Timer2;
+    // "Обзор поиска" on F2: the picture of the whole search, enabled once a run has finished.
+    QAction* OverviewAction;
 
 signals:
     // A step has been put on StringGrid2, by a tick or by a jump.

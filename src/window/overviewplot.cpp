@@ -1,0 +1,383 @@
+#include "overviewplot.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QResizeEvent>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+using knight::LengthRange;
+using knight::SearchShape;
+using knight::ShapeView;
+using knight::SquareCount;
+using knight::StepSpan;
+using knight::TourSpan;
+
+namespace {
+
+// Room around the columns: the length labels and their title on the left, the caption and the
+// tour marks on top, the step labels and their title below.
+constexpr int LeftMargin = 62;
+constexpr int RightMargin = 16;
+constexpr int TopMargin = 40;
+constexpr int BottomMargin = 46;
+
+constexpr int TourMarkHalfWidth = 4;
+constexpr int TourMarkHeight = 9;
+// How far from a tour's mark the pointer still gets its tooltip, in columns.
+constexpr int TourTipReach = TourMarkHalfWidth + 1;
+// Step labels stand at least this far apart.
+constexpr int MinLabelSpacing = 90;
+// One notch of a mouse wheel zooms by this much; one notch of a sideways wheel (or a touchpad's
+// sideways swipe) moves the search by this many columns.
+constexpr double WheelZoom = 1.5;
+constexpr double WheelPanColumns = 60;
+
+QString Number(qint64 n) {
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(n);
+}
+
+// The smallest of 1, 2, 5, 10, 20, 50... steps that is at least `atLeast`.
+qint64 NiceInterval(double atLeast) {
+    qint64 unit = 1;
+    for (;;) {
+        for (const qint64 m : {1, 2, 5})
+            if (static_cast<double>(unit * m) >= atLeast)
+                return unit * m;
+        unit *= 10;
+    }
+}
+
+} // namespace
+
+OverviewPlot::OverviewPlot(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("OverviewPlot"));
+    setMouseTracking(true); // the window tells what lies under the pointer
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus); // the menu key opens the picture's menu
+    setMinimumSize(LeftMargin + RightMargin + 200, TopMargin + BottomMargin + 100);
+}
+
+QRect OverviewPlot::PlotAreaOf(QSize size) {
+    return {LeftMargin, TopMargin, std::max(1, size.width() - LeftMargin - RightMargin),
+            std::max(1, size.height() - TopMargin - BottomMargin)};
+}
+
+int OverviewPlot::LevelY(int length) const {
+    const QRect area = PlotArea();
+    return area.top() + static_cast<int>(std::lround((SquareCount - length) *
+                                                     (area.height() - 1.0) / SquareCount));
+}
+
+int OverviewPlot::ColumnAt(int x) const {
+    return std::clamp(x - PlotArea().left(), 0, Columns() - 1);
+}
+
+void OverviewPlot::SetShape(SearchShape shape, const QString& caption) {
+    shape_ = std::move(shape);
+    caption_ = caption;
+    replayStep_ = 0;
+    drag_ = Drag::None;
+    setCursor(shape_.StepCount() > 0 ? Qt::CrossCursor : Qt::ArrowCursor);
+    ShowWhole();
+    RedrawStill();
+}
+
+void OverviewPlot::SetReplayStep(std::int32_t step) {
+    if (step == replayStep_)
+        return;
+    UpdateReplayLine(replayStep_);
+    replayStep_ = step;
+    UpdateReplayLine(replayStep_);
+}
+
+void OverviewPlot::UpdateReplayLine(std::int32_t step) {
+    if (step < 1 || step > shape_.StepCount())
+        return;
+    const int column = view_.ColumnOf(step);
+    if (column < 0 || column >= Columns())
+        return;
+    const QRect area = PlotArea();
+    update(area.left() + column - 1, area.top(), 3, area.height());
+}
+
+void OverviewPlot::SetView(const ShapeView& view) {
+    const ShapeView clamped = view.Panned(0, shape_.StepCount(), Columns());
+    if (clamped.first == view_.first && clamped.stepsPerColumn == view_.stepsPerColumn)
+        return;
+    view_ = clamped;
+    RedrawStill();
+}
+
+void OverviewPlot::ShowWhole() {
+    SetView(ShapeView::Whole(shape_.StepCount(), Columns()));
+}
+
+void OverviewPlot::RedrawStill() {
+    stillValid_ = false;
+    update();
+}
+
+// --- Drawing ---
+
+void OverviewPlot::RenderStill(QPainter& painter) const {
+    painter.fillRect(QRect(QPoint(0, 0), size()), Qt::white);
+    if (shape_.StepCount() == 0) {
+        painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap,
+                         QStringLiteral("Результатов поиска нет. Введите начальное поле в "
+                                        "главном окне и нажмите Enter."));
+        return;
+    }
+    const QRect area = PlotArea();
+    const int columns = area.width();
+    const QFontMetrics metrics(font());
+    const int textHeight = metrics.height();
+
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(area.left(), 4, area.width(), textHeight), Qt::AlignLeft | Qt::AlignTop,
+                     caption_);
+
+    // Lengths: a light line every five, the top line (a whole tour) darker.
+    for (int length = 0; length <= SquareCount; length += 5) {
+        const int y = LevelY(length);
+        painter.setPen(length == SquareCount ? QColor(150, 150, 150) : QColor(225, 225, 225));
+        painter.drawLine(area.left(), y, area.right(), y);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(0, y - textHeight / 2, area.left() - 6, textHeight),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(length));
+    }
+    painter.save();
+    painter.translate(4 + textHeight / 2.0, area.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRect(-area.height() / 2, -textHeight / 2, area.height(), textHeight),
+                     Qt::AlignCenter, QStringLiteral("Длина пути"));
+    painter.restore();
+
+    // Steps: round numbers under the middle of their step.
+    const double spp = view_.stepsPerColumn;
+    const qint64 interval = NiceInterval(MinLabelSpacing * spp);
+    const double lastShown = view_.first + columns * spp;
+    for (qint64 n = (static_cast<qint64>(view_.first) / interval + 1) * interval; n <= lastShown;
+         n += interval) {
+        const int x = area.left() + static_cast<int>(std::floor((n - 0.5 - view_.first) / spp));
+        if (x < area.left() || x > area.right())
+            continue;
+        painter.setPen(QColor(150, 150, 150));
+        painter.drawLine(x, area.bottom() + 1, x, area.bottom() + 4);
+        painter.setPen(Qt::black);
+        painter.drawText(
+            QRect(x - MinLabelSpacing, area.bottom() + 5, 2 * MinLabelSpacing, textHeight),
+            Qt::AlignHCenter | Qt::AlignTop, Number(n));
+    }
+    painter.drawText(QRect(area.left(), area.bottom() + 6 + textHeight, area.width(), textHeight),
+                     Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Ход"));
+    painter.setPen(QColor(150, 150, 150));
+    painter.drawRect(area.adjusted(-1, -1, 0, 0));
+
+    // The search itself: one bar per column from its lowest length to its highest.
+    const std::vector<LengthRange> envelope = Envelope(shape_, view_, columns);
+    for (int c = 0; c < columns; ++c) {
+        const LengthRange& r = envelope[static_cast<std::size_t>(c)];
+        if (r.Empty())
+            continue;
+        const int top = LevelY(r.high);
+        painter.fillRect(area.left() + c, top, 1, LevelY(r.low) - top + 1, LineColor());
+    }
+
+    // The tours: a mark above the top line, once per column.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(TourColor());
+    const TourSpan tours = ToursInColumns(shape_, view_, 0, columns - 1);
+    int markedColumn = -1;
+    for (int k = tours.first; k <= tours.last; ++k) {
+        const int c = view_.ColumnOf(shape_.TourStep(k));
+        if (c == markedColumn)
+            continue;
+        markedColumn = c;
+        const int x = area.left() + c;
+        const int y = area.top() - 2;
+        painter.drawPolygon(
+            QPolygon({QPoint(x - TourMarkHalfWidth, y - TourMarkHeight),
+                      QPoint(x + TourMarkHalfWidth, y - TourMarkHeight), QPoint(x, y)}));
+    }
+}
+
+void OverviewPlot::RenderReplayLine(QPainter& painter) const {
+    if (replayStep_ < 1 || replayStep_ > shape_.StepCount())
+        return;
+    const int column = view_.ColumnOf(replayStep_);
+    if (column < 0 || column >= Columns())
+        return;
+    const QRect area = PlotArea();
+    painter.fillRect(area.left() + column, area.top(), 1, area.height(), ReplayColor());
+}
+
+void OverviewPlot::Render(QPainter& painter) const {
+    RenderStill(painter);
+    RenderReplayLine(painter);
+}
+
+void OverviewPlot::paintEvent(QPaintEvent* event) {
+    const qreal ratio = devicePixelRatioF();
+    if (still_.size() != size() * ratio) {
+        still_ = QPixmap(size() * ratio);
+        still_.setDevicePixelRatio(ratio);
+        stillValid_ = false;
+    }
+    if (!stillValid_) {
+        QPainter onto(&still_);
+        RenderStill(onto);
+        stillValid_ = true;
+    }
+    QPainter painter(this);
+    const QRect r = event->rect();
+    painter.drawPixmap(r, still_,
+                       QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio)
+                           .toAlignedRect());
+    RenderReplayLine(painter);
+}
+
+void OverviewPlot::resizeEvent(QResizeEvent* event) {
+    // The same stretch of the search stays in view, spread over the new width.
+    const int oldColumns = PlotAreaOf(event->oldSize()).width();
+    if (event->oldSize().isValid() && oldColumns > 1)
+        view_.stepsPerColumn *= static_cast<double>(oldColumns) / Columns();
+    else
+        view_ = ShapeView::Whole(shape_.StepCount(), Columns());
+    view_ = view_.Panned(0, shape_.StepCount(), Columns());
+    RedrawStill();
+}
+
+// --- What the pointer reads ---
+
+QString OverviewPlot::DescribeColumn(int column) const {
+    const std::int32_t steps = shape_.StepCount();
+    if (steps == 0 || column < 0 || column >= Columns())
+        return {};
+    if (view_.stepsPerColumn < 1) {
+        const std::int32_t s = view_.StepAt(column, steps);
+        return QStringLiteral("Ход %1: длина пути %2").arg(Number(s)).arg(shape_.LengthAt(s));
+    }
+    const StepSpan span = view_.ColumnSteps(column, steps);
+    const LengthRange range = shape_.Range(span);
+    const QString lengths = range.low == range.high
+                                ? QString::number(range.low)
+                                : QStringLiteral("%1–%2").arg(range.low).arg(range.high);
+    return QStringLiteral("Ходы %1–%2: длина пути %3")
+        .arg(Number(span.first), Number(span.last), lengths);
+}
+
+QString OverviewPlot::TourTip(int column) const {
+    const TourSpan tours =
+        ToursInColumns(shape_, view_, column - TourTipReach, column + TourTipReach);
+    if (tours.Empty())
+        return {};
+    if (tours.first == tours.last)
+        return QStringLiteral("Решение %1 — ход %2")
+            .arg(Number(tours.first), Number(shape_.TourStep(tours.first)));
+    return QStringLiteral("Решения %1–%2 — ходы %3–%4")
+        .arg(Number(tours.first), Number(tours.last), Number(shape_.TourStep(tours.first)),
+             Number(shape_.TourStep(tours.last)));
+}
+
+bool OverviewPlot::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    // Only over the marks, which sit above the top line.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip =
+        help->pos().y() <= PlotArea().top() + 2 ? TourTip(ColumnAt(help->pos().x())) : QString();
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
+}
+
+// --- The pointer's hands ---
+
+void OverviewPlot::mousePressEvent(QMouseEvent* event) {
+    if (shape_.StepCount() == 0)
+        return;
+    if (event->button() == Qt::LeftButton) {
+        drag_ = Drag::Choosing;
+        emit stepChosen(
+            view_.StepAt(ColumnAt(event->position().toPoint().x()), shape_.StepCount()));
+    } else if (event->button() == Qt::RightButton) {
+        drag_ = Drag::MaybePanning;
+        dragStart_ = event->position().toPoint();
+        dragStartView_ = view_;
+    }
+}
+
+void OverviewPlot::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    emit pointerOverColumn(PlotArea().contains(p) ? p.x() - PlotArea().left() : -1);
+    if (drag_ == Drag::Choosing && (event->buttons() & Qt::LeftButton)) {
+        emit stepChosen(view_.StepAt(ColumnAt(p.x()), shape_.StepCount()));
+    } else if (drag_ != Drag::None && drag_ != Drag::Choosing &&
+               (event->buttons() & Qt::RightButton)) {
+        const int dx = p.x() - dragStart_.x();
+        if (drag_ == Drag::MaybePanning && std::abs(dx) >= QApplication::startDragDistance()) {
+            drag_ = Drag::Panning;
+            setCursor(Qt::ClosedHandCursor);
+        }
+        if (drag_ == Drag::Panning)
+            SetView(dragStartView_.Panned(dx, shape_.StepCount(), Columns()));
+    }
+}
+
+void OverviewPlot::mouseReleaseEvent(QMouseEvent* event) {
+    // A right click that did not drag opens the menu.
+    if (event->button() == Qt::RightButton && drag_ == Drag::MaybePanning && menu_ != nullptr)
+        menu_->popup(event->globalPosition().toPoint());
+    if (drag_ == Drag::Panning)
+        setCursor(Qt::CrossCursor);
+    drag_ = Drag::None;
+}
+
+void OverviewPlot::contextMenuEvent(QContextMenuEvent* event) {
+    // The right button opens the menu on release, once it is clear that it did not drag; the
+    // menu key opens it at once.
+    if (event->reason() != QContextMenuEvent::Mouse && menu_ != nullptr)
+        menu_->popup(mapToGlobal(PlotArea().center()));
+    event->accept();
+}
+
+void OverviewPlot::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta(); // in eighths of a degree: 120 is one notch
+    if (shape_.StepCount() == 0 || delta.isNull()) {
+        event->ignore();
+        return;
+    }
+    if (delta.y() != 0) {
+        const double at =
+            std::clamp(event->position().x() - PlotArea().left(), 0.0, 1.0 * Columns());
+        SetView(view_.Zoomed(std::pow(WheelZoom, delta.y() / 120.0), at, shape_.StepCount(),
+                             Columns()));
+    } else {
+        SetView(view_.Panned(delta.x() / 120.0 * WheelPanColumns, shape_.StepCount(), Columns()));
+    }
+    // The pointer has not moved, but what lies under it has.
+    const QPoint p = event->position().toPoint();
+    emit pointerOverColumn(PlotArea().contains(p) ? p.x() - PlotArea().left() : -1);
+    event->accept();
+}
+
+void OverviewPlot::leaveEvent(QEvent* event) {
+    emit pointerOverColumn(-1);
+    QWidget::leaveEvent(event);
+}

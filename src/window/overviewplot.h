@@ -1,0 +1,98 @@
+// The picture of a whole search: across, the steps; up, the path length 0..25. Each pixel
+// column shows the lowest and highest length of the steps it covers, the tours are marked on
+// the top line, and a vertical line stands at the replay's step. The wheel zooms about the
+// pointer, a right-button drag pans, a left click or drag chooses a step.
+#pragma once
+
+#include "run/searchshape.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <QPoint>
+#include <QWidget>
+
+#include <cstdint>
+
+class QMenu;
+class QPainter;
+
+class OverviewPlot : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit OverviewPlot(QWidget* parent = nullptr);
+
+    // Shows `shape` whole, under `caption`; an empty shape shows that there is nothing to show.
+    void SetShape(knight::SearchShape shape, const QString& caption);
+    const knight::SearchShape& Shape() const { return shape_; }
+
+    // The step the replay shows, marked by a vertical line; 0 = none.
+    void SetReplayStep(std::int32_t step);
+    std::int32_t ReplayStep() const { return replayStep_; }
+
+    // What the columns show; a view is kept within the search and its zoom limits.
+    const knight::ShapeView& View() const { return view_; }
+    void SetView(const knight::ShapeView& view);
+    void ShowWhole();
+
+    // Where the columns are drawn, in the widget's coordinates: column c is x = left() + c.
+    QRect PlotArea() const { return PlotAreaOf(size()); }
+    int Columns() const { return PlotArea().width(); }
+
+    // What the pointer would choose or read at column c: "Ход 12 345: длина пути 17".
+    QString DescribeColumn(int column) const;
+    // The tooltip over a tour's mark at column c, or an empty text where no tour is marked near.
+    QString TourTip(int column) const;
+
+    // The whole picture as on screen, replay line included: what saving writes.
+    void Render(QPainter& painter) const;
+
+    // Added to the context menu (a right click that does not drag).
+    void SetMenu(QMenu* menu) { menu_ = menu; }
+
+    static QColor LineColor() { return {31, 78, 156}; }
+    static QColor TourColor() { return {198, 40, 40}; }
+    static QColor ReplayColor() { return {239, 108, 0}; }
+
+signals:
+    // A left click or drag chose this step.
+    void stepChosen(int step);
+    // The pointer is over column c of the plot area; -1 when it is not.
+    void pointerOverColumn(int column);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    static QRect PlotAreaOf(QSize size);
+    int LevelY(int length) const;
+    int ColumnAt(int x) const;
+    // Everything but the replay line, which moves on every tick and is drawn over a cached
+    // copy of the rest.
+    void RenderStill(QPainter& painter) const;
+    void RenderReplayLine(QPainter& painter) const;
+    void UpdateReplayLine(std::int32_t step);
+    void RedrawStill(); // the size, the view or the shape changed
+
+    knight::SearchShape shape_;
+    QString caption_;
+    knight::ShapeView view_;
+    std::int32_t replayStep_ = 0;
+
+    QPixmap still_;           // RenderStill's picture at the current size and view...
+    bool stillValid_ = false; // ...unless the size, the view or the shape changed since
+    QMenu* menu_ = nullptr;
+
+    enum class Drag { None, Choosing, MaybePanning, Panning };
+    Drag drag_ = Drag::None;
+    QPoint dragStart_;
+    knight::ShapeView dragStartView_;
+};

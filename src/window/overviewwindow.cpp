@@ -1,0 +1,236 @@
+#include "overviewwindow.h"
+
+#include "engine/runstate.h"
+#include "overviewplot.h"
+#include "run/searchshape.h"
+#include "tform1.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const QString Title = QStringLiteral("Обзор поиска");
+const QString PngFilter = QStringLiteral("Рисунок PNG (*.png)");
+const QString SvgFilter = QStringLiteral("Рисунок SVG (*.svg)");
+const QString Hint = QStringLiteral("Щелчок или протяжка — показать ход в главном окне; "
+                                    "колесо мыши — масштаб; правая кнопка — сдвиг; "
+                                    "Home — весь поиск");
+
+// The Russian form of a noun after the number n: one (1, 21, 101), few (2..4, 22..24) or many
+// (0, 5..20, 25..30, 111..114).
+QString Counted(qint64 n, const char* one, const char* few, const char* many) {
+    const qint64 tens = n % 100;
+    const qint64 units = n % 10;
+    const char* word = (units == 1 && tens != 11)                               ? one
+                       : (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) ? few
+                                                                                : many;
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(n) + QLatin1Char(' ') +
+           QString::fromUtf8(word);
+}
+
+// "a1: 1 234 567 ходов, 304 решения" for the last run.
+QString RunCaption(const TForm1& form) {
+    const QString tours =
+        knight::State.SolutionCount == 0
+            ? QStringLiteral("решений нет")
+            : Counted(knight::State.SolutionCount, "решение", "решения", "решений");
+    return QString::fromStdString(form.Edit1Text()) + QStringLiteral(": ") +
+           Counted(knight::State.StepCount, "ход", "хода", "ходов") + QStringLiteral(", ") + tours;
+}
+
+} // namespace
+
+OverviewWindow::OverviewWindow(TForm1* form)
+    : QWidget(form, Qt::Window), form_(form), plot_(new OverviewPlot(this)),
+      status_(new QLabel(this)),
+      saveButton_(new QPushButton(QStringLiteral("Сохранить как…"), this)),
+      saveAction_(new QAction(QStringLiteral("Сохранить как…"), this)),
+      wholeAction_(new QAction(QStringLiteral("Весь поиск"), this)), menu_(new QMenu(this)) {
+    setObjectName(QStringLiteral("OverviewWindow"));
+    setWindowTitle(Title);
+    resize(960, 460);
+
+    status_->setObjectName(QStringLiteral("OverviewStatus"));
+    status_->setTextInteractionFlags(Qt::NoTextInteraction);
+    // The hint is long; it may be cut short, but must not hold the window wide.
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    saveButton_->setObjectName(QStringLiteral("OverviewSave"));
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(status_, 1);
+    bar->addWidget(saveButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(plot_, 1);
+    layout->addLayout(bar);
+
+    saveAction_->setShortcut(QKeySequence::Save);
+    wholeAction_->setShortcut(Qt::Key_Home);
+    for (QAction* action : {saveAction_, wholeAction_}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        menu_->addAction(action);
+    }
+    plot_->SetMenu(menu_);
+
+    chooseFile_ = [this](const QString& suggested) {
+        const std::unique_ptr<QFileDialog> dialog(NewSaveDialog(this, suggested));
+        return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
+    };
+    errorReport_ = [this](const QString& message) {
+        QMessageBox::critical(this, windowTitle(), message);
+    };
+
+    connect(saveAction_, &QAction::triggered, this, &OverviewWindow::SaveAs);
+    connect(saveButton_, &QPushButton::clicked, this, &OverviewWindow::SaveAs);
+    connect(wholeAction_, &QAction::triggered, plot_, &OverviewPlot::ShowWhole);
+    connect(plot_, &OverviewPlot::pointerOverColumn, this, &OverviewWindow::ShowPointer);
+    connect(plot_, &OverviewPlot::stepChosen, form, &TForm1::JumpReplayTo);
+    connect(form, &TForm1::replayStepShown, this, [this](int step) {
+        if (!stale_)
+            plot_->SetReplayStep(step);
+    });
+    connect(form, &TForm1::resultsChanged, this, &OverviewWindow::ResultsChanged);
+}
+
+bool OverviewWindow::HasRun() {
+    // A run that went to its end finishes with the retreat from the start square; one that
+    // failed half-way stopped at a tour, and a reset leaves no steps at all.
+    return knight::State.StepCount >= 2 &&
+           knight::State.StepHistory.PathLength(knight::State.StepCount) == 0;
+}
+
+OverviewWindow* OverviewWindow::Open(TForm1* form) {
+    auto* window = form->findChild<OverviewWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (window == nullptr)
+        window = new OverviewWindow(form);
+    if (window->stale_)
+        window->Load();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    window->plot_->setFocus();
+    return window;
+}
+
+void OverviewWindow::Load() {
+    if (HasRun()) {
+        const QString caption = RunCaption(*form_);
+        plot_->SetShape(knight::SearchShape::OfLastRun(), caption);
+        plot_->SetReplayStep(knight::State.ReplayStep);
+        setWindowTitle(Title + QStringLiteral(" — ") + caption);
+    } else {
+        plot_->SetShape({}, QString());
+        setWindowTitle(Title);
+    }
+    const bool loaded = plot_->Shape().StepCount() > 0;
+    saveAction_->setEnabled(loaded);
+    wholeAction_->setEnabled(loaded);
+    saveButton_->setEnabled(loaded);
+    ShowPointer(-1);
+    stale_ = false;
+}
+
+void OverviewWindow::ResultsChanged() {
+    // On screen, the picture follows the form at once: empty after a reset, the new run after
+    // a run. Out of sight, the old shape is dropped now and the new one taken when it is opened.
+    if (isVisible()) {
+        Load();
+    } else {
+        plot_->SetShape({}, QString());
+        stale_ = true;
+    }
+}
+
+void OverviewWindow::ShowPointer(int column) {
+    if (plot_->Shape().StepCount() == 0)
+        status_->clear();
+    else
+        status_->setText(column < 0 ? Hint : plot_->DescribeColumn(column));
+}
+
+QFileDialog* OverviewWindow::NewSaveDialog(QWidget* parent, const QString& suggested) {
+    const QFileInfo file(suggested);
+    auto* dialog = new QFileDialog(parent, QStringLiteral("Сохранить как"), file.absolutePath());
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters({PngFilter, SvgFilter});
+    // The dialog adds the suffix before it checks for a file to replace, so that the question
+    // is asked about the very file that will be written.
+    dialog->setDefaultSuffix(QStringLiteral("png"));
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& f) {
+        dialog->setDefaultSuffix(f == SvgFilter ? QStringLiteral("svg") : QStringLiteral("png"));
+    });
+    dialog->selectFile(file.fileName());
+    return dialog;
+}
+
+void OverviewWindow::SaveAs() {
+    if (plot_->Shape().StepCount() == 0)
+        return;
+    const QString suggested = QDir::current().filePath(
+        QStringLiteral("knight5%1overview.png").arg(QString::fromStdString(form_->Edit1Text())));
+    const QString fileName = chooseFile_(suggested);
+    if (!fileName.isEmpty())
+        SavePicture(fileName);
+}
+
+bool OverviewWindow::SavePicture(const QString& fileName) {
+    // Drawn into memory first, so that the file is written in one go and a failure leaves
+    // whatever was there before.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const QSize size = plot_->size();
+    if (fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(windowTitle());
+        QPainter painter(&svg);
+        plot_->Render(painter);
+    } else {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        plot_->Render(painter);
+        painter.end();
+        image.save(&buffer, "PNG");
+    }
+
+    QSaveFile file(fileName);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    errorReport_(QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2")
+                     .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    return false;
+}
+
+QAction* AttachOverview(TForm1* form) {
+    auto* action = new QAction(QStringLiteral("Обзор поиска"), form);
+    action->setObjectName(QStringLiteral("OverviewAction"));
+    action->setShortcut(Qt::Key_F2);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setEnabled(OverviewWindow::HasRun());
+    form->addAction(action);
+    QObject::connect(action, &QAction::triggered, form, [form] { OverviewWindow::Open(form); });
+    QObject::connect(form, &TForm1::resultsChanged, action,
+                     [action] { action->setEnabled(OverviewWindow::HasRun()); });
+    return action;
+}

@@ -1,0 +1,425 @@
+// The search overview beside the main window: opened by F2 after a run, driving the replay by
+// click and drag, following its ticks, zoomed and panned by the mouse, emptied by a reset, and
+// saved as PNG or SVG without replacing a file unasked. Runs on Qt's offscreen platform.
+#include "engine/runstate.h"
+#include "overviewplot.h"
+#include "overviewwindow.h"
+#include "run/searchrun.h"
+#include "support/pathcount.h"
+#include "support/workdir.h"
+#include "tform1.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+using knight::ShapeView;
+using knight::State;
+
+class OverviewTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<knight::testing::ScopedWorkDir> dir_;
+    std::unique_ptr<TForm1> form_;
+    QStringList errors_;
+
+    QLineEdit* Edit(int n) { return form_->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n)); }
+    void RunFrom(const QString& square) {
+        Edit(1)->clear();
+        for (QChar ch : square)
+            QTest::sendKeyEvent(QTest::Click, Edit(1), static_cast<Qt::Key>(ch.toUpper().unicode()),
+                                QString(ch), Qt::NoModifier);
+        QTest::keyClick(Edit(1), Qt::Key_Return);
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
+    }
+    OverviewWindow* Overview() {
+        return form_->findChild<OverviewWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    // F2 in the main window, then the overview it opened, shown and ready.
+    OverviewWindow* PressF2() {
+        form_->activateWindow();
+        if (!QTest::qWaitForWindowActive(form_.get()))
+            return nullptr;
+        QTest::keyClick(Edit(1), Qt::Key_F2);
+        OverviewWindow* w = Overview();
+        if (w != nullptr && !QTest::qWaitForWindowExposed(w))
+            return nullptr;
+        return w;
+    }
+    OverviewPlot* Plot() { return Overview()->Plot(); }
+    QPoint At(int column, int y = -1) {
+        const QRect area = Plot()->PlotArea();
+        return {area.left() + column, y < 0 ? area.center().y() : y};
+    }
+    void Wheel(int column, int angle, bool sideways = false) {
+        const QPointF pos = At(column);
+        const QPoint delta = sideways ? QPoint(angle, 0) : QPoint(0, angle);
+        QWheelEvent event(pos, Plot()->mapToGlobal(pos), QPoint(), delta, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Plot(), &event);
+    }
+    // How many pixels of the picture, as on screen, have this colour in column c of the plot.
+    int PixelsOfColour(int column, const QColor& colour) {
+        const QImage image = Plot()->grab().toImage();
+        const QRect area = Plot()->PlotArea();
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            n += image.pixelColor(area.left() + column, y) == colour ? 1 : 0;
+        return n;
+    }
+
+private slots:
+    void init() {
+        dir_ = std::make_unique<knight::testing::ScopedWorkDir>();
+        form_ = std::make_unique<TForm1>();
+        knight::ResetAll(*form_); // the run state is process-wide: start each test from zero
+        emit form_->resultsChanged();
+        errors_.clear();
+        form_->SetErrorReport([this](const QString& m) { errors_ << m; });
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        Edit(1)->setFocus();
+    }
+    void cleanup() {
+        form_.reset();
+        dir_.reset();
+    }
+
+    void f2OpensTheOverviewOnlyAfterARun();
+    void titleNamesTheSquareAndTheCounts_data();
+    void titleNamesTheSquareAndTheCounts();
+    void clickShowsTheStepOfItsColumnPaused_data();
+    void clickShowsTheStepOfItsColumnPaused();
+    void dragKeepsShowingTheStepUnderThePointer();
+    void replayLineFollowsTheTicks();
+    void resetEmptiesTheOverviewAndTheNextRunFillsIt();
+    void wheelZoomsAboutThePointerAndHomeShowsAll();
+    void rightButtonPansOrOpensTheMenu();
+    void tourMarksTellTheirNumber();
+    void savesPngAndSvg();
+    void saveDialogAsksBeforeReplacing();
+};
+
+void OverviewTest::f2OpensTheOverviewOnlyAfterARun() {
+    QVERIFY(!form_->OverviewAction->isEnabled());
+    QTest::keyClick(Edit(1), Qt::Key_F2);
+    QVERIFY(Overview() == nullptr);
+
+    RunFrom("c3");
+    QVERIFY(form_->OverviewAction->isEnabled());
+    OverviewWindow* w = PressF2();
+    QVERIFY(w != nullptr && w->isVisible());
+    QCOMPARE(Plot()->Shape().StepCount(), State.StepCount);
+    QCOMPARE(Plot()->Shape().TourCount(), 64);
+    QVERIFY(!w->isModal());
+    QVERIFY(w->isWindow());
+
+    // Closed and opened again: the same window, the same run, no second copy.
+    w->close();
+    QCOMPARE(PressF2(), w);
+    QVERIFY(w->isVisible());
+    QCOMPARE(form_->findChildren<OverviewWindow*>().size(), 1);
+    QVERIFY(form_->Timer2->isActive()); // opening it leaves the replay running
+}
+
+void OverviewTest::titleNamesTheSquareAndTheCounts_data() {
+    QTest::addColumn<QString>("square");
+    QTest::addColumn<QString>("steps"); // the word after the step count
+    QTest::addColumn<QString>("tours");
+    QTest::newRow("a1") << "a1"
+                        << "ходов"
+                        << "304 решения";
+    QTest::newRow("a2, no tours") << "a2"
+                                  << "хода"
+                                  << "решений нет";
+    QTest::newRow("b2") << "b2"
+                        << "хода"
+                        << "56 решений";
+}
+
+void OverviewTest::titleNamesTheSquareAndTheCounts() {
+    QFETCH(QString, square);
+    QFETCH(QString, steps);
+    QFETCH(QString, tours);
+    RunFrom(square);
+    QVERIFY(PressF2() != nullptr);
+    // Every step is an entry or a retreat of one path: twice the paths from the square.
+    const qint64 count =
+        2 *
+        knight::testing::CountPaths(square[0].unicode() - 'a' + 1, square[1].unicode() - '0').paths;
+    const QString expected =
+        QStringLiteral("Обзор поиска — %1: %2 %3, %4")
+            .arg(square, QLocale(QLocale::Russian).toString(count), steps, tours);
+    QCOMPARE(Overview()->windowTitle(), expected);
+}
+
+void OverviewTest::clickShowsTheStepOfItsColumnPaused_data() {
+    QTest::addColumn<bool>("zoomed");
+    QTest::addColumn<int>("column");
+    QTest::newRow("first column") << false << 0;
+    QTest::newRow("column 123") << false << 123;
+    QTest::newRow("last column") << false << -1;
+    QTest::newRow("the first tour, a step 4 columns wide") << true << -1;
+}
+
+void OverviewTest::clickShowsTheStepOfItsColumnPaused() {
+    QFETCH(bool, zoomed);
+    QFETCH(int, column);
+    RunFrom("a1");
+    QVERIFY(PressF2() != nullptr);
+    QVERIFY(form_->Timer2->isActive());
+    const std::int32_t tour = State.SolutionSteps[1];
+    if (zoomed) {
+        Plot()->SetView({tour - 20.0, 0.25});
+        column = Plot()->View().ColumnOf(tour);
+    } else if (column < 0) {
+        column = Plot()->Columns() - 1;
+    }
+    const std::int32_t expected = Plot()->View().StepAt(column, State.StepCount);
+
+    QTest::mouseClick(Plot(), Qt::LeftButton, {}, At(column));
+    QCOMPARE(State.ReplayStep, expected);
+    QVERIFY(!form_->Timer2->isActive());
+    QCOMPARE(Edit(3)->text(), QStringLiteral("Ход %1").arg(expected));
+    QCOMPARE(Plot()->ReplayStep(), expected);
+    QCOMPARE(Plot()->View().ColumnOf(expected), column);
+    QVERIFY(PixelsOfColour(column, OverviewPlot::ReplayColor()) > 0);
+    if (zoomed) { // the whole tour on the replay's grid
+        QCOMPARE(expected, tour);
+        auto* grid = form_->findChild<QTableWidget*>(QStringLiteral("StringGrid2"));
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 5; ++c)
+                QVERIFY(!grid->item(r, c)->text().isEmpty());
+    }
+    // Resuming goes on from the chosen step.
+    form_->Timer2Timer();
+    QCOMPARE(State.ReplayStep, expected + 1);
+}
+
+void OverviewTest::dragKeepsShowingTheStepUnderThePointer() {
+    RunFrom("c3");
+    QVERIFY(PressF2() != nullptr);
+    const ShapeView view = Plot()->View();
+    QTest::mousePress(Plot(), Qt::LeftButton, {}, At(100));
+    QCOMPARE(State.ReplayStep, view.StepAt(100, State.StepCount));
+    QTest::mouseMove(Plot(), At(250));
+    QCOMPARE(State.ReplayStep, view.StepAt(250, State.StepCount));
+    QTest::mouseMove(Plot(), At(-40)); // past the left edge: the first column
+    QCOMPARE(State.ReplayStep, view.StepAt(0, State.StepCount));
+    QTest::mouseRelease(Plot(), Qt::LeftButton, {}, At(-40));
+    QTest::mouseMove(Plot(), At(300)); // no button: nothing chosen
+    QCOMPARE(State.ReplayStep, view.StepAt(0, State.StepCount));
+    QVERIFY(!form_->Timer2->isActive());
+}
+
+void OverviewTest::replayLineFollowsTheTicks() {
+    RunFrom("a1");
+    QVERIFY(PressF2() != nullptr);
+    Plot()->SetView({0, 0.125}); // a step 8 columns wide: step s in the middle of 8s - 8..8s - 1
+    QCOMPARE(PixelsOfColour(4, OverviewPlot::ReplayColor()), 0);
+
+    form_->Timer2Timer();
+    QCOMPARE(Plot()->ReplayStep(), 1);
+    QVERIFY(PixelsOfColour(4, OverviewPlot::ReplayColor()) > 0);
+    form_->Timer2Timer();
+    QCOMPARE(Plot()->ReplayStep(), 2);
+    QCOMPARE(PixelsOfColour(4, OverviewPlot::ReplayColor()), 0);
+    QVERIFY(PixelsOfColour(12, OverviewPlot::ReplayColor()) > 0);
+}
+
+void OverviewTest::resetEmptiesTheOverviewAndTheNextRunFillsIt() {
+    RunFrom("c3");
+    QVERIFY(PressF2() != nullptr);
+    auto* save = Overview()->findChild<QPushButton*>(QStringLiteral("OverviewSave"));
+    QVERIFY(PixelsOfColour(Plot()->Columns() / 2, OverviewPlot::LineColor()) > 0);
+
+    QTest::keyClick(Edit(1), Qt::Key_Backspace); // any edit resets the results
+    QVERIFY(Overview()->isVisible());
+    QCOMPARE(Plot()->Shape().StepCount(), 0);
+    QCOMPARE(Plot()->ReplayStep(), 0);
+    QCOMPARE(Overview()->windowTitle(), QStringLiteral("Обзор поиска"));
+    QCOMPARE(PixelsOfColour(Plot()->Columns() / 2, OverviewPlot::LineColor()), 0);
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!form_->OverviewAction->isEnabled());
+
+    // The next run, on screen: drawn as soon as it ends.
+    RunFrom("a5");
+    QCOMPARE(Plot()->Shape().StepCount(), State.StepCount);
+    QVERIFY(Overview()->windowTitle().contains(QStringLiteral("a5: ")));
+    QVERIFY(save->isEnabled());
+
+    // Out of sight, the old run is dropped at once and the new one taken on opening.
+    Overview()->close();
+    RunFrom("b2");
+    QCOMPARE(Plot()->Shape().StepCount(), 0);
+    QVERIFY(PressF2() != nullptr);
+    QCOMPARE(Plot()->Shape().StepCount(), State.StepCount);
+    QCOMPARE(Plot()->Shape().TourCount(), 56);
+}
+
+void OverviewTest::wheelZoomsAboutThePointerAndHomeShowsAll() {
+    RunFrom("c3");
+    QVERIFY(PressF2() != nullptr);
+    const ShapeView whole = Plot()->View();
+    QCOMPARE(whole.first, 0.0);
+    QCOMPARE(whole.stepsPerColumn * Plot()->Columns(), 1.0 * State.StepCount);
+
+    Wheel(200, 120);
+    const ShapeView in = Plot()->View();
+    QVERIFY(std::abs(in.stepsPerColumn * 1.5 - whole.stepsPerColumn) < 1e-6);
+    QVERIFY(std::abs((in.first + 200 * in.stepsPerColumn) - 200 * whole.stepsPerColumn) < 1e-3);
+
+    for (int i = 0; i < 60; ++i)
+        Wheel(200, 120);
+    QCOMPARE(Plot()->View().stepsPerColumn, ShapeView::MinStepsPerColumn);
+
+    QTest::keyClick(Overview(), Qt::Key_Home);
+    QCOMPARE(Plot()->View().first, whole.first);
+    QCOMPARE(Plot()->View().stepsPerColumn, whole.stepsPerColumn);
+    Wheel(200, -120); // no further out than the whole search
+    QCOMPARE(Plot()->View().stepsPerColumn, whole.stepsPerColumn);
+}
+
+void OverviewTest::rightButtonPansOrOpensTheMenu() {
+    RunFrom("c3");
+    QVERIFY(PressF2() != nullptr);
+    Wheel(300, 4 * 120);
+    const ShapeView before = Plot()->View();
+    QTest::mousePress(Plot(), Qt::RightButton, {}, At(300));
+    QTest::mouseMove(Plot(), At(400));
+    QTest::mouseRelease(Plot(), Qt::RightButton, {}, At(400));
+    QVERIFY(std::abs(Plot()->View().first - (before.first - 100 * before.stepsPerColumn)) < 1e-6);
+    QCOMPARE(Plot()->View().stepsPerColumn, before.stepsPerColumn);
+    QVERIFY(QApplication::activePopupWidget() == nullptr);
+    QCOMPARE(State.ReplayStep, 0); // panning chooses no step
+
+    // A sideways wheel moves along the search too, 60 columns a notch.
+    const ShapeView panned = Plot()->View();
+    Wheel(300, -120, true);
+    QVERIFY(std::abs(Plot()->View().first - (panned.first + 60 * panned.stepsPerColumn)) < 1e-6);
+
+    QTest::mouseClick(Plot(), Qt::RightButton, {}, At(300));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << a->text() + QLatin1Char('\t') + a->shortcut().toString();
+    QCOMPARE(texts, QStringList({QStringLiteral("Сохранить как…\tCtrl+S"),
+                                 QStringLiteral("Весь поиск\tHome")}));
+    menu->close();
+}
+
+void OverviewTest::tourMarksTellTheirNumber() {
+    RunFrom("a1");
+    QVERIFY(PressF2() != nullptr);
+    const std::int32_t tour = State.SolutionSteps[1];
+    Plot()->SetView({tour - 100.0, 1}); // one step a column: tour 1 alone near its mark
+    QVERIFY(State.SolutionSteps[2] - tour > 10);
+    const int column = Plot()->View().ColumnOf(tour);
+    QCOMPARE(column, 99);
+    QVERIFY(PixelsOfColour(column, OverviewPlot::LineColor()) > 0);
+
+    auto tipAt = [&](QPoint p) {
+        QHelpEvent event(QEvent::ToolTip, p, Plot()->mapToGlobal(p));
+        QApplication::sendEvent(Plot(), &event);
+        return event.isAccepted() ? QToolTip::text() : QString(); // ignored: no tooltip there
+    };
+    const int markY = Plot()->PlotArea().top() - 5;
+    QCOMPARE(tipAt(At(column, markY)),
+             QStringLiteral("Решение 1 — ход %1").arg(QLocale(QLocale::Russian).toString(tour)));
+    QCOMPARE(tipAt(At(column - 30, markY)), QString()); // no tour near
+    QCOMPARE(tipAt(At(column)), QString());             // below the marks
+
+    // The mark itself is drawn above its column.
+    const QImage image = Plot()->grab().toImage();
+    QCOMPARE(image.pixelColor(At(column, Plot()->PlotArea().top() - 4)), OverviewPlot::TourColor());
+    QVERIFY(image.pixelColor(At(column - 30, Plot()->PlotArea().top() - 4)) !=
+            OverviewPlot::TourColor());
+}
+
+void OverviewTest::savesPngAndSvg() {
+    RunFrom("c3");
+    QVERIFY(PressF2() != nullptr);
+    QStringList offered;
+    QString answer;
+    QStringList saveErrors;
+    Overview()->SetFileChooser([&](const QString& suggested) {
+        offered << suggested;
+        return answer;
+    });
+    Overview()->SetErrorReport([&](const QString& m) { saveErrors << m; });
+    const QDir dir(QString::fromStdString(dir_->Path().string()));
+
+    answer = dir.filePath(QStringLiteral("shape.png"));
+    QTest::keyClick(Overview(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(offered, QStringList(dir.filePath(QStringLiteral("knight5c3overview.png"))));
+    const QImage png(answer);
+    QCOMPARE(png.size(), Plot()->size());
+    QCOMPARE(png.pixelColor(At(Plot()->Columns() / 2)),
+             Plot()->grab().toImage().pixelColor(At(Plot()->Columns() / 2)));
+
+    answer = dir.filePath(QStringLiteral("shape.svg"));
+    QTest::mouseClick(Overview()->findChild<QPushButton*>(QStringLiteral("OverviewSave")),
+                      Qt::LeftButton);
+    QFile svg(answer);
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QByteArray text = svg.readAll();
+    QVERIFY(text.startsWith("<?xml"));
+    QVERIFY(text.contains("<svg"));
+    QVERIFY(text.contains("c3: "));
+
+    answer.clear(); // given up: nothing written
+    Overview()->SaveAs();
+    QCOMPARE(dir.entryList(QDir::Files).filter(QStringLiteral("shape")).size(), 2);
+
+    answer = dir.filePath(QStringLiteral("no such folder/shape.png"));
+    Overview()->SaveAs();
+    QCOMPARE(saveErrors.size(), 1);
+    QVERIFY(saveErrors[0].startsWith(QStringLiteral("Не удалось сохранить рисунок в файл «")));
+    QVERIFY(saveErrors.join(QString()).contains(QStringLiteral("no such folder")));
+}
+
+void OverviewTest::saveDialogAsksBeforeReplacing() {
+    const QDir dir(QString::fromStdString(dir_->Path().string()));
+    const QString existing = dir.filePath(QStringLiteral("shape.png"));
+    {
+        QFile f(existing);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("old") == 3);
+    }
+    // Typed without its suffix, the name still meets the question about shape.png.
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        const std::unique_ptr<QFileDialog> dialog(
+            OverviewWindow::NewSaveDialog(nullptr, dir.filePath(QStringLiteral("shape"))));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QString question;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            question = box->text();
+            box->button(answer)->click();
+        });
+        static_cast<QDialog*>(dialog.get())->accept(); // as its Save button does
+        QVERIFY(question.contains(QStringLiteral("shape.png")));
+        QCOMPARE(dialog->result() == QDialog::Accepted, answer == QMessageBox::Yes);
+        if (answer == QMessageBox::Yes)
+            QCOMPARE(dialog->selectedFiles(), QStringList(existing));
+    }
+}
+
+QTEST_MAIN(OverviewTest)
+#include "overview_test.moc"
