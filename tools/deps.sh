@@ -1,6 +1,8 @@
 # Installs the Debian packages that building, testing and packaging need, when any is missing.
-# Sourced by the other scripts. Installing needs root: the scripts use sudo when not run as root,
-# and say what to do when that is not possible.
+# Sourced by the other scripts; run on its own, it installs what building and testing need:
+#   tools/deps.sh
+# Installing needs root: the scripts use sudo when not run as root, and say what to do when that
+# is not possible.
 
 # What building the program needs.
 knight_build_packages=(cmake ninja-build g++ qt6-base-dev)
@@ -23,10 +25,8 @@ knight_package_packages=(
     dpkg-dev file desktop-file-utils appstream
 )
 
-knight_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-
 # knight_install_deps [PACKAGE...]   (default: knight_packages)
-# apt's output goes to build/apt.log; only its end is shown, and only when it fails.
+# apt's output goes to a log file, shown (its end) only when installing fails.
 knight_install_deps() {
     local wanted=("$@") missing=() p
     ((${#wanted[@]})) || wanted=("${knight_packages[@]}")
@@ -44,8 +44,9 @@ knight_install_deps() {
         as_root=(sudo)
     fi
 
-    mkdir -p "$knight_root/build"
-    local log="$knight_root/build/apt.log"
+    # Not under build/: a root that runs this in someone's tree must not make build/ its own.
+    local log
+    log=$(mktemp "${TMPDIR:-/tmp}/knight5-apt.XXXXXX.log")
     echo "Installing the Debian packages that are missing: ${missing[*]}"
     # sudo would drop DEBIAN_FRONTEND from the environment, so it goes on the command line; the
     # lock timeout waits out an update that happens to be running.
@@ -57,6 +58,7 @@ knight_install_deps() {
         tail -n 20 "$log" >&2
         return 1
     fi
+    rm -f "$log"
 }
 
 # True when sudo can be used: without a password, or with one typed at a terminal.
@@ -78,3 +80,8 @@ Install them as root, then run this command again, for example with
 or have whoever looks after this machine install them (tools/deps.sh lists them all).
 EOF
 }
+
+if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
+    set -euo pipefail
+    knight_install_deps
+fi
