@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -238,10 +239,37 @@ TEST(AllMovesFile, FollowsTheRuleForAnyShapeOfSnapshot) {
 struct ExistingEntry {
     const char* name;
     void (*make)(const fs::path& at);
-    // Fails the test unless the entry is exactly as `make` left it.
+    // Fails the test unless the entry is as `make` left it, as far as the test's user may look.
     void (*expectUntouched)(const fs::path& at);
     friend void PrintTo(const ExistingEntry& e, std::ostream* os) { *os << e.name; }
 };
+
+// The entry itself, not what it leads to: another entry put in its place has another inode, and
+// anything written into it moves its modification time. Taken with lstat, which needs no right
+// to read the entry, so it holds for root and for every other user alike.
+struct EntryStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint32_t mode = 0; // type and permission bits
+    std::int64_t size = 0;
+    std::int64_t mtimeSec = 0;
+    std::int64_t mtimeNsec = 0;
+
+    friend bool operator==(const EntryStamp&, const EntryStamp&) = default;
+    friend void PrintTo(const EntryStamp& e, std::ostream* os) {
+        *os << "inode " << e.device << ":" << e.inode << ", mode 0" << std::oct << e.mode
+            << std::dec << ", " << e.size << " bytes, modified " << e.mtimeSec << "."
+            << e.mtimeNsec;
+    }
+};
+
+std::optional<EntryStamp> StampOf(const fs::path& at) {
+    struct stat st {};
+    if (lstat(at.c_str(), &st) != 0)
+        return std::nullopt;
+    return EntryStamp{st.st_dev,  st.st_ino,         st.st_mode,
+                      st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
 
 constexpr char EarlierExport[] = "a1 \r\n";
 
@@ -262,10 +290,13 @@ class ExistingEntryIsRefused : public AllMovesExport,
 TEST_P(ExistingEntryIsRefused, LeavingItUntouched) {
     Run("a1");
     GetParam().make(A1File);
+    const std::optional<EntryStamp> made = StampOf(A1File);
+    ASSERT_TRUE(made.has_value());
 
     WriteAllMoves(window);
     EXPECT_EQ(window.button1Calls,
               (std::vector<std::string>{std::string("caption ") + A1Exists, "disable"}));
+    EXPECT_EQ(StampOf(A1File), made);
     GetParam().expectUntouched(A1File);
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{A1Report, A1File}));
 }
@@ -274,16 +305,14 @@ INSTANTIATE_TEST_SUITE_P(
     AnyKind, ExistingEntryIsRefused,
     ::testing::Values(
         ExistingEntry{"ReadableFile", MakeFile, ExpectFileAsMade},
-        // Root, which runs these tests, could still open it; it must be refused all the same.
-        ExistingEntry{"UnreadableFile",
-                      [](const fs::path& at) {
-                          MakeFile(at);
-                          fs::permissions(at, fs::perms::none);
-                      },
-                      [](const fs::path& at) {
-                          EXPECT_EQ(fs::status(at).permissions(), fs::perms::none);
-                          ExpectFileAsMade(at);
-                      }},
+        // Root could open it and must be refused all the same; only root could read it back.
+        ExistingEntry{
+            "UnreadableFile",
+            [](const fs::path& at) {
+                MakeFile(at);
+                fs::permissions(at, fs::perms::none);
+            },
+            [](const fs::path& at) { EXPECT_EQ(fs::status(at).permissions(), fs::perms::none); }},
         ExistingEntry{"Directory",
                       [](const fs::path& at) {
                           fs::create_directory(at);
