@@ -12,6 +12,8 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/knight5.ico")));
+    // Ties the window to its menu entry where the desktop asks by that name (Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.knight5"));
     TForm1 Form1;
     Form1.show();
     return QApplication::exec();
