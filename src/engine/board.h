@@ -54,7 +54,7 @@ public:
 
     // Puts a square on the board into a move that holds none.
     constexpr void Place(int move, Square s) {
-        bits_ |= static_cast<Bits>(SquareNumber(s)) << Shift(move);
+        bits_ |= static_cast<Bits>(static_cast<unsigned>(SquareNumber(s))) << Shift(move);
     }
     constexpr void Clear(int move) { bits_ &= ~(static_cast<Bits>(CodeMask) << Shift(move)); }
 
