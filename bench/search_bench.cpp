@@ -44,6 +44,7 @@
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -348,51 +349,42 @@ void BM_FreshProcessRun(benchmark::State& state, std::string square) {
 
 constexpr const char* RunSquares[] = {"a1", "a2", "c3"};
 
-template <class Recorder> void RegisterLayout(const std::string& name, std::size_t bytes) {
-    const auto common = [](benchmark::internal::Benchmark* b, int iterations) {
-        b->Unit(benchmark::kMillisecond)
-            ->Iterations(iterations)
-            ->Repetitions(Repetitions)
-            ->ReportAggregatesOnly(true);
-    };
-    common(benchmark::RegisterBenchmark(("layout/" + name + "/warm").c_str(),
-                                        BM_LayoutWarm<Recorder>, bytes),
-           RunIterations);
-    for (const bool huge : {true, false}) {
-        const std::string touch = huge ? "first_touch" : "first_touch_no_thp";
-        common(benchmark::RegisterBenchmark(("layout/" + name + "/" + touch).c_str(),
-                                            BM_LayoutFirstTouch<Recorder>, bytes, huge),
-               FreshIterations);
-    }
+// Case names in the order registered: the summary lists the cases in this order, whatever order
+// their repetitions ran in.
+std::vector<std::string> caseNames;
+
+template <class... Args>
+benchmark::internal::Benchmark* Add(const std::string& name, int iterations, Args&&... args) {
+    caseNames.push_back(name);
+    return benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(iterations)
+        ->Repetitions(Repetitions)
+        ->ReportAggregatesOnly(true);
+}
+
+template <class Recorder> void AddLayout(const std::string& layout, std::size_t bytes) {
+    Add("layout/" + layout + "/warm", RunIterations, BM_LayoutWarm<Recorder>, bytes);
+    Add("layout/" + layout + "/first_touch", FreshIterations, BM_LayoutFirstTouch<Recorder>, bytes,
+        true);
+    Add("layout/" + layout + "/first_touch_no_thp", FreshIterations, BM_LayoutFirstTouch<Recorder>,
+        bytes, false);
 }
 
 void RegisterAll() {
-    const auto common = [](benchmark::internal::Benchmark* b, int iterations) {
-        b->Unit(benchmark::kMillisecond)
-            ->Iterations(iterations)
-            ->Repetitions(Repetitions)
-            ->ReportAggregatesOnly(true);
-    };
-    for (const char* sq : RunSquares)
-        common(benchmark::RegisterBenchmark(("search/bare/" + std::string(sq)).c_str(),
-                                            BM_BareSearch, std::string(sq)),
-               RunIterations);
-    for (const char* sq : RunSquares)
-        common(benchmark::RegisterBenchmark(("search/recorded/" + std::string(sq)).c_str(),
-                                            BM_RecordedSearch, std::string(sq)),
-               RunIterations);
-    for (const char* sq : RunSquares)
-        common(benchmark::RegisterBenchmark(("run/warm/" + std::string(sq)).c_str(), BM_WholeRun,
-                                            std::string(sq)),
-               RunIterations);
-    common(benchmark::RegisterBenchmark(("run/fresh_process/" + std::string(FreshSquare)).c_str(),
-                                        BM_FreshProcessRun, std::string(FreshSquare))
-               ->UseManualTime(),
-           FreshIterations);
+    for (const std::string sq : RunSquares)
+        Add("search/bare/" + sq, RunIterations, BM_BareSearch, sq);
+    for (const std::string sq : RunSquares)
+        Add("search/recorded/" + sq, RunIterations, BM_RecordedSearch, sq);
+    for (const std::string sq : RunSquares)
+        Add("run/warm/" + sq, RunIterations, BM_WholeRun, sq);
+    Add("run/fresh_process/" + std::string(FreshSquare), FreshIterations, BM_FreshProcessRun,
+        std::string(FreshSquare))
+        ->UseManualTime();
 
-    RegisterLayout<Packed16>("packed16", Packed16Bytes);
-    RegisterLayout<StepMajor50>("step_major50", Bytes50);
-    RegisterLayout<MoveMajor50>("move_major50", Bytes50);
+    AddLayout<Packed16>("packed16", Packed16Bytes);
+    AddLayout<StepMajor50>("step_major50", Bytes50);
+    AddLayout<MoveMajor50>("move_major50", Bytes50);
 }
 
 double MedianOf(std::vector<double> v) {
@@ -433,9 +425,10 @@ public:
         }
 
         std::printf("\nSummary: medians of %d repetitions%37s %9s\n", Repetitions, "wall", "CPU");
-        for (const auto& [name, times] : medians_)
-            std::printf("  %-52s %9.2f ms %9.2f ms\n", name.c_str(), times.wall * 1e3,
-                        times.cpu * 1e3);
+        for (const std::string& name : caseNames)
+            if (const Times* times = Median(name))
+                std::printf("  %-52s %9.2f ms %9.2f ms\n", name.c_str(), times->wall * 1e3,
+                            times->cpu * 1e3);
         if (!freshRunSeconds.empty()) {
             std::printf("  %-52s %9.2f ms %9.2f ms\n", (fresh + ", slowest").c_str(),
                         *std::max_element(freshRunSeconds.begin(), freshRunSeconds.end()) * 1e3,
@@ -525,8 +518,15 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--single-run")
         return SingleRun(argv[2]);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // The repetitions of all cases run in a random order, so that a spell of load on a shared
+    // machine spreads over every case instead of falling on the few that ran just then. A flag
+    // given on the command line comes later and wins.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int argCount = static_cast<int>(args.size());
+    benchmark::Initialize(&argCount, args.data());
+    if (benchmark::ReportUnrecognizedArguments(argCount, args.data()))
         return 1;
     RegisterAll();
     try {
