@@ -5,6 +5,8 @@
 //                        already backed by memory;
 //   search/bare/<sq>     the very same search with a recorder that does nothing: the floor;
 //   search/recorded/<sq> the search with the program's recorder, no report: what recording adds;
+//   history/path_length/a2  PathLength of every step of an a2 run, as a view of the whole search
+//                        asks for it: the CPU time of one call is the counter per_call;
 //   run/fresh_process/a2 the first run of a new process, which also pays for backing the step
 //                        history's pages; timed inside a child process (`--single-run a2`),
 //                        which also reports the run's CPU time and its peak resident memory;
@@ -194,6 +196,20 @@ void BM_RecordedSearch(benchmark::State& state, std::string square) {
     SetStepRate(state, State.StepCount);
 }
 
+void BM_PathLength(benchmark::State& state, std::string square) {
+    SearchFrom<knight::detail::StepRecorder>(square);
+    const std::int32_t steps = State.StepCount;
+    for (auto _ : state) {
+        std::int64_t total = 0;
+        for (std::int32_t s = 1; s <= steps; ++s)
+            total += State.StepHistory.PathLength(s);
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["per_call"] =
+        benchmark::Counter(static_cast<double>(steps) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 template <class Recorder> void BM_LayoutWarm(benchmark::State& state, std::size_t bytes) {
     const Mapping store(bytes, true);
     scratchStore = store.Data();
@@ -376,6 +392,8 @@ void RegisterAll() {
         Add("search/bare/" + sq, RunIterations, BM_BareSearch, sq);
     for (const std::string sq : RunSquares)
         Add("search/recorded/" + sq, RunIterations, BM_RecordedSearch, sq);
+    Add("history/path_length/" + std::string(FreshSquare), RunIterations, BM_PathLength,
+        std::string(FreshSquare));
     for (const std::string sq : RunSquares)
         Add("run/warm/" + sq, RunIterations, BM_WholeRun, sq);
     Add("run/fresh_process/" + std::string(FreshSquare), FreshIterations, BM_FreshProcessRun,
