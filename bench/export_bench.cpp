@@ -50,7 +50,10 @@ constexpr char Square[] = "a2";
 constexpr char FileName[] = "knight5a2pr_all";
 constexpr char PlainName[] = "plain_writes";
 constexpr std::size_t PlainChunk = std::size_t{1} << 20;
-constexpr double RatioTarget = 2.5;
+// With fsync the disk sets the pace and the export should add little to it; without, what the
+// formatting costs beside bare writes stands out.
+constexpr double SyncedTarget = 1.35;
+constexpr double UnsyncedTarget = 2.5;
 
 using knight::bench::NullWindow;
 using knight::bench::ScratchDirectory;
@@ -169,14 +172,15 @@ public:
             std::printf("  %-40s %9.1f ms  %7.1f MB/s\n", name.c_str(), seconds * 1e3,
                         static_cast<double>(fileBytes) / seconds / 1e6);
         std::printf("\n");
-        Ratio("export / plain writes, with fsync", "export/synced", "plain/synced");
-        Ratio("export / plain writes, without fsync", "export/unsynced", "plain/unsynced");
+        Ratio("export / plain writes, with fsync", "export/synced", "plain/synced", SyncedTarget);
+        Ratio("export / plain writes, without fsync", "export/unsynced", "plain/unsynced",
+              UnsyncedTarget);
 
         // The step history of the run is resident before the first export; what the exports add
         // on top of it is their buffer, never the file.
         const long peakKb = StatusKb("VmHWM");
-        const double historyMb = static_cast<double>(State.StepCount) *
-                                 sizeof(knight::SnapshotStore::Record) / (1024.0 * 1024.0);
+        const double historyMb =
+            static_cast<double>(State.StepCount) * sizeof(knight::PackedPath) / (1024.0 * 1024.0);
         std::printf("  %-44s %9.1f MB\n", "peak RSS (VmHWM)", peakKb / 1024.0);
         std::printf("  %-44s %9.1f MB\n", "  peak after the run, before any export",
                     rssAfterRunKb / 1024.0);
@@ -194,14 +198,15 @@ private:
         return nullptr; // filtered out or failed
     }
 
-    void Ratio(const std::string& label, const std::string& num, const std::string& den) const {
+    void Ratio(const std::string& label, const std::string& num, const std::string& den,
+               double target) const {
         const double* n = Median(num);
         const double* d = Median(den);
         if (n == nullptr || d == nullptr)
             return;
         const double ratio = *n / *d;
-        std::printf("  %-44s %9.2fx  (target <= %.1fx: %s)\n", label.c_str(), ratio, RatioTarget,
-                    ratio <= RatioTarget ? "met" : "MISSED");
+        std::printf("  %-44s %9.2fx  (target <= %.2fx: %s)\n", label.c_str(), ratio, target,
+                    ratio <= target ? "met" : "MISSED");
     }
 
     std::vector<std::pair<std::string, double>> medians_;

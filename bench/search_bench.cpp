@@ -5,13 +5,19 @@
 //                        already backed by memory;
 //   search/bare/<sq>     the very same search with a recorder that does nothing: the floor;
 //   search/recorded/<sq> the search with the program's recorder, no report: what recording adds;
+//   history/path_length/a2  PathLength of every step of an a2 run, as a view of the whole search
+//                        asks for it: the CPU time of one call is the counter per_call;
 //   run/fresh_process/a2 the first run of a new process, which also pays for backing the step
 //                        history's pages; timed inside a child process (`--single-run a2`),
-//                        which also reports its peak resident memory;
+//                        which also reports the run's CPU time and its peak resident memory;
 //   layout/<layout>/<touch>  the search from a2 recording into a store of the benchmark's own,
-//                        step-major (as the program keeps it) or move-major, either warm or
-//                        freshly mapped for every iteration (map, run, unmap, faults included).
-// A summary of medians and ratios follows the table.
+//                        either warm or freshly mapped for every iteration (map, run, unmap,
+//                        faults included). The layouts: packed16, the program's 16-byte record;
+//                        step_major50 and move_major50, one byte per column and row (50 bytes a
+//                        step) with a step's bytes together or each move's bytes over the steps
+//                        together.
+// A summary of medians and ratios follows the table, each ratio by wall-clock and by CPU time:
+// on a loaded machine the wall clock also counts the time other processes had the CPU.
 //
 // Reports are written into a temporary directory that is removed at the end.
 
@@ -36,9 +42,11 @@
 #include <string>
 #include <string_view>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -84,41 +92,54 @@ private:
     std::uint8_t* data_;
 };
 
-// The store the layout recorders below write into; a recorder is a plain function pointer, so
+// The store the layout recorders below write into; a recorder has only static functions, so
 // it can only find its store through a global. Set by each layout case before it searches.
 std::uint8_t* scratchStore = nullptr;
 
-// Both layouts reserve what the program reserves.
-constexpr std::size_t StoreBytes = knight::SnapshotStore::Bytes;
+// A recorder that records nothing and keeps nothing: the bare search. Its path is empty, which
+// the search hands down at no cost.
+struct NoRecorder {
+    struct Path {};
+    static Path Before(std::uint8_t) { return {}; }
+    static Path Enter(Path, int, knight::Square) { return {}; }
+    static void Record(Path) {}
+};
 
-// Step-major, exactly as the program keeps its step history: record s is the 25 column bytes of
-// step s followed by its 25 row bytes.
+// The program's record, the path packed in 16 bytes and handed down the recursion, stored into
+// the benchmark's own store.
+struct Packed16 : knight::detail::StepRecorder {
+    static void Record(const knight::PackedPath& path) {
+        reinterpret_cast<knight::PackedPath*>(scratchStore)[State.StepCount - 1] = path;
+    }
+};
+constexpr std::size_t Packed16Bytes = knight::SnapshotStore::Bytes;
 
-void RecordStepMajor() {
-    auto* records = reinterpret_cast<knight::SnapshotStore::Record*>(scratchStore);
-    knight::SnapshotStore::Record& rec = records[State.StepCount - 1];
-    std::memcpy(rec.col, &State.PathCol[1], SquareCount);
-    std::memcpy(rec.row, &State.PathRow[1], SquareCount);
-}
+// Step-major, 50 bytes a step: record s is the 25 column bytes of step s followed by its 25 row
+// bytes, copied from PathCol and PathRow.
+struct StepMajor50 : NoRecorder {
+    static void Record(Path) {
+        std::uint8_t* rec = scratchStore + static_cast<std::size_t>(State.StepCount - 1) * 50;
+        std::memcpy(rec, &State.PathCol[1], SquareCount);
+        std::memcpy(rec + SquareCount, &State.PathRow[1], SquareCount);
+    }
+};
 
 // Move-major: a plane of columns then a plane of rows, each [move 1..25][step], so that one
 // move's square over consecutive steps is contiguous and a step is 50 scattered bytes.
 constexpr std::size_t MoveMajorPlane = static_cast<std::size_t>(SquareCount) * HistoryCapacity;
-constexpr std::size_t MoveMajorBytes = 2 * MoveMajorPlane;
-static_assert(MoveMajorBytes == StoreBytes, "both layouts reserve the same capacity");
+constexpr std::size_t Bytes50 = 2 * MoveMajorPlane;
 
-void RecordMoveMajor() {
-    const std::size_t step = static_cast<std::size_t>(State.StepCount - 1);
-    std::uint8_t* cols = scratchStore + step;
-    std::uint8_t* rows = scratchStore + MoveMajorPlane + step;
-    for (int m = 0; m < SquareCount; ++m) {
-        cols[static_cast<std::size_t>(m) * HistoryCapacity] = State.PathCol[m + 1];
-        rows[static_cast<std::size_t>(m) * HistoryCapacity] = State.PathRow[m + 1];
+struct MoveMajor50 : NoRecorder {
+    static void Record(Path) {
+        const std::size_t step = static_cast<std::size_t>(State.StepCount - 1);
+        std::uint8_t* cols = scratchStore + step;
+        std::uint8_t* rows = scratchStore + MoveMajorPlane + step;
+        for (int m = 0; m < SquareCount; ++m) {
+            cols[static_cast<std::size_t>(m) * HistoryCapacity] = State.PathCol[m + 1];
+            rows[static_cast<std::size_t>(m) * HistoryCapacity] = State.PathRow[m + 1];
+        }
     }
-}
-
-void RecordNothing() {
-}
+};
 
 // Puts the engine where RunSearch puts it before ExtendPath(1), without the report: counters at
 // zero, the path empty but for the start square in move 1, and only that square marked.
@@ -136,9 +157,9 @@ void SetUpSearch(std::string_view startText) {
     State.Visited[start->col][start->row] = 1;
 }
 
-template <void (*Record)()> void SearchFrom(std::string_view startText) {
+template <class Recorder> void SearchFrom(std::string_view startText) {
     SetUpSearch(startText);
-    knight::detail::Search<Record>(1);
+    knight::detail::Search<Recorder>(1, Recorder::Before(1));
     benchmark::DoNotOptimize(State.StepCount);
 }
 
@@ -163,33 +184,48 @@ void BM_WholeRun(benchmark::State& state, std::string square) {
 
 void BM_BareSearch(benchmark::State& state, std::string square) {
     for (auto _ : state)
-        SearchFrom<RecordNothing>(square);
+        SearchFrom<NoRecorder>(square);
     SetStepRate(state, State.StepCount);
 }
 
 // The program's own recorder into the program's step history, without the report.
 void BM_RecordedSearch(benchmark::State& state, std::string square) {
-    SearchFrom<knight::RecordStep>(square); // backs the step history's pages
+    SearchFrom<knight::detail::StepRecorder>(square); // backs the step history's pages
     for (auto _ : state)
-        SearchFrom<knight::RecordStep>(square);
+        SearchFrom<knight::detail::StepRecorder>(square);
     SetStepRate(state, State.StepCount);
 }
 
-template <void (*Record)()> void BM_LayoutWarm(benchmark::State& state) {
-    const Mapping store(StoreBytes, true);
+void BM_PathLength(benchmark::State& state, std::string square) {
+    SearchFrom<knight::detail::StepRecorder>(square);
+    const std::int32_t steps = State.StepCount;
+    for (auto _ : state) {
+        std::int64_t total = 0;
+        for (std::int32_t s = 1; s <= steps; ++s)
+            total += State.StepHistory.PathLength(s);
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["per_call"] =
+        benchmark::Counter(static_cast<double>(steps) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+template <class Recorder> void BM_LayoutWarm(benchmark::State& state, std::size_t bytes) {
+    const Mapping store(bytes, true);
     scratchStore = store.Data();
-    SearchFrom<Record>(FreshSquare); // backs the pages this search writes
+    SearchFrom<Recorder>(FreshSquare); // backs the pages this search writes
     for (auto _ : state)
-        SearchFrom<Record>(FreshSquare);
+        SearchFrom<Recorder>(FreshSquare);
     scratchStore = nullptr;
     SetStepRate(state, State.StepCount);
 }
 
-template <void (*Record)()> void BM_LayoutFirstTouch(benchmark::State& state, bool hugePages) {
+template <class Recorder>
+void BM_LayoutFirstTouch(benchmark::State& state, std::size_t bytes, bool hugePages) {
     for (auto _ : state) {
-        const Mapping store(StoreBytes, hugePages);
+        const Mapping store(bytes, hugePages);
         scratchStore = store.Data();
-        SearchFrom<Record>(FreshSquare);
+        SearchFrom<Recorder>(FreshSquare);
     } // unmapped inside the timed region: returning the pages is part of the cost
     scratchStore = nullptr;
     SetStepRate(state, State.StepCount);
@@ -207,8 +243,25 @@ long PeakRssKb() {
     return 0;
 }
 
+double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+// User and system time, the kernel's work of backing fresh pages included.
+double CpuSeconds(const rusage& usage) {
+    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
+double OwnCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return CpuSeconds(usage);
+}
+
 struct SingleRunResult {
-    double seconds = 0;
+    double seconds = 0;         // wall-clock time of the run
+    double cpuSeconds = 0;      // CPU time of the run
+    double childCpuSeconds = 0; // CPU time of the whole child process, start-up and exit included
     std::int64_t steps = 0;
     long peakRssKb = 0;
 };
@@ -219,10 +272,12 @@ int SingleRun(const char* square) {
     try {
         const ScratchDirectory dir("knight_bench");
         NullWindow window(square);
+        const double cpuBegin = OwnCpuSeconds();
         const auto begin = std::chrono::steady_clock::now();
         knight::RunSearch(window);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-        std::printf("seconds=%.9f steps=%lld peak_rss_kb=%ld\n", took.count(),
+        const double cpu = OwnCpuSeconds() - cpuBegin;
+        std::printf("seconds=%.9f cpu_seconds=%.6f steps=%lld peak_rss_kb=%ld\n", took.count(), cpu,
                     static_cast<long long>(State.StepCount), PeakRssKb());
         return 0;
     } catch (const std::exception& e) {
@@ -261,21 +316,25 @@ SingleRunResult RunChild(const char* square) {
     if (spawnError != 0)
         throw std::system_error(spawnError, std::generic_category(), "posix_spawn");
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     SingleRunResult r;
     long long steps = 0;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        std::sscanf(output.c_str(), "seconds=%lf steps=%lld peak_rss_kb=%ld", &r.seconds, &steps,
-                    &r.peakRssKb) != 3)
+        std::sscanf(output.c_str(), "seconds=%lf cpu_seconds=%lf steps=%lld peak_rss_kb=%ld",
+                    &r.seconds, &r.cpuSeconds, &steps, &r.peakRssKb) != 4)
         throw std::runtime_error("the --single-run child failed: " + output);
     r.steps = steps;
+    r.childCpuSeconds = CpuSeconds(usage);
     return r;
 }
 
-// What the --single-run children reported, over all repetitions: the summary quotes the
-// slowest first run beside the median, and the highest peak RSS.
+// What the --single-run children reported, over all repetitions: Google Benchmark's CPU column
+// is this process's, which waits, so the summary takes the children's medians from here.
 std::vector<double> freshRunSeconds;
+std::vector<double> freshRunCpuSeconds;
+std::vector<double> freshChildCpuSeconds;
 long freshPeakRssKb = 0;
 
 void BM_FreshProcessRun(benchmark::State& state, std::string square) {
@@ -286,6 +345,8 @@ void BM_FreshProcessRun(benchmark::State& state, std::string square) {
             last = RunChild(square.c_str());
             state.SetIterationTime(last.seconds);
             freshRunSeconds.push_back(last.seconds);
+            freshRunCpuSeconds.push_back(last.cpuSeconds);
+            freshChildCpuSeconds.push_back(last.childCpuSeconds);
             freshPeakRssKb = std::max(freshPeakRssKb, last.peakRssKb);
             seconds += last.seconds;
         }
@@ -296,6 +357,7 @@ void BM_FreshProcessRun(benchmark::State& state, std::string square) {
     // A rate counter would divide by this process's CPU time, which the child does not use.
     state.counters["steps/s"] =
         static_cast<double>(last.steps) * static_cast<double>(state.iterations()) / seconds;
+    state.counters["run_cpu_ms"] = last.cpuSeconds * 1e3;
     state.counters["peak_rss_MB"] = static_cast<double>(last.peakRssKb) / 1024.0;
 }
 
@@ -303,46 +365,54 @@ void BM_FreshProcessRun(benchmark::State& state, std::string square) {
 
 constexpr const char* RunSquares[] = {"a1", "a2", "c3"};
 
-void RegisterAll() {
-    const auto common = [](benchmark::internal::Benchmark* b, int iterations) {
-        b->Unit(benchmark::kMillisecond)
-            ->Iterations(iterations)
-            ->Repetitions(Repetitions)
-            ->ReportAggregatesOnly(true);
-    };
-    for (const char* sq : RunSquares)
-        common(benchmark::RegisterBenchmark(("search/bare/" + std::string(sq)).c_str(),
-                                            BM_BareSearch, std::string(sq)),
-               RunIterations);
-    for (const char* sq : RunSquares)
-        common(benchmark::RegisterBenchmark(("search/recorded/" + std::string(sq)).c_str(),
-                                            BM_RecordedSearch, std::string(sq)),
-               RunIterations);
-    for (const char* sq : RunSquares)
-        common(benchmark::RegisterBenchmark(("run/warm/" + std::string(sq)).c_str(), BM_WholeRun,
-                                            std::string(sq)),
-               RunIterations);
-    common(benchmark::RegisterBenchmark(("run/fresh_process/" + std::string(FreshSquare)).c_str(),
-                                        BM_FreshProcessRun, std::string(FreshSquare))
-               ->UseManualTime(),
-           FreshIterations);
+// Case names in the order registered: the summary lists the cases in this order, whatever order
+// their repetitions ran in.
+std::vector<std::string> caseNames;
 
-    common(benchmark::RegisterBenchmark("layout/step_major/warm", BM_LayoutWarm<RecordStepMajor>),
-           RunIterations);
-    common(benchmark::RegisterBenchmark("layout/move_major/warm", BM_LayoutWarm<RecordMoveMajor>),
-           RunIterations);
-    for (const bool huge : {true, false}) {
-        const std::string touch = huge ? "first_touch" : "first_touch_no_thp";
-        common(benchmark::RegisterBenchmark(("layout/step_major/" + touch).c_str(),
-                                            BM_LayoutFirstTouch<RecordStepMajor>, huge),
-               FreshIterations);
-        common(benchmark::RegisterBenchmark(("layout/move_major/" + touch).c_str(),
-                                            BM_LayoutFirstTouch<RecordMoveMajor>, huge),
-               FreshIterations);
-    }
+template <class... Args>
+benchmark::internal::Benchmark* Add(const std::string& name, int iterations, Args&&... args) {
+    caseNames.push_back(name);
+    return benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(iterations)
+        ->Repetitions(Repetitions)
+        ->ReportAggregatesOnly(true);
 }
 
-// The console table as usual, keeping each case's median time for the summary.
+template <class Recorder> void AddLayout(const std::string& layout, std::size_t bytes) {
+    Add("layout/" + layout + "/warm", RunIterations, BM_LayoutWarm<Recorder>, bytes);
+    Add("layout/" + layout + "/first_touch", FreshIterations, BM_LayoutFirstTouch<Recorder>, bytes,
+        true);
+    Add("layout/" + layout + "/first_touch_no_thp", FreshIterations, BM_LayoutFirstTouch<Recorder>,
+        bytes, false);
+}
+
+void RegisterAll() {
+    for (const std::string sq : RunSquares)
+        Add("search/bare/" + sq, RunIterations, BM_BareSearch, sq);
+    for (const std::string sq : RunSquares)
+        Add("search/recorded/" + sq, RunIterations, BM_RecordedSearch, sq);
+    Add("history/path_length/" + std::string(FreshSquare), RunIterations, BM_PathLength,
+        std::string(FreshSquare));
+    for (const std::string sq : RunSquares)
+        Add("run/warm/" + sq, RunIterations, BM_WholeRun, sq);
+    Add("run/fresh_process/" + std::string(FreshSquare), FreshIterations, BM_FreshProcessRun,
+        std::string(FreshSquare))
+        ->UseManualTime();
+
+    AddLayout<Packed16>("packed16", Packed16Bytes);
+    AddLayout<StepMajor50>("step_major50", Bytes50);
+    AddLayout<MoveMajor50>("move_major50", Bytes50);
+}
+
+double MedianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The console table as usual, keeping each case's median wall-clock and CPU time per iteration
+// for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
@@ -353,82 +423,111 @@ public:
             if (run.error_occurred)
                 continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const auto iterations = static_cast<double>(run.iterations);
             if (run.run_type == Run::RT_Iteration || median)
-                Keep(run.run_name.function_name,
-                     run.real_accumulated_time / static_cast<double>(run.iterations), median);
+                Keep(
+                    run.run_name.function_name,
+                    {run.real_accumulated_time / iterations, run.cpu_accumulated_time / iterations},
+                    median);
         }
         ConsoleReporter::ReportRuns(reports);
     }
 
-    void PrintSummary() const {
-        std::printf("\nSummary: medians of %d repetitions\n", Repetitions);
-        for (const auto& [name, seconds] : medians_)
-            std::printf("  %-40s %9.2f ms\n", name.c_str(), seconds * 1e3);
-        if (!freshRunSeconds.empty())
-            std::printf("  %-40s %9.2f ms  (slowest of %zu)\n", "run/fresh_process/a2, worst",
+    void PrintSummary() {
+        const std::string fresh = "run/fresh_process/" + std::string(FreshSquare);
+        if (!freshRunSeconds.empty()) {
+            // The children's own CPU times stand in for this process's, which only waited.
+            for (auto& [name, times] : medians_)
+                if (name == fresh)
+                    times.cpu = MedianOf(freshRunCpuSeconds);
+        }
+
+        std::printf("\nSummary: medians of %d repetitions%37s %9s\n", Repetitions, "wall", "CPU");
+        for (const std::string& name : caseNames)
+            if (const Times* times = Median(name))
+                std::printf("  %-52s %9.2f ms %9.2f ms\n", name.c_str(), times->wall * 1e3,
+                            times->cpu * 1e3);
+        if (!freshRunSeconds.empty()) {
+            std::printf("  %-52s %9.2f ms %9.2f ms\n", (fresh + ", slowest").c_str(),
                         *std::max_element(freshRunSeconds.begin(), freshRunSeconds.end()) * 1e3,
-                        freshRunSeconds.size());
+                        *std::max_element(freshRunCpuSeconds.begin(), freshRunCpuSeconds.end()) *
+                            1e3);
+            std::printf("  %-52s %12s %9.2f ms\n", (fresh + ", whole child process").c_str(), "",
+                        MedianOf(freshChildCpuSeconds) * 1e3);
+        }
 
         const std::string sq = FreshSquare;
-        std::printf("\n");
-        Ratio("whole run, warm / bare search (" + sq + ")", "run/warm/" + sq, "search/bare/" + sq,
-              1.5);
-        Ratio("first run of a process / bare search (" + sq + ")", "run/fresh_process/" + sq,
-              "search/bare/" + sq, 5.0);
-        Ratio("step-major first touch / bare search (" + sq + ")", "layout/step_major/first_touch",
-              "search/bare/" + sq, 5.0);
-        Ratio("recorded search / bare search (" + sq + ")", "search/recorded/" + sq,
-              "search/bare/" + sq, 0);
-        Ratio("move-major / step-major, warm", "layout/move_major/warm", "layout/step_major/warm",
+        const std::string bare = "search/bare/" + sq;
+        std::printf("\n  %-52s %9s %9s\n", "ratio", "wall", "CPU");
+        Ratio("whole run, warm / bare search (" + sq + ")", "run/warm/" + sq, bare, 1.3);
+        Ratio("first run of a process / bare search (" + sq + ")", fresh, bare, 2.0);
+        Ratio("recorded search / bare search (" + sq + ")", "search/recorded/" + sq, bare, 0);
+        Ratio("packed16 warm / bare search (" + sq + ")", "layout/packed16/warm", bare, 0);
+        Ratio("packed16 first touch / bare search (" + sq + ")", "layout/packed16/first_touch",
+              bare, 0);
+        Ratio("step_major50 first touch / bare search (" + sq + ")",
+              "layout/step_major50/first_touch", bare, 0);
+        Ratio("packed16 / step_major50, warm", "layout/packed16/warm", "layout/step_major50/warm",
               0);
-        Ratio("move-major / step-major, first touch", "layout/move_major/first_touch",
-              "layout/step_major/first_touch", 0);
-        Ratio("step-major first touch, huge pages off / on", "layout/step_major/first_touch_no_thp",
-              "layout/step_major/first_touch", 0);
-        Ratio("move-major first touch, huge pages off / on", "layout/move_major/first_touch_no_thp",
-              "layout/move_major/first_touch", 0);
+        Ratio("packed16 / step_major50, first touch", "layout/packed16/first_touch",
+              "layout/step_major50/first_touch", 0);
+        Ratio("move_major50 / step_major50, warm", "layout/move_major50/warm",
+              "layout/step_major50/warm", 0);
+        Ratio("move_major50 / step_major50, first touch", "layout/move_major50/first_touch",
+              "layout/step_major50/first_touch", 0);
+        for (const char* layout : {"packed16", "step_major50", "move_major50"})
+            Ratio(std::string(layout) + " first touch, huge pages off / on",
+                  "layout/" + std::string(layout) + "/first_touch_no_thp",
+                  "layout/" + std::string(layout) + "/first_touch", 0);
         if (freshPeakRssKb > 0) {
             const double mb = static_cast<double>(freshPeakRssKb) / 1024.0;
-            std::printf("  %-52s %7.1f MB (target <= 200 MB: %s)\n",
+            std::printf("  %-52s %7.1f MB (target <= 80 MB: %s)\n",
                         ("peak RSS of a process after one " + sq + " run").c_str(), mb,
-                        mb <= 200.0 ? "met" : "MISSED");
+                        mb <= 80.0 ? "met" : "MISSED");
         }
         std::fflush(stdout);
     }
 
 private:
-    void Keep(const std::string& name, double seconds, bool median) {
+    struct Times {
+        double wall = 0;
+        double cpu = 0;
+    };
+
+    void Keep(const std::string& name, Times times, bool median) {
         for (auto& [n, kept] : medians_)
             if (n == name) {
                 if (median)
-                    kept = seconds;
+                    kept = times;
                 return;
             }
-        medians_.emplace_back(name, seconds);
+        medians_.emplace_back(name, times);
     }
 
-    const double* Median(const std::string& name) const {
-        for (const auto& [n, seconds] : medians_)
+    const Times* Median(const std::string& name) const {
+        for (const auto& [n, times] : medians_)
             if (n == name)
-                return &seconds;
+                return &times;
         return nullptr; // filtered out or failed
     }
 
     void Ratio(const std::string& label, const std::string& num, const std::string& den,
                double target) const {
-        const double* n = Median(num);
-        const double* d = Median(den);
+        const Times* n = Median(num);
+        const Times* d = Median(den);
         if (n == nullptr || d == nullptr)
             return;
-        const double ratio = *n / *d;
+        const double wall = n->wall / d->wall;
+        const double cpu = n->cpu / d->cpu;
         if (target > 0)
-            std::printf("  %-52s %7.2fx    (target <= %.1fx: %s)\n", label.c_str(), ratio, target,
-                        ratio <= target ? "met" : "MISSED");
+            std::printf("  %-52s %8.2fx %8.2fx  (target <= %.1fx: %s by wall, %s by CPU)\n",
+                        label.c_str(), wall, cpu, target, wall <= target ? "met" : "MISSED",
+                        cpu <= target ? "met" : "MISSED");
         else
-            std::printf("  %-52s %7.2fx\n", label.c_str(), ratio);
+            std::printf("  %-52s %8.2fx %8.2fx\n", label.c_str(), wall, cpu);
     }
 
-    std::vector<std::pair<std::string, double>> medians_;
+    std::vector<std::pair<std::string, Times>> medians_;
 };
 
 } // namespace
@@ -437,8 +536,15 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--single-run")
         return SingleRun(argv[2]);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    // The repetitions of all cases run in a random order, so that a spell of load on a shared
+    // machine spreads over every case instead of falling on the few that ran just then. A flag
+    // given on the command line comes later and wins.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int argCount = static_cast<int>(args.size());
+    benchmark::Initialize(&argCount, args.data());
+    if (benchmark::ReportUnrecognizedArguments(argCount, args.data()))
         return 1;
     RegisterAll();
     try {

@@ -209,14 +209,14 @@ TEST(AllMovesFile, FollowsTheRuleForAnyShapeOfSnapshot) {
     };
     State.StepCount = static_cast<std::int32_t>(rows.size());
     for (std::int32_t s = 1; s <= State.StepCount; ++s) {
-        auto& snapshot = State.StepHistory.Snapshot(s);
-        snapshot = {};
+        SnapshotStore::Path snapshot = {};
         const auto& moves = rows[static_cast<std::size_t>(s - 1)].moves;
         for (std::size_t m = 0; m < moves.size(); ++m)
             if (!moves[m].empty()) {
                 snapshot.col[m] = static_cast<std::uint8_t>(moves[m][0] - 'a' + 1);
                 snapshot.row[m] = static_cast<std::uint8_t>(moves[m][1] - '0');
             }
+        State.StepHistory.SetSnapshot(s, snapshot);
     }
     State.SolutionCount = SolutionCapacity;
     for (int k = 1; k <= SolutionCapacity; ++k)

@@ -96,8 +96,9 @@ TEST(Search, ToursAndStepsFromEverySquareMatchIndependentFigures) {
 
 class SearchInvariants : public ::testing::TestWithParam<const char*> {};
 
-// One square of each symmetry class: every recorded step is a legal path, neighbouring steps
-// differ by one square at the end, and tours sit where SolutionSteps says.
+// One square of each symmetry class: every recorded step is a legal path whose length the store
+// tells as a plain count does, neighbouring steps differ by one square at the end, and tours sit
+// where SolutionSteps says.
 TEST_P(SearchInvariants, HoldAtEveryRecordedStep) {
     SearchFrom(Sq(GetParam()));
     const SnapshotStore& h = State.StepHistory;
@@ -106,6 +107,7 @@ TEST_P(SearchInvariants, HoldAtEveryRecordedStep) {
     int previousLength = 0;
     for (std::int32_t s = 1; s <= State.StepCount; ++s) {
         const int length = PathLength(s);
+        ASSERT_EQ(h.PathLength(s), length) << "step " << s;
         bool seen[6][6] = {};
         for (int m = 1; m <= SquareCount; ++m) {
             const Square sq = h.At(s, m);

@@ -12,46 +12,51 @@ namespace knight {
 // The path of the knight at every step of a search, kept as full snapshots so that any step
 // can be read back by its number alone, without replaying the steps before it.
 //
-// Layout: step-major. Record s holds the 25 column bytes of step s, then its 25 row bytes, so a
-// step is one contiguous 50-byte copy and a run writes the store strictly sequentially. (The
-// benchmark measures the move-major layout against it: see bench/.)
+// Layout: step-major, one PackedPath of 16 bytes per step (see board.h: move m in bits
+// 5(m - 1)..5(m - 1) + 4 as its SquareNumber, 0 for none), record s - 1 for step s. A step is
+// one aligned 16-byte write and a run writes the store strictly sequentially, so a run backs
+// 16 bytes of memory a step; the benchmark sets this against records of one byte per column and
+// row, 50 bytes a step (bench/search_bench.cpp).
 //
 // The whole capacity is reserved once as one anonymous mapping that is never zero-filled by us:
 // pages are only backed by memory once a run writes them, so a short run costs what it uses.
 // Records above the current StepCount may hold an earlier run's snapshots and are never read.
 class SnapshotStore {
 public:
-    struct Record {
+    // A snapshot spelled out one byte per column and row, in move order (index m - 1 for move
+    // m), as PathCol and PathRow hold a path: for code that wants a whole step at once.
+    struct Path {
         std::uint8_t col[SquareCount];
         std::uint8_t row[SquareCount];
     };
-    static_assert(sizeof(Record) == 2 * SquareCount, "a record is exactly 50 packed bytes");
 
     SnapshotStore();
     ~SnapshotStore();
     SnapshotStore(const SnapshotStore&) = delete;
     SnapshotStore& operator=(const SnapshotStore&) = delete;
 
-    // 1 <= step <= HistoryCapacity, 1 <= move <= SquareCount.
-    std::uint8_t Col(std::int32_t step, int move) const { return records_[step - 1].col[move - 1]; }
-    std::uint8_t Row(std::int32_t step, int move) const { return records_[step - 1].row[move - 1]; }
-    Square At(std::int32_t step, int move) const { return {Col(step, move), Row(step, move)}; }
+    // 1 <= step <= HistoryCapacity, 1 <= move <= SquareCount. A move without a square reads as
+    // column and row 0.
+    Square At(std::int32_t step, int move) const { return records_[step - 1].At(move); }
+    std::uint8_t Col(std::int32_t step, int move) const { return At(step, move).col; }
+    std::uint8_t Row(std::int32_t step, int move) const { return At(step, move).row; }
     // The length of the path at `step`: a search always records moves 1..L with a square and
-    // the rest without, so this is the number of moves before the first one without a square.
-    int PathLength(std::int32_t step) const {
-        const Record& r = records_[step - 1];
-        int length = 0;
-        while (length < SquareCount && r.col[length] != 0)
-            ++length;
-        return length;
-    }
-    const Record& Snapshot(std::int32_t step) const { return records_[step - 1]; }
-    Record& Snapshot(std::int32_t step) { return records_[step - 1]; }
+    // the rest without. A few instructions, whatever the length.
+    int PathLength(std::int32_t step) const { return records_[step - 1].Length(); }
 
-    static constexpr std::size_t Bytes = sizeof(Record) * static_cast<std::size_t>(HistoryCapacity);
+    const PackedPath& Packed(std::int32_t step) const { return records_[step - 1]; }
+    void Put(std::int32_t step, const PackedPath& path) { records_[step - 1] = path; }
+
+    Path Snapshot(std::int32_t step) const;
+    // Each move of `path` holds a square on the board, or column and row 0. The search records
+    // through Put; this is for snapshots made by hand.
+    void SetSnapshot(std::int32_t step, const Path& path);
+
+    static constexpr std::size_t Bytes =
+        sizeof(PackedPath) * static_cast<std::size_t>(HistoryCapacity);
 
 private:
-    Record* records_;
+    PackedPath* records_;
 };
 
 // Everything a run leaves behind, together in one place. Arrays indexed by move or by square

@@ -1,7 +1,5 @@
 #include "search.h"
 
-#include <cstring>
-
 namespace knight {
 
 namespace {
@@ -14,14 +12,15 @@ void SetSolutionCallback(SolutionCallback callback, void* context) {
     solutionContext = context;
 }
 
-void RecordStep() {
-    SnapshotStore::Record& rec = State.StepHistory.Snapshot(State.StepCount);
-    std::memcpy(rec.col, &State.PathCol[1], SquareCount);
-    std::memcpy(rec.row, &State.PathRow[1], SquareCount);
+void ExtendPath(std::uint8_t depth) {
+    detail::Search<detail::StepRecorder>(depth, detail::StepRecorder::Before(depth));
 }
 
-void ExtendPath(std::uint8_t depth) {
-    detail::Search<RecordStep>(depth);
+PackedPath detail::StepRecorder::Before(std::uint8_t depth) {
+    PackedPath path;
+    for (int m = 1; m < depth; ++m)
+        path.Place(m, {State.PathCol[m], State.PathRow[m]});
+    return path;
 }
 
 void detail::ReportSolution() {

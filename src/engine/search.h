@@ -22,9 +22,11 @@ using SolutionCallback = void (*)(void* context);
 // knowledge of reports or windows. Pass nullptr to hear of none.
 void SetSolutionCallback(SolutionCallback callback, void* context);
 
-// Copies the current path into StepHistory at step StepCount.
+// Stores `path`, the current path packed, into StepHistory at step StepCount: one 16-byte record.
 // Requires 1 <= State.StepCount <= HistoryCapacity; the caller has just incremented it.
-void RecordStep();
+inline void RecordStep(const PackedPath& path) {
+    State.StepHistory.Put(State.StepCount, path);
+}
 
 // Searches on from the square just entered as move `depth` (1..25). Requires moves 1..depth of
 // the path set, the rest 0, and exactly those squares marked in Visited. On return moves
@@ -35,13 +37,39 @@ namespace detail {
 
 void ReportSolution();
 
-// The search with its recording step as a parameter, so that the benchmark can run this very
-// search with a bare counter or another store layout. ExtendPath is Search<RecordStep>.
-template <void (*Record)()> void Search(std::uint8_t depth) {
+// How the program records its steps. Beside PathCol and PathRow the search hands down the path
+// packed as the step history keeps it, by value: a call's path is its caller's with the square
+// it entered placed, and its retreat step records the caller's path as it stands. So a step
+// costs one 16-byte write from registers, and nothing needs undoing: the caller's value never
+// changed. (Kept in memory and changed in place 8 bytes at a time instead, the path made each
+// record's 16-byte load wait for those stores: the recorded search took half again as long as
+// the bare one.)
+//
+// A recorder for Search is a class with a Path type and these three static functions; the
+// benchmark gives Search others (nothing at all, other store layouts).
+struct StepRecorder {
+    using Path = PackedPath;
+    // Moves 1..depth - 1 of PathCol and PathRow, as the caller laid them out.
+    static Path Before(std::uint8_t depth);
+    static Path Enter(Path path, int move, Square s) {
+        path.Place(move, s);
+        return path;
+    }
+    static void Record(const Path& path) { RecordStep(path); }
+};
+
+// The search with its recording as a parameter, so that the benchmark can run this very search
+// with a bare counter or another store layout. `before` is the recorder's path of moves
+// 1..depth - 1. ExtendPath(depth) is Search<StepRecorder>(depth, StepRecorder::Before(depth)).
+template <class Recorder> void Search(std::uint8_t depth, typename Recorder::Path before) {
     RunState& st = State;
+    const int c = st.PathCol[depth];
+    const int r = st.PathRow[depth];
+    const typename Recorder::Path path = Recorder::Enter(
+        before, depth, {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r)});
 
     ++st.StepCount; // entry step
-    Record();
+    Recorder::Record(path);
     if (depth == SquareCount) {
         ++st.SolutionCount;
         st.SolutionSteps[st.SolutionCount] = st.StepCount;
@@ -50,8 +78,6 @@ template <void (*Record)()> void Search(std::uint8_t depth) {
         // to the retreat like any other depth.
     }
 
-    const int c = st.PathCol[depth];
-    const int r = st.PathRow[depth];
     for (const auto& jump : Jumps) {
         const int tc = c + jump[0];
         const int tr = r + jump[1];
@@ -61,14 +87,14 @@ template <void (*Record)()> void Search(std::uint8_t depth) {
         st.Visited[tc][tr] = 1;
         st.PathCol[depth + 1] = static_cast<std::uint8_t>(tc);
         st.PathRow[depth + 1] = static_cast<std::uint8_t>(tr);
-        Search<Record>(static_cast<std::uint8_t>(depth + 1));
+        Search<Recorder>(static_cast<std::uint8_t>(depth + 1), path);
     }
 
     st.Visited[c][r] = 0; // retreat step
     st.PathCol[depth] = 0;
     st.PathRow[depth] = 0;
     ++st.StepCount;
-    Record();
+    Recorder::Record(before);
 }
 
 } // namespace detail

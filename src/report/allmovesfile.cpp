@@ -3,21 +3,18 @@
 #include "engine/runstate.h"
 #include "fileio.h"
 
-#include <bit>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace knight {
 
@@ -28,7 +25,7 @@ namespace {
 constexpr std::size_t BufferBytes = std::size_t{1} << 20;
 
 // Room kept free for the next line: more than the longest line, a tour line with a four-digit
-// number ("%3d" widens rather than cuts), 25 squares and CR LF, and more than PutPathWide writes.
+// number ("%3d" widens rather than cuts), 25 squares and CR LF, and more than PutPath writes.
 constexpr std::size_t LineRoom = 128;
 static_assert(SolutionCapacity <= 9999 && 4 + 2 + 3 * SquareCount + 2 <= LineRoom,
               "the longest tour line fits the room kept for a line");
@@ -58,93 +55,51 @@ private:
     std::size_t used_ = 0;
 };
 
-// Every move of the snapshot that has a square, as letter, digit and one space.
-char* PutPath(char* p, const SnapshotStore::Record& snapshot) {
-    for (int m = 0; m < SquareCount; ++m) {
-        if (snapshot.col[m] == 0)
-            continue;
-        p[0] = ColumnLetter(snapshot.col[m]);
-        p[1] = RowDigit(snapshot.row[m]);
-        p[2] = ' ';
-        p += 3;
+// The text of two neighbouring moves, by their two codes side by side as the record holds them
+// (10 bits): each move with a square as letter, digit and one space, a move without a square as
+// nothing. 8 bytes an entry, so that one load and one store carry a pair; 8 KB in all.
+struct PairText {
+    char text[7];
+    std::uint8_t length;
+};
+static_assert(sizeof(PairText) == 8);
+
+constexpr int PairBits = 2 * PackedPath::MoveBits;
+constexpr int PairsInPath = (SquareCount + 1) / 2;
+
+constexpr auto PairTexts = [] {
+    std::array<PairText, std::size_t{1} << PairBits> table{};
+    for (unsigned codes = 0; codes < table.size(); ++codes) {
+        PairText& t = table[codes];
+        for (const unsigned code : {codes & PackedPath::CodeMask, codes >> PackedPath::MoveBits}) {
+            if (code == 0 || code > SquareCount)
+                continue; // no square; codes above 25 are never recorded
+            const Square s = PackedPath::SquareOfCode(code);
+            t.text[t.length++] = ColumnLetter(s.col);
+            t.text[t.length++] = RowDigit(s.row);
+            t.text[t.length++] = ' ';
+        }
+    }
+    return table;
+}();
+
+constexpr std::size_t PathWriteBytes = 3 * (SquareCount - 1) + sizeof(PairText);
+static_assert(4 + 2 + PathWriteBytes <= LineRoom, "PutPath stays within the room kept for a line");
+
+// Every move of the snapshot that has a square, as letter, digit and one space; moves without a
+// square, wherever they stand, give nothing. A pair at a time from the table, always all 13
+// pairs and without a branch: a pair without a square adds nothing to p, so whatever it stored
+// is overwritten by the next. Writes up to PathWriteBytes from p.
+char* PutPath(char* p, const PackedPath& path) {
+    const PackedPath::Bits bits = path.Raw();
+#pragma GCC unroll 13
+    for (int pair = 0; pair < PairsInPath; ++pair) {
+        const PairText& t =
+            PairTexts[static_cast<unsigned>(bits >> (PairBits * pair)) & ((1u << PairBits) - 1)];
+        std::memcpy(p, &t, sizeof t);
+        p += t.length;
     }
     return p;
-}
-
-#if defined(__SSE2__)
-
-// Turning the steps into text byte by byte, as PutPath does, takes about three times as long as
-// writing the file; built 16 moves at a time in registers it takes about as long as the writing
-// (bench/export_bench.cpp). SSE2 is part of every x86-64 CPU; elsewhere PutPath does all the work.
-
-// Interleaving letters and digits with 16-bit spaces gives each move 4 bytes, so that an 8-byte
-// half holds two moves as "a1  b3  ". Dropping the first move's second space leaves "a1 b3 " in
-// its low 6 bytes.
-inline __m128i PackTwoMoves(__m128i fourMoves) {
-    const __m128i first = _mm_set1_epi64x(0x0000'0000'00FF'FFFF);
-    const __m128i second = _mm_set1_epi64x(0x0000'FFFF'FF00'0000);
-    return _mm_or_si128(_mm_and_si128(fourMoves, first),
-                        _mm_and_si128(_mm_srli_epi64(fourMoves, 8), second));
-}
-
-// Stores the four moves of PackTwoMoves' result at p, 3 bytes each.
-inline void PutFourMoves(char* p, __m128i packed) {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), packed);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 6), _mm_unpackhi_epi64(packed, packed));
-}
-
-// Writes the 16 moves held in cols and rows, 3 bytes each, and 2 bytes of junk after them.
-inline void PutSixteenMoves(char* p, __m128i cols, __m128i rows) {
-    const __m128i spaces = _mm_set1_epi8(' ');
-    const __m128i letters = _mm_add_epi8(cols, _mm_set1_epi8('a' - 1));
-    const __m128i digits = _mm_add_epi8(rows, _mm_set1_epi8('0'));
-    const __m128i low = _mm_unpacklo_epi8(letters, digits);
-    const __m128i high = _mm_unpackhi_epi8(letters, digits);
-    PutFourMoves(p, PackTwoMoves(_mm_unpacklo_epi16(low, spaces)));
-    PutFourMoves(p + 12, PackTwoMoves(_mm_unpackhi_epi16(low, spaces)));
-    PutFourMoves(p + 24, PackTwoMoves(_mm_unpacklo_epi16(high, spaces)));
-    PutFourMoves(p + 36, PackTwoMoves(_mm_unpackhi_epi16(high, spaces)));
-}
-
-constexpr std::size_t WideWriteBytes = 2 * 3 * 16 + 2;
-static_assert(WideWriteBytes <= LineRoom, "PutPathWide stays within the room kept for a line");
-
-// PutPath for a snapshot whose moves 1..L all have a square and the rest none, which is every
-// snapshot a search records; nullptr, having written nothing that counts, for any other.
-// Writes WideWriteBytes from p whatever L is.
-char* PutPathWide(char* p, const SnapshotStore::Record& snapshot) {
-    // Moves 0..15 and 9..24: two loads that stay inside the record.
-    const auto load = [](const std::uint8_t* at) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    };
-    const __m128i cols0 = load(snapshot.col);
-    const __m128i cols9 = load(snapshot.col + 9);
-    const __m128i rows0 = load(snapshot.row);
-    const __m128i rows9 = load(snapshot.row + 9);
-
-    const __m128i zero = _mm_setzero_si128();
-    const auto empty0 = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(cols0, zero)));
-    const auto empty9 = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(cols9, zero)));
-    const std::uint32_t occupied = ~(empty0 | empty9 << 9) & ((1u << SquareCount) - 1);
-    if ((occupied & (occupied + 1)) != 0)
-        return nullptr; // a move without a square before one with a square
-    const int length = std::countr_zero(occupied + 1);
-
-    PutSixteenMoves(p, cols0, rows0);
-    // Moves 16..24 stand at 7..15 of the second loads; what is put after them is junk.
-    PutSixteenMoves(p + 3 * 16, _mm_srli_si128(cols9, 7), _mm_srli_si128(rows9, 7));
-    return p + 3 * length;
-}
-
-#endif
-
-// The path of a step as its line shows it.
-char* PutStepPath(char* p, const SnapshotStore::Record& snapshot) {
-#if defined(__SSE2__)
-    if (char* end = PutPathWide(p, snapshot))
-        return end;
-#endif
-    return PutPath(p, snapshot);
 }
 
 char* PutPadded(char* p, std::int32_t n, int width) {
@@ -166,14 +121,14 @@ char* PutLineEnd(char* p) {
 void WriteContents(OutputFile& file) {
     LineBuffer out(file);
     for (std::int32_t s = 1; s <= State.StepCount; ++s) {
-        char* p = PutStepPath(out.Line(), State.StepHistory.Snapshot(s));
+        char* p = PutPath(out.Line(), State.StepHistory.Packed(s));
         out.Commit(PutLineEnd(p));
     }
     for (std::int32_t k = 1; k <= State.SolutionCount; ++k) {
         char* p = PutPadded(out.Line(), k, 3);
         *p++ = ' ';
         *p++ = ' ';
-        p = PutPath(p, State.StepHistory.Snapshot(State.SolutionSteps[k]));
+        p = PutPath(p, State.StepHistory.Packed(State.SolutionSteps[k]));
         out.Commit(PutLineEnd(p));
     }
     out.Flush();

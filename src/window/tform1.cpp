@@ -180,10 +180,10 @@ void TForm1::SetButton2Caption(std::string_view caption) {
 // --- Showing recorded paths ---
 
 void TForm1::ShowStep(QTableWidget* grid, std::int32_t s) {
-    const knight::SnapshotStore::Record& snapshot = knight::State.StepHistory.Snapshot(s);
     for (int m = 1; m <= knight::SquareCount; ++m) {
-        const int col = snapshot.col[m - 1];
-        const int row = snapshot.row[m - 1];
+        const knight::Square square = knight::State.StepHistory.At(s, m);
+        const int col = square.col;
+        const int row = square.row;
         if (col >= 1 && col <= knight::BoardSize && row >= 1 && row <= knight::BoardSize)
             grid->item(knight::BoardSize - row, col - 1)->setText(QString::number(m));
     }
