@@ -5,6 +5,7 @@
 #include "engine/runstate.h"
 #include "gridkeys.h"
 #include "run/searchrun.h"
+#include "support/formdriver.h"
 #include "support/workdir.h"
 #include "tform1.h"
 
@@ -85,34 +86,17 @@ private:
     std::deque<QString> answers_; // what the scripted asker types, Cancel for a cancel
     QStringList labels_;          // the questions it was asked
 
-    template <class T> T* W(const QString& name) {
-        T* w = form_->findChild<T*>(name);
-        if (w == nullptr)
-            qFatal("no widget %s", qPrintable(name));
-        return w;
-    }
+    template <class T> T* W(const QString& name) { return knight::testing::Child<T>(*form_, name); }
     QTableWidget* Grid(int n) { return W<QTableWidget>(QStringLiteral("StringGrid%1").arg(n)); }
     QString EditText(int n) { return W<QLineEdit>(QStringLiteral("Edit%1").arg(n))->text(); }
     QPushButton* Button2() { return W<QPushButton>(QStringLiteral("Button2")); }
 
-    QString GridText(int n) {
-        QStringList rows;
-        for (int r = 0; r < 5; ++r) {
-            QStringList cells;
-            for (int c = 0; c < 5; ++c) {
-                const QString t = Grid(n)->item(r, c)->text();
-                cells << (t.isEmpty() ? QStringLiteral(".") : t);
-            }
-            rows << cells.join(QLatin1Char(' '));
-        }
-        return rows.join(QStringLiteral(" / "));
-    }
+    QString GridText(int n) { return knight::testing::GridText(*Grid(n)); }
 
     void RunFrom(const QString& square) {
         auto* edit1 = W<QLineEdit>(QStringLiteral("Edit1"));
-        edit1->setText(square);
         edit1->setFocus();
-        QTest::keyClick(edit1, Qt::Key_Return);
+        knight::testing::TypeSquareAndEnter(edit1, square);
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
     }
 

@@ -5,6 +5,7 @@
 #include "overviewplot.h"
 #include "overviewwindow.h"
 #include "run/searchrun.h"
+#include "support/formdriver.h"
 #include "support/pathcount.h"
 #include "support/workdir.h"
 #include "tform1.h"
@@ -37,11 +38,7 @@ private:
 
     QLineEdit* Edit(int n) { return form_->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n)); }
     void RunFrom(const QString& square) {
-        Edit(1)->clear();
-        for (QChar ch : square)
-            QTest::sendKeyEvent(QTest::Click, Edit(1), static_cast<Qt::Key>(ch.toUpper().unicode()),
-                                QString(ch), Qt::NoModifier);
-        QTest::keyClick(Edit(1), Qt::Key_Return);
+        knight::testing::TypeSquareAndEnter(Edit(1), square);
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
     }
     OverviewWindow* Overview() {

@@ -2,6 +2,7 @@
 // what each leaves on the widgets. Runs on Qt's offscreen platform.
 #include "engine/runstate.h"
 #include "run/searchrun.h"
+#include "support/formdriver.h"
 #include "support/workdir.h"
 #include "tform1.h"
 
@@ -28,10 +29,7 @@ private:
     QStringList errors_;
 
     template <class T> T* W(const char* name) {
-        T* w = form_->findChild<T*>(QString::fromLatin1(name));
-        if (w == nullptr)
-            qFatal("no widget %s", name);
-        return w;
+        return knight::testing::Child<T>(*form_, QString::fromLatin1(name));
     }
     QLineEdit* Edit(int n) { return W<QLineEdit>(qPrintable(QStringLiteral("Edit%1").arg(n))); }
     QPushButton* Button(int n) {
@@ -49,30 +47,12 @@ private:
         return Memo2()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
-    // The grid as rows of cells separated by spaces, empty cells as ".", rows by " / ".
-    QString GridText(int n) {
-        QStringList rows;
-        for (int r = 0; r < 5; ++r) {
-            QStringList cells;
-            for (int c = 0; c < 5; ++c) {
-                const QString t = Grid(n)->item(r, c)->text();
-                cells << (t.isEmpty() ? QStringLiteral(".") : t);
-            }
-            rows << cells.join(QLatin1Char(' '));
-        }
-        return rows.join(QStringLiteral(" / "));
-    }
+    QString GridText(int n) { return knight::testing::GridText(*Grid(n)); }
 
-    void Type(const QString& keys) {
-        for (QChar ch : keys)
-            QTest::sendKeyEvent(QTest::Click, Edit(1), static_cast<Qt::Key>(ch.toUpper().unicode()),
-                                QString(ch), Qt::NoModifier);
-    }
+    void Type(const QString& keys) { knight::testing::TypeKeys(Edit(1), keys); }
     void PressEnter() { QTest::keyClick(Edit(1), Qt::Key_Return); }
     void RunFrom(const QString& square) {
-        Edit(1)->clear();
-        Type(square);
-        PressEnter();
+        knight::testing::TypeSquareAndEnter(Edit(1), square);
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
     }
 

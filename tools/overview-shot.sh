@@ -5,13 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=$(realpath -m "${1:-$root/docs/overview.png}")
-source "$root/tools/deps.sh"
-knight_packages+=(x11-apps imagemagick)
-knight_install_deps
-
-(cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target knight5)
-source "$root/tests/e2e/xsession.sh"
-xsession_start "$root/build/release/src/window/knight5"
+source "$root/tools/shot-session.sh"
+shot_session_start
 
 xsession_run a1
 xdotool key F2
@@ -24,6 +19,4 @@ read -r width height < <(xwininfo -id "$overview" |
 xdotool mousemove --sync --window "$overview" $((width * 2 / 5)) $((height / 2)) click 1
 xdotool mousemove --sync 1270 790
 sleep 0.5
-# Debian's convert, not a stand-in that may come first on the PATH.
-xwd -silent -id "$overview" | /usr/bin/convert xwd:- "$out"
-echo "$out"
+shot_window "$overview" "$out"

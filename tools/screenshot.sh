@@ -5,17 +5,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=$(realpath -m "${1:-$root/docs/screenshot.png}")
-source "$root/tools/deps.sh"
-knight_packages+=(x11-apps imagemagick)
-knight_install_deps
-
-(cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target knight5)
-source "$root/tests/e2e/xsession.sh"
-xsession_start "$root/build/release/src/window/knight5"
+source "$root/tools/shot-session.sh"
+shot_session_start
 
 xsession_run a5
 # Timer1 shows the first tour 2 s after the run; the replay moves once a second.
 sleep 3.5
-# Debian's convert, not a stand-in that may come first on the PATH.
-xwd -silent -id "$WINDOW" | /usr/bin/convert xwd:- "$out"
-echo "$out"
+shot_window "$WINDOW" "$out"
