@@ -16,6 +16,7 @@
 
 #include "benchsupport.h"
 #include "engine/runstate.h"
+#include "medianreporter.h"
 #include "report/allmovesfile.h"
 #include "report/fileio.h"
 #include "run/searchrun.h"
@@ -150,27 +151,14 @@ void RegisterAll() {
     }
 }
 
-// The console table as usual, keeping each case's median time for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
+class SummaryReporter : public knight::bench::MedianReporter {
 public:
-    SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& reports) override {
-        for (const Run& run : reports)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
-                !run.error_occurred)
-                medians_.emplace_back(run.run_name.function_name,
-                                      run.real_accumulated_time /
-                                          static_cast<double>(run.iterations));
-        ConsoleReporter::ReportRuns(reports);
-    }
-
     void PrintSummary(long rssAfterRunKb) const {
         std::printf("\nSummary: medians of %d repetitions, %llu bytes per file\n", Repetitions,
                     static_cast<unsigned long long>(fileBytes));
-        for (const auto& [name, seconds] : medians_)
-            std::printf("  %-40s %9.1f ms  %7.1f MB/s\n", name.c_str(), seconds * 1e3,
-                        static_cast<double>(fileBytes) / seconds / 1e6);
+        for (const auto& [name, times] : medians_)
+            std::printf("  %-40s %9.1f ms  %7.1f MB/s\n", name.c_str(), times.wall * 1e3,
+                        static_cast<double>(fileBytes) / times.wall / 1e6);
         std::printf("\n");
         Ratio("export / plain writes, with fsync", "export/synced", "plain/synced", SyncedTarget);
         Ratio("export / plain writes, without fsync", "export/unsynced", "plain/unsynced",
@@ -191,25 +179,16 @@ public:
     }
 
 private:
-    const double* Median(const std::string& name) const {
-        for (const auto& [n, seconds] : medians_)
-            if (n == name)
-                return &seconds;
-        return nullptr; // filtered out or failed
-    }
-
     void Ratio(const std::string& label, const std::string& num, const std::string& den,
                double target) const {
-        const double* n = Median(num);
-        const double* d = Median(den);
+        const Times* n = Median(num);
+        const Times* d = Median(den);
         if (n == nullptr || d == nullptr)
             return;
-        const double ratio = *n / *d;
+        const double ratio = n->wall / d->wall;
         std::printf("  %-44s %9.2fx  (target <= %.2fx: %s)\n", label.c_str(), ratio, target,
                     ratio <= target ? "met" : "MISSED");
     }
-
-    std::vector<std::pair<std::string, double>> medians_;
 };
 
 } // namespace

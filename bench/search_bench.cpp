@@ -24,6 +24,7 @@
 #include "benchsupport.h"
 #include "engine/runstate.h"
 #include "engine/search.h"
+#include "medianreporter.h"
 #include "run/searchrun.h"
 
 #include <benchmark/benchmark.h>
@@ -411,35 +412,14 @@ double MedianOf(std::vector<double> v) {
     return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// The console table as usual, keeping each case's median wall-clock and CPU time per iteration
-// for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
+class SummaryReporter : public knight::bench::MedianReporter {
 public:
-    SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    // A case run without repetitions has no median: its only run stands in.
-    void ReportRuns(const std::vector<Run>& reports) override {
-        for (const Run& run : reports) {
-            if (run.error_occurred)
-                continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const auto iterations = static_cast<double>(run.iterations);
-            if (run.run_type == Run::RT_Iteration || median)
-                Keep(
-                    run.run_name.function_name,
-                    {run.real_accumulated_time / iterations, run.cpu_accumulated_time / iterations},
-                    median);
-        }
-        ConsoleReporter::ReportRuns(reports);
-    }
-
     void PrintSummary() {
         const std::string fresh = "run/fresh_process/" + std::string(FreshSquare);
         if (!freshRunSeconds.empty()) {
             // The children's own CPU times stand in for this process's, which only waited.
-            for (auto& [name, times] : medians_)
-                if (name == fresh)
-                    times.cpu = MedianOf(freshRunCpuSeconds);
+            if (Times* times = Median(fresh))
+                times->cpu = MedianOf(freshRunCpuSeconds);
         }
 
         std::printf("\nSummary: medians of %d repetitions%37s %9s\n", Repetitions, "wall", "CPU");
@@ -489,28 +469,6 @@ public:
     }
 
 private:
-    struct Times {
-        double wall = 0;
-        double cpu = 0;
-    };
-
-    void Keep(const std::string& name, Times times, bool median) {
-        for (auto& [n, kept] : medians_)
-            if (n == name) {
-                if (median)
-                    kept = times;
-                return;
-            }
-        medians_.emplace_back(name, times);
-    }
-
-    const Times* Median(const std::string& name) const {
-        for (const auto& [n, times] : medians_)
-            if (n == name)
-                return &times;
-        return nullptr; // filtered out or failed
-    }
-
     void Ratio(const std::string& label, const std::string& num, const std::string& den,
                double target) const {
         const Times* n = Median(num);
@@ -526,8 +484,6 @@ private:
         else
             std::printf("  %-52s %8.2fx %8.2fx\n", label.c_str(), wall, cpu);
     }
-
-    std::vector<std::pair<std::string, Times>> medians_;
 };
 
 } // namespace

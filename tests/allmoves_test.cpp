@@ -5,6 +5,7 @@
 #include "report/fileio.h"
 #include "run/allmoves.h"
 #include "run/searchrun.h"
+#include "support/child.h"
 #include "support/recordingwindow.h"
 #include "support/workdir.h"
 
@@ -368,14 +369,7 @@ struct ChildOutcome {
 
 // Runs the export in a child whose files may not grow beyond `limit` bytes, as on a full disk.
 ChildOutcome ExportWithFileSizeLimit(ExportWindow& window, rlim_t limit) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        throw std::runtime_error("pipe failed");
-    const pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        close(pipeFds[0]);
+    const std::optional<std::string> output = testing::OutputOfChild([&window, limit] {
         std::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit then fails with EFBIG
         const rlimit lim{limit, limit};
         std::string report;
@@ -390,21 +384,12 @@ ChildOutcome ExportWithFileSizeLimit(ExportWindow& window, rlim_t limit) {
                 report = "other";
             }
         }
-        report += '\n' + window.button1Caption + '\n' + (window.button1Enabled ? "1" : "0") + '\n' +
-                  (window.button1Calls.empty() ? "0" : "1");
-        const ssize_t written = write(pipeFds[1], report.data(), report.size());
-        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
-    }
-    close(pipeFds[1]);
-    std::string text;
-    char buf[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;)
-        text.append(buf, static_cast<std::size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return report + '\n' + window.button1Caption + '\n' + (window.button1Enabled ? "1" : "0") +
+               '\n' + (window.button1Calls.empty() ? "0" : "1");
+    });
+    if (!output)
         throw std::runtime_error("the child did not report");
+    const std::string& text = *output;
 
     std::vector<std::string> parts;
     std::size_t start = 0;

@@ -2,6 +2,7 @@
 #include "engine/runstate.h"
 #include "report/fileio.h"
 #include "run/searchrun.h"
+#include "support/child.h"
 #include "support/pathcount.h"
 #include "support/recordingwindow.h"
 #include "support/workdir.h"
@@ -390,37 +391,10 @@ TEST(ReportLock, IsHeldWhileTheSearchRunsAndRefusesASecondWriter) {
     EXPECT_TRUE(ReadFile(B2Report) == finished);
 }
 
-// Runs `work` in a forked child, another process as a second copy of the program is, and
-// returns what it reported.
+// Runs `work` in another process, as a second copy of the program is, and returns what it
+// reported.
 std::string InChild(const std::function<std::string()>& work) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe failed");
-    const pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        close(fds[0]);
-        std::string out;
-        try {
-            out = work();
-        } catch (const std::exception& e) {
-            out = std::string("unexpected: ") + e.what();
-        }
-        const ssize_t n = write(fds[1], out.data(), out.size());
-        _exit(n == static_cast<ssize_t>(out.size()) ? 0 : 1);
-    }
-    close(fds[1]);
-    std::string out;
-    char buf[4096];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;)
-        out.append(buf, static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "the child did not report";
-    return out;
+    return testing::OutputOfChild(work).value_or("the child did not report");
 }
 
 // What a run from `square` gave: its error, or how many lines its report has.
