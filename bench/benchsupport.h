@@ -6,12 +6,23 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
 namespace knight::bench {
+
+// One line of /proc/self/status, such as "VmHWM", in kilobytes; 0 if the kernel does not say.
+inline long StatusKb(std::string_view key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with(key) && line.size() > key.size() && line[key.size()] == ':')
+            return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
+    return 0;
+}
 
 // A window that shows nothing: the run's window calls cost what a virtual call costs.
 class NullWindow : public RunWindow {

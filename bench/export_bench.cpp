@@ -59,25 +59,13 @@ constexpr double UnsyncedTarget = 2.5;
 using knight::bench::NullWindow;
 using knight::bench::ScratchDirectory;
 
-// One line of /proc/self/status, in kilobytes; 0 if the kernel does not say.
-long StatusKb(std::string_view key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with(key) && line.size() > key.size() && line[key.size()] == ':')
-            return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
-    return 0;
-}
+using knight::bench::StatusKb;
 
 // The size the export must reach: 3 bytes a square plus CR LF per step, 82 per tour.
 std::uint64_t ExpectedFileBytes() {
     std::uint64_t bytes = 0;
-    for (std::int32_t s = 1; s <= State.StepCount; ++s) {
-        const auto& snapshot = State.StepHistory.Snapshot(s);
-        for (const std::uint8_t col : snapshot.col)
-            bytes += col != 0 ? 3 : 0;
-        bytes += 2;
-    }
+    for (std::int32_t s = 1; s <= State.StepCount; ++s)
+        bytes += 3 * static_cast<std::uint64_t>(State.StepHistory.PathLength(s)) + 2;
     return bytes + 82 * static_cast<std::uint64_t>(State.SolutionCount);
 }
 

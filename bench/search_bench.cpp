@@ -234,16 +234,6 @@ void BM_LayoutFirstTouch(benchmark::State& state, std::size_t bytes, bool hugePa
 
 // ---- one run in a fresh process ---------------------------------------------------------------
 
-// The process's peak resident set so far, in kilobytes; 0 if the kernel does not say.
-long PeakRssKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
-}
-
 double Seconds(const timeval& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
 }
@@ -279,7 +269,7 @@ int SingleRun(const char* square) {
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
         const double cpu = OwnCpuSeconds() - cpuBegin;
         std::printf("seconds=%.9f cpu_seconds=%.6f steps=%lld peak_rss_kb=%ld\n", took.count(), cpu,
-                    static_cast<long long>(State.StepCount), PeakRssKb());
+                    static_cast<long long>(State.StepCount), knight::bench::StatusKb("VmHWM"));
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
