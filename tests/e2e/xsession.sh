@@ -1,7 +1,8 @@
 # Starts a virtual X server and the program in a fresh working directory, with the program's
 # window found and focused. Sourced by the end-to-end test and the screenshot tool; everything
 # started here is stopped when the sourcing shell exits.
-#   xsession_start PROGRAM   sets DISPLAY, WORKDIR and WINDOW
+#   xsession_start COMMAND...   sets DISPLAY, WORKDIR and WINDOW; the window is found by its
+#                               class, XSESSION_CLASS (knight5 unless set)
 #   xsession_run SQUARE      types SQUARE and Enter until the run's report appears
 
 xsession_pids=()
@@ -25,7 +26,7 @@ wait_for() {
 }
 
 xsession_start() {
-    local program=$1 n
+    local n
     for n in $(seq 90 190); do
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || break
     done
@@ -35,10 +36,11 @@ xsession_start() {
     wait_for 20 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; return 1; }
 
     WORKDIR=$(mktemp -d)
-    (cd "$WORKDIR" && exec "$program") &
+    (cd "$WORKDIR" && exec "$@") &
     xsession_pids+=($!)
     # There is no window manager: find the window by its program and give it the focus.
-    WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --classname knight5 | head -n 1)
+    WINDOW=$(timeout "${XSESSION_TIMEOUT:-20}" xdotool search --sync --onlyvisible \
+        --classname "${XSESSION_CLASS:-knight5}" | head -n 1)
     [[ -n $WINDOW ]] || { echo "the program's window did not appear" >&2; return 1; }
     xdotool windowfocus --sync "$WINDOW"
 }
