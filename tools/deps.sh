@@ -26,6 +26,16 @@ knight_package_packages=(
     dpkg-dev file desktop-file-utils appstream
 )
 
+# What the Windows build needs: tools/windows.sh. The MinGW-w64 cross compiler; Linux's Qt for its
+# host tools (moc, uic, rcc) and its Russian texts; Wine's headers for the tablet interface that
+# Debian's Qt source leaves out; NSIS for the installer; Wine, its fonts and a virtual X server for
+# the tests; GoogleTest's source, cross-built for the plain tests.
+knight_windows_packages=(
+    cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libgtest-dev
+    g++-mingw-w64-x86-64-posix mingw-w64-tools libwine-dev nsis
+    wine wine64 fonts-wine fonts-liberation2 xvfb xauth xdotool x11-utils xclip
+)
+
 # knight_install_deps [PACKAGE...]   (default: knight_packages)
 # apt's output goes to a log file, shown (its end) only when installing fails.
 knight_install_deps() {
@@ -60,6 +70,34 @@ knight_install_deps() {
         return 1
     fi
     rm -f "$log"
+}
+
+# Makes Debian's source packages known to apt, where only binary ones are: a deb-src entry
+# beside each deb entry of the system's sources. tools/windows.sh builds Qt from its source.
+knight_enable_deb_src() {
+    apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package:' && return 0
+    local as_root=()
+    if [[ $(id -u) -ne 0 ]]; then
+        knight_can_sudo || {
+            echo "apt knows no source packages, and adding a deb-src entry needs root rights." >&2
+            return 1
+        }
+        as_root=(sudo)
+    fi
+    local list=/etc/apt/sources.list.d/knight5-deb-src
+    if compgen -G '/etc/apt/sources.list.d/*.sources' >/dev/null; then
+        # deb822 files: each stanza of type deb again, as deb-src.
+        local f
+        for f in /etc/apt/sources.list.d/*.sources; do
+            sed 's/^Types:.*$/Types: deb-src/' "$f"
+            echo
+        done | "${as_root[@]}" tee "$list.sources" >/dev/null
+    fi
+    if [[ -f /etc/apt/sources.list ]] && grep -q '^deb ' /etc/apt/sources.list; then
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | "${as_root[@]}" tee "$list.list" >/dev/null
+    fi
+    echo "Added deb-src entries for apt: $list.*"
+    "${as_root[@]}" apt-get -q -o DPkg::Lock::Timeout=300 update >/dev/null
 }
 
 # True when sudo can be used: without a password, or with one typed at a terminal.
