@@ -22,8 +22,13 @@ entry=$c/users/$user/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Та
 documents=$c/users/$user/Documents/knight5
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# An uninstaller copies itself away and returns at once; Wine's server tells when it is done.
+uninstall() {
+    "$wine" "$installed/uninstall.exe" /S && wineserver --wait
+}
+
 # What an earlier run may have left.
-[[ -f $installed/uninstall.exe ]] && "$wine" "$installed/uninstall.exe" /S _?="C:\\Program Files\\knight5"
+[[ -f $installed/uninstall.exe ]] && uninstall
 rm -rf "$installed" "$documents"
 
 "$wine" "$setup" /S || fail "the installer ended with status $?"
@@ -61,10 +66,8 @@ fi
 
 WORKDIR=$started_in
 wineserver -k 2>/dev/null || true
-"$wine" "$installed/uninstall.exe" /S _?="C:\\Program Files\\knight5" || fail "the uninstaller failed"
-# Run in place (_?=), the uninstaller cannot delete itself; nothing else may be left.
-rm -f "$installed/uninstall.exe"
-rmdir "$installed" 2>/dev/null || fail "the uninstaller left files in $installed: $(ls -R "$installed")"
+uninstall || fail "the uninstaller failed"
+[[ ! -e $installed ]] || fail "the uninstaller left files in $installed: $(ls -R "$installed")"
 [[ ! -e $entry ]] || fail "the uninstaller left the Start menu entry"
 [[ -f $documents/knight5a5pr.htm ]] || fail "the uninstaller took the user's report"
 rm -rf "$documents"
