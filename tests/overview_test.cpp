@@ -2,10 +2,12 @@
 // click and drag, following its ticks, zoomed and panned by the mouse, emptied by a reset, and
 // saved as PNG or SVG without replacing a file unasked. Runs on Qt's offscreen platform.
 #include "engine/runstate.h"
+#include "overviewpicture.h"
 #include "overviewplot.h"
 #include "overviewwindow.h"
 #include "run/searchrun.h"
 #include "support/formdriver.h"
+#include "support/filesizelimit.h"
 #include "support/pathcount.h"
 #include "support/workdir.h"
 #include "tform1.h"
@@ -20,6 +22,7 @@
 #include <QTableWidget>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <cmath>
@@ -106,6 +109,9 @@ private slots:
     void rightButtonPansOrOpensTheMenu();
     void tourMarksTellTheirNumber();
     void savesPngAndSvg();
+    void pngHasTheScreensPixelRatio();
+    void failedSaveLeavesTheOldFile();
+    void svgIsWellFormedWithEachTextWhole();
     void saveDialogAsksBeforeReplacing();
 };
 
@@ -364,8 +370,8 @@ void OverviewTest::savesPngAndSvg() {
     QCOMPARE(offered, QStringList(dir.filePath(QStringLiteral("knight5c3overview.png"))));
     const QImage png(answer);
     QCOMPARE(png.size(), Plot()->size());
-    QCOMPARE(png.pixelColor(At(Plot()->Columns() / 2)),
-             Plot()->grab().toImage().pixelColor(At(Plot()->Columns() / 2)));
+    for (const int column : {0, Plot()->Columns() / 2, Plot()->Columns() - 1})
+        QCOMPARE(png.pixelColor(At(column)), Plot()->grab().toImage().pixelColor(At(column)));
 
     answer = dir.filePath(QStringLiteral("shape.svg"));
     QTest::mouseClick(Overview()->findChild<QPushButton*>(QStringLiteral("OverviewSave")),
@@ -375,7 +381,10 @@ void OverviewTest::savesPngAndSvg() {
     const QByteArray text = svg.readAll();
     QVERIFY(text.startsWith("<?xml"));
     QVERIFY(text.contains("<svg"));
-    QVERIFY(text.contains("c3: "));
+    // The caption whole, in one text element, and the title of the window as the document's.
+    QVERIFY(text.contains(">" + Plot()->Picture().title.toUtf8() + "</text>"));
+    QVERIFY(text.contains("<title>" + Overview()->windowTitle().toUtf8() + "</title>"));
+    QVERIFY(text.contains("sans-serif"));
 
     answer.clear(); // given up: nothing written
     Overview()->SaveAs();
@@ -386,6 +395,87 @@ void OverviewTest::savesPngAndSvg() {
     QCOMPARE(saveErrors.size(), 1);
     QVERIFY(saveErrors[0].startsWith(QStringLiteral("Не удалось сохранить рисунок в файл «")));
     QVERIFY(saveErrors.join(QString()).contains(QStringLiteral("no such folder")));
+}
+
+void OverviewTest::pngHasTheScreensPixelRatio() {
+    // Run a second time under QT_SCALE_FACTOR=2 by ctest, where it must find that ratio.
+    const double expected = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                                ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                                : 1.0;
+    RunFrom("c3");
+    QVERIFY(PressF2() != nullptr);
+    QCOMPARE(Plot()->devicePixelRatioF(), expected);
+    const QDir dir(QString::fromStdString(dir_->Path().string()));
+    const QString name = dir.filePath(QStringLiteral("shape.png"));
+    QVERIFY(Overview()->SavePicture(name));
+    const QImage png(name);
+    QCOMPARE(png.size(), Plot()->size() * expected);
+    QCOMPARE(png.dotsPerMeterX(), qRound(expected * 96 / 0.0254));
+    // The screen's own pixels, line for line.
+    const QImage screen = Plot()->grab().toImage().convertToFormat(png.format());
+    QCOMPARE(screen.size(), png.size());
+    const QPoint middle = At(Plot()->Columns() / 2) * expected;
+    QCOMPARE(png.pixelColor(middle), screen.pixelColor(middle));
+}
+
+void OverviewTest::failedSaveLeavesTheOldFile() {
+    RunFrom("c3");
+    QVERIFY(PressF2() != nullptr);
+    QStringList saveErrors;
+    Overview()->SetErrorReport([&](const QString& m) { saveErrors << m; });
+    const QDir dir(QString::fromStdString(dir_->Path().string()));
+    for (const QString& name : {QStringLiteral("old.png"), QStringLiteral("old.svg")}) {
+        const QString path = dir.filePath(name);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("old") == 3);
+        }
+        // A file size limit makes writing fail part way, for root as for anyone.
+        knight::testing::FileSizeLimit limit(200);
+        QVERIFY(!Overview()->SavePicture(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old"));
+        QCOMPARE(saveErrors.size(), 1);
+        const QString message = saveErrors.takeFirst();
+        const QString named = QDir::toNativeSeparators(path) + QStringLiteral("»: ");
+        QVERIFY2(message.contains(named) && !message.endsWith(named), qPrintable(message));
+        // Nothing left over beside it.
+        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("old")),
+                 QStringList(name));
+        QVERIFY(f.remove());
+    }
+}
+
+void OverviewTest::svgIsWellFormedWithEachTextWhole() {
+    OverviewPicture picture;
+    picture.size = QSize(300, 200);
+    picture.title = QStringLiteral("<a & b> \"c\"");
+    const QStringList texts = {QStringLiteral("a1: 3 470 158     ходов"),
+                               QStringLiteral("x < y && \"z\" > 'w'"), QStringLiteral("Ход")};
+    for (const QString& t : texts)
+        picture.items.push_back(OverviewPicture::Text{QRect(10, 10, 200, 20), Qt::AlignCenter, t,
+                                                      Qt::black});
+    picture.items.push_back(OverviewPicture::Fill{QRect(1, 2, 3, 4), Qt::red});
+    QXmlStreamReader xml(picture.Svg());
+    QStringList read;
+    QString title;
+    QString families;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("svg"))
+            families = xml.attributes().value(QStringLiteral("font-family")).toString();
+        else if (xml.name() == QLatin1String("title"))
+            title = xml.readElementText();
+        else if (xml.name() == QLatin1String("text"))
+            read << xml.readElementText();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(read, texts);
+    QCOMPARE(title, picture.title);
+    QVERIFY(families.endsWith(QStringLiteral("sans-serif")));
+    QVERIFY(families.contains(QStringLiteral("Liberation Sans")));
 }
 
 void OverviewTest::saveDialogAsksBeforeReplacing() {

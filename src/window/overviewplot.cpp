@@ -130,39 +130,53 @@ void OverviewPlot::RedrawStill() {
 
 // --- Drawing ---
 
-void OverviewPlot::RenderStill(QPainter& painter) const {
-    painter.fillRect(QRect(QPoint(0, 0), size()), Qt::white);
+QColor OverviewPlot::ShadeColor(int shade) {
+    // From a pale blue for lengths the column's steps rarely reach to the line's own colour for
+    // the length they spend the most steps at.
+    const QColor pale(206, 219, 242);
+    const QColor full = LineColor();
+    const double t = static_cast<double>(shade) / (ShadeCount - 1);
+    auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+    return {mix(pale.red(), full.red()), mix(pale.green(), full.green()),
+            mix(pale.blue(), full.blue())};
+}
+
+OverviewPicture OverviewPlot::StillPicture() const {
+    using Picture = OverviewPicture;
+    Picture picture;
+    picture.size = size();
+    picture.font = font();
+    picture.title = caption_;
+    auto& items = picture.items;
     if (shape_.StepCount() == 0) {
-        painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
-        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap,
-                         QStringLiteral("Результатов поиска нет. Введите начальное поле в "
-                                        "главном окне и нажмите Enter."));
-        return;
+        items.push_back(Picture::Text{rect(), Qt::AlignCenter | Qt::TextWordWrap,
+                                      QStringLiteral("Результатов поиска нет. Введите начальное "
+                                                     "поле в главном окне и нажмите Enter."),
+                                      palette().color(QPalette::Disabled, QPalette::WindowText)});
+        return picture;
     }
     const QRect area = PlotArea();
     const int columns = area.width();
     const QFontMetrics metrics(font());
     const int textHeight = metrics.height();
+    const QColor grey(150, 150, 150);
 
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(area.left(), 4, area.width(), textHeight), Qt::AlignLeft | Qt::AlignTop,
-                     caption_);
+    items.push_back(Picture::Text{QRect(area.left(), 4, area.width(), textHeight),
+                                  Qt::AlignLeft | Qt::AlignTop, caption_, Qt::black});
 
     // Lengths: a light line every five, the top line (a whole tour) darker.
     for (int length = 0; length <= SquareCount; length += 5) {
         const int y = LevelY(length);
-        painter.setPen(length == SquareCount ? QColor(150, 150, 150) : QColor(225, 225, 225));
-        painter.drawLine(area.left(), y, area.right(), y);
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(0, y - textHeight / 2, area.left() - 6, textHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(length));
+        items.push_back(Picture::Line{QPoint(area.left(), y), QPoint(area.right(), y),
+                                      length == SquareCount ? grey : QColor(225, 225, 225)});
+        items.push_back(Picture::Text{QRect(0, y - textHeight / 2, area.left() - 6, textHeight),
+                                      Qt::AlignRight | Qt::AlignVCenter, QString::number(length),
+                                      Qt::black});
     }
-    painter.save();
-    painter.translate(4 + textHeight / 2.0, area.center().y());
-    painter.rotate(-90);
-    painter.drawText(QRect(-area.height() / 2, -textHeight / 2, area.height(), textHeight),
-                     Qt::AlignCenter, QStringLiteral("Длина пути"));
-    painter.restore();
+    items.push_back(Picture::Text{
+        QRect(-area.height() / 2, -textHeight / 2, area.height(), textHeight), Qt::AlignCenter,
+        QStringLiteral("Длина пути"), Qt::black,
+        QPointF(4 + textHeight / 2.0, area.center().y()), -90});
 
     // Steps: round numbers under the middle of their step.
     const double spp = view_.stepsPerColumn;
@@ -173,31 +187,54 @@ void OverviewPlot::RenderStill(QPainter& painter) const {
         const int x = area.left() + static_cast<int>(std::floor((n - 0.5 - view_.first) / spp));
         if (x < area.left() || x > area.right())
             continue;
-        painter.setPen(QColor(150, 150, 150));
-        painter.drawLine(x, area.bottom() + 1, x, area.bottom() + 4);
-        painter.setPen(Qt::black);
-        painter.drawText(
+        items.push_back(
+            Picture::Line{QPoint(x, area.bottom() + 1), QPoint(x, area.bottom() + 4), grey});
+        items.push_back(Picture::Text{
             QRect(x - MinLabelSpacing, area.bottom() + 5, 2 * MinLabelSpacing, textHeight),
-            Qt::AlignHCenter | Qt::AlignTop, Number(n));
+            Qt::AlignHCenter | Qt::AlignTop, Number(n), Qt::black});
     }
-    painter.drawText(QRect(area.left(), area.bottom() + 6 + textHeight, area.width(), textHeight),
-                     Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Ход"));
-    painter.setPen(QColor(150, 150, 150));
-    painter.drawRect(area.adjusted(-1, -1, 0, 0));
+    items.push_back(Picture::Text{
+        QRect(area.left(), area.bottom() + 6 + textHeight, area.width(), textHeight),
+        Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Ход"), Qt::black});
+    items.push_back(Picture::Frame{area.adjusted(-1, -1, 0, 0), grey});
 
-    // The search itself: one bar per column from its lowest length to its highest.
-    const std::vector<LengthRange> envelope = Envelope(shape_, view_, columns);
+    // The search itself: one bar per column from its lowest length to its highest, each length
+    // in it shaded by how many of the column's steps have a path of that length.
+    const std::vector<knight::ColumnProfile> profile = Profile(shape_, view_, columns);
+    Picture::Band band;
+    band.left = area.left();
+    band.areaTop = area.top();
+    band.top.resize(static_cast<std::size_t>(columns));
+    band.bottom.resize(static_cast<std::size_t>(columns));
+    band.shades.resize(static_cast<std::size_t>(columns));
+    for (int shade = 0; shade < ShadeCount; ++shade)
+        band.palette.push_back(ShadeColor(shade));
+    // Each row takes the length whose level lies nearest.
+    band.lengthOfRow.resize(static_cast<std::size_t>(area.height()));
+    for (int row = 0; row < area.height(); ++row)
+        band.lengthOfRow[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(std::clamp<long>(
+            std::lround(SquareCount - row * SquareCount / (area.height() - 1.0)), 0, SquareCount));
     for (int c = 0; c < columns; ++c) {
-        const LengthRange& r = envelope[static_cast<std::size_t>(c)];
-        if (r.Empty())
+        const auto i = static_cast<std::size_t>(c);
+        const knight::ColumnProfile& p = profile[i];
+        if (p.range.Empty()) {
+            band.top[i] = 1;
+            band.bottom[i] = 0;
             continue;
-        const int top = LevelY(r.high);
-        painter.fillRect(area.left() + c, top, 1, LevelY(r.low) - top + 1, LineColor());
+        }
+        band.top[i] = LevelY(p.range.high);
+        band.bottom[i] = LevelY(p.range.low);
+        const std::int32_t most = *std::max_element(p.counts.begin(), p.counts.end());
+        // The square root brings out the lengths a column visits only now and then.
+        for (int n = 0; n <= SquareCount; ++n) {
+            const double share = static_cast<double>(p.counts[static_cast<std::size_t>(n)]) / most;
+            band.shades[i][static_cast<std::size_t>(n)] =
+                static_cast<std::uint8_t>(std::lround(std::sqrt(share) * (ShadeCount - 1)));
+        }
     }
+    items.push_back(std::move(band));
 
     // The tours: a mark above the top line, once per column.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(TourColor());
     const TourSpan tours = ToursInColumns(shape_, view_, 0, columns - 1);
     int markedColumn = -1;
     for (int k = tours.first; k <= tours.last; ++k) {
@@ -207,25 +244,29 @@ void OverviewPlot::RenderStill(QPainter& painter) const {
         markedColumn = c;
         const int x = area.left() + c;
         const int y = area.top() - 2;
-        painter.drawPolygon(
+        items.push_back(Picture::Polygon{
             QPolygon({QPoint(x - TourMarkHalfWidth, y - TourMarkHeight),
-                      QPoint(x + TourMarkHalfWidth, y - TourMarkHeight), QPoint(x, y)}));
+                      QPoint(x + TourMarkHalfWidth, y - TourMarkHeight), QPoint(x, y)}),
+            TourColor()});
     }
+    return picture;
 }
 
-void OverviewPlot::RenderReplayLine(QPainter& painter) const {
+std::optional<QRect> OverviewPlot::ReplayLineRect() const {
     if (replayStep_ < 1 || replayStep_ > shape_.StepCount())
-        return;
+        return std::nullopt;
     const int column = view_.ColumnOf(replayStep_);
     if (column < 0 || column >= Columns())
-        return;
+        return std::nullopt;
     const QRect area = PlotArea();
-    painter.fillRect(area.left() + column, area.top(), 1, area.height(), ReplayColor());
+    return QRect(area.left() + column, area.top(), 1, area.height());
 }
 
-void OverviewPlot::Render(QPainter& painter) const {
-    RenderStill(painter);
-    RenderReplayLine(painter);
+OverviewPicture OverviewPlot::Picture() const {
+    OverviewPicture picture = StillPicture();
+    if (const std::optional<QRect> line = ReplayLineRect())
+        picture.items.push_back(OverviewPicture::Fill{*line, ReplayColor()});
+    return picture;
 }
 
 void OverviewPlot::paintEvent(QPaintEvent* event) {
@@ -237,7 +278,7 @@ void OverviewPlot::paintEvent(QPaintEvent* event) {
     }
     if (!stillValid_) {
         QPainter onto(&still_);
-        RenderStill(onto);
+        StillPicture().Paint(onto);
         stillValid_ = true;
     }
     QPainter painter(this);
@@ -245,7 +286,8 @@ void OverviewPlot::paintEvent(QPaintEvent* event) {
     painter.drawPixmap(r, still_,
                        QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio)
                            .toAlignedRect());
-    RenderReplayLine(painter);
+    if (const std::optional<QRect> line = ReplayLineRect())
+        painter.fillRect(*line, ReplayColor());
 }
 
 void OverviewPlot::resizeEvent(QResizeEvent* event) {

@@ -1,9 +1,11 @@
 // The picture of a whole search: across, the steps; up, the path length 0..25. Each pixel
-// column shows the lowest and highest length of the steps it covers, the tours are marked on
-// the top line, and a vertical line stands at the replay's step. The wheel zooms about the
-// pointer, a right-button drag pans, a left click or drag chooses a step.
+// column shows the lowest and highest length of the steps it covers, shaded by how many of
+// them have each length; the tours are marked on the top line, and a vertical line stands at
+// the replay's step. The wheel zooms about the pointer, a right-button drag pans, a left click
+// or drag chooses a step.
 #pragma once
 
+#include "overviewpicture.h"
 #include "run/searchshape.h"
 
 #include <QColor>
@@ -12,9 +14,9 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 class QMenu;
-class QPainter;
 
 class OverviewPlot : public QWidget {
     Q_OBJECT
@@ -45,7 +47,7 @@ public:
     QString TourTip(int column) const;
 
     // The whole picture as on screen, replay line included: what saving writes.
-    void Render(QPainter& painter) const;
+    OverviewPicture Picture() const;
 
     // Added to the context menu (a right click that does not drag).
     void SetMenu(QMenu* menu) { menu_ = menu; }
@@ -53,6 +55,10 @@ public:
     static QColor LineColor() { return {31, 78, 156}; }
     static QColor TourColor() { return {198, 40, 40}; }
     static QColor ReplayColor() { return {239, 108, 0}; }
+    // The shades of a column's lengths, 0 for the fewest steps up to ShadeCount - 1, which is
+    // LineColor, for the length where the column spends the most.
+    static constexpr int ShadeCount = 8;
+    static QColor ShadeColor(int shade);
 
 signals:
     // A left click or drag chose this step.
@@ -77,8 +83,9 @@ private:
     int ColumnAt(int x) const;
     // Everything but the replay line, which moves on every tick and is drawn over a cached
     // copy of the rest.
-    void RenderStill(QPainter& painter) const;
-    void RenderReplayLine(QPainter& painter) const;
+    OverviewPicture StillPicture() const;
+    // Where the replay line stands, if its step is in view.
+    std::optional<QRect> ReplayLineRect() const;
     void UpdateReplayLine(std::int32_t step);
     void RedrawStill(); // the size, the view or the shape changed
 

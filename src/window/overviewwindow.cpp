@@ -1,6 +1,7 @@
 #include "overviewwindow.h"
 
 #include "engine/runstate.h"
+#include "overviewpicture.h"
 #include "overviewplot.h"
 #include "run/searchshape.h"
 #include "tform1.h"
@@ -19,9 +20,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QSvgGenerator>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -191,30 +192,38 @@ void OverviewWindow::SaveAs() {
         SavePicture(fileName);
 }
 
-bool OverviewWindow::SavePicture(const QString& fileName) {
-    // Drawn into memory first, so that the file is written in one go and a failure leaves
-    // whatever was there before.
+QByteArray OverviewWindow::PictureBytes(const QString& fileName) const {
+    OverviewPicture picture = plot_->Picture();
+    if (fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        picture.title = windowTitle();
+        return picture.Svg();
+    }
+    // As many pixels as the screen shows, so that a picture taken at a display scale of 2 is as
+    // sharp as the window; viewers learn the scale from the stated resolution.
+    const qreal ratio = plot_->devicePixelRatioF();
+    QImage image(picture.size * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    const int dotsPerMetre = static_cast<int>(std::lround(ratio * 96 / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    {
+        QPainter painter(&image);
+        picture.Paint(painter);
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const QSize size = plot_->size();
-    if (fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(windowTitle());
-        QPainter painter(&svg);
-        plot_->Render(painter);
-    } else {
-        QImage image(size, QImage::Format_RGB32);
-        QPainter painter(&image);
-        plot_->Render(painter);
-        painter.end();
-        image.save(&buffer, "PNG");
-    }
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
+bool OverviewWindow::SavePicture(const QString& fileName) {
+    // Made in memory first, then written to a new file beside the old one, which takes its name
+    // only once every byte is written and the file is closed: any failure on the way leaves the
+    // old file exactly as it was.
+    const QByteArray bytes = PictureBytes(fileName);
     QSaveFile file(fileName);
+    file.setDirectWriteFallback(false);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
     errorReport_(QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2")
