@@ -15,8 +15,10 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
@@ -70,6 +72,14 @@ private:
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(Plot(), &event);
     }
+    // The pointer moved over column c without a button: QTest's own move does not reach a
+    // widget then on the offscreen platform.
+    void Hover(int column) {
+        const QPointF pos = At(column);
+        QMouseEvent event(QEvent::MouseMove, pos, Plot()->mapToGlobal(pos), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Plot(), &event);
+    }
     // How many pixels of the picture, as on screen, have this colour in column c of the plot.
     int PixelsOfColour(int column, const QColor& colour) {
         const QImage image = Plot()->grab().toImage();
@@ -108,6 +118,11 @@ private slots:
     void wheelZoomsAboutThePointerAndHomeShowsAll();
     void rightButtonPansOrOpensTheMenu();
     void tourMarksTellTheirNumber();
+    void clickOnATourMarkShowsThatTour_data();
+    void clickOnATourMarkShowsThatTour();
+    void zoomedViewFollowsTheReplayUnlessJustMovedByHand();
+    void readoutFollowsEveryChangeOfView();
+    void escapeCloses();
     void savesPngAndSvg();
     void pngHasTheScreensPixelRatio();
     void failedSaveLeavesTheOldFile();
@@ -340,8 +355,9 @@ void OverviewTest::tourMarksTellTheirNumber() {
         return event.isAccepted() ? QToolTip::text() : QString(); // ignored: no tooltip there
     };
     const int markY = Plot()->PlotArea().top() - 5;
+    const QString step = QLocale(QLocale::Russian).toString(tour);
     QCOMPARE(tipAt(At(column, markY)),
-             QStringLiteral("Решение 1 — ход %1").arg(QLocale(QLocale::Russian).toString(tour)));
+             QStringLiteral("Решение 1 — ход %1\nЩелчок — ход %1 в главном окне").arg(step));
     QCOMPARE(tipAt(At(column - 30, markY)), QString()); // no tour near
     QCOMPARE(tipAt(At(column)), QString());             // below the marks
 
@@ -395,6 +411,115 @@ void OverviewTest::savesPngAndSvg() {
     QCOMPARE(saveErrors.size(), 1);
     QVERIFY(saveErrors[0].startsWith(QStringLiteral("Не удалось сохранить рисунок в файл «")));
     QVERIFY(saveErrors.join(QString()).contains(QStringLiteral("no such folder")));
+}
+
+void OverviewTest::clickOnATourMarkShowsThatTour_data() {
+    QTest::addColumn<double>("stepsPerColumn"); // 0: the whole search
+    QTest::addColumn<int>("offset");            // columns from the mark's tip to the click
+    QTest::newRow("whole search, on the mark") << 0.0 << 0;
+    QTest::newRow("whole search, beside the mark") << 0.0 << 3;
+    QTest::newRow("100 steps a column, beside the mark") << 100.0 << -2;
+    QTest::newRow("a step 4 columns wide, on the mark") << 0.25 << 0;
+}
+
+void OverviewTest::clickOnATourMarkShowsThatTour() {
+    QFETCH(double, stepsPerColumn);
+    QFETCH(int, offset);
+    RunFrom("a1");
+    QVERIFY(PressF2() != nullptr);
+    // The first tour with no other mark near its own in this view: a column of the whole view
+    // holds thousands of steps, and the tour is only one of them.
+    std::int32_t step = 0;
+    int column = 0;
+    for (int tour = 1; tour <= State.SolutionCount && step == 0; ++tour) {
+        const std::int32_t s = State.SolutionSteps[tour];
+        if (stepsPerColumn > 0)
+            Plot()->SetView({s - 300 * stepsPerColumn, stepsPerColumn});
+        const ShapeView view = Plot()->View();
+        const int c = view.ColumnOf(s);
+        bool alone = c + offset >= 0 && c + offset < Plot()->Columns();
+        for (const int other : {tour - 1, tour + 1})
+            if (other >= 1 && other <= State.SolutionCount)
+                alone = alone && std::abs(view.ColumnOf(State.SolutionSteps[other]) - c) > 8;
+        if (alone) {
+            step = s;
+            column = c;
+        }
+    }
+    QVERIFY(step > 0);
+    const ShapeView view = Plot()->View();
+    // Under the pointer, the column's middle is another step.
+    QVERIFY(view.StepAt(column, State.StepCount) != step || stepsPerColumn < 1);
+
+    QTest::mouseClick(Plot(), Qt::LeftButton, {}, At(column + offset, Plot()->PlotArea().top() - 4));
+    QCOMPARE(State.ReplayStep, step);
+    QCOMPARE(Edit(3)->text(), QStringLiteral("Ход %1").arg(step));
+    QCOMPARE(Plot()->View().first, view.first); // the view stays where it was
+
+    // In the picture below the marks, a click takes the step under the pointer, as before.
+    QTest::mouseClick(Plot(), Qt::LeftButton, {}, At(column + offset));
+    QCOMPARE(State.ReplayStep, view.StepAt(column + offset, State.StepCount));
+}
+
+void OverviewTest::zoomedViewFollowsTheReplayUnlessJustMovedByHand() {
+    RunFrom("a1");
+    QVERIFY(PressF2() != nullptr);
+    form_->Timer2->stop();
+    Plot()->SetView({0, 0.125}); // a step 8 columns wide: the line leaves after ~110 ticks
+    const int columns = Plot()->Columns();
+    double lastFirst = 0;
+    int moves = 0;
+    for (int tick = 0; tick < 3 * columns / 8; ++tick) {
+        form_->Timer2Timer();
+        const int column = Plot()->View().ColumnOf(State.ReplayStep);
+        QVERIFY2(column >= 0 && column < columns, qPrintable(QString::number(tick)));
+        if (Plot()->View().first != lastFirst) {
+            // It moves on only once the line would leave the picture, and then a long way.
+            QVERIFY(column < columns / 5);
+            ++moves;
+        }
+        lastFirst = Plot()->View().first;
+    }
+    QVERIFY(moves >= 2);
+    QVERIFY(PixelsOfColour(Plot()->View().ColumnOf(State.ReplayStep), OverviewPlot::ReplayColor()) >
+            0);
+
+    // A turn of the wheel keeps the view where the user put it, line or no line.
+    Wheel(columns / 2, -120);
+    Wheel(columns / 2, 120);
+    const ShapeView byHand = Plot()->View();
+    for (int tick = 0; tick < columns / 4; ++tick)
+        form_->Timer2Timer();
+    QVERIFY(Plot()->View().ColumnOf(State.ReplayStep) >= columns);
+    QCOMPARE(Plot()->View().first, byHand.first);
+}
+
+void OverviewTest::readoutFollowsEveryChangeOfView() {
+    RunFrom("c3");
+    QVERIFY(PressF2() != nullptr);
+    auto* status = Overview()->findChild<QLabel*>(QStringLiteral("OverviewStatus"));
+    Hover(200);
+    const QString whole = Plot()->DescribeColumn(200);
+    QCOMPARE(status->text(), whole);
+
+    Wheel(200, 3 * 120);
+    QVERIFY(status->text() != whole);
+    QCOMPARE(status->text(), Plot()->DescribeColumn(200));
+    QTest::keyClick(Overview(), Qt::Key_Home);
+    QCOMPARE(status->text(), whole);
+    const int columns = Plot()->Columns();
+    Overview()->resize(Overview()->size() + QSize(100, 0)); // wider: column 200 is other steps
+    QTRY_VERIFY(Plot()->Columns() != columns);
+    QCOMPARE(status->text(), Plot()->DescribeColumn(200));
+    QVERIFY(status->text() != whole);
+}
+
+void OverviewTest::escapeCloses() {
+    RunFrom("c3");
+    OverviewWindow* w = PressF2();
+    QVERIFY(w != nullptr);
+    QTest::keyClick(Plot(), Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
 }
 
 void OverviewTest::pngHasTheScreensPixelRatio() {

@@ -99,6 +99,23 @@ void OverviewPlot::SetReplayStep(std::int32_t step) {
     UpdateReplayLine(replayStep_);
     replayStep_ = step;
     UpdateReplayLine(replayStep_);
+    FollowReplay();
+}
+
+void OverviewPlot::FollowReplay() {
+    if (replayStep_ < 1 || replayStep_ > shape_.StepCount())
+        return;
+    const int column = view_.ColumnOf(replayStep_);
+    if (column >= 0 && column < Columns())
+        return;
+    if (viewByHand_.isValid() && viewByHand_.elapsed() < FollowPauseMs)
+        return;
+    // The line comes back near the left edge, so that a running replay has most of the picture
+    // ahead of it before the view has to move again.
+    const double at = Columns() / 10.0;
+    ShapeView moved = view_;
+    moved.first = replayStep_ - 0.5 - (at + 0.5) * view_.stepsPerColumn;
+    SetView(moved);
 }
 
 void OverviewPlot::UpdateReplayLine(std::int32_t step) {
@@ -116,7 +133,23 @@ void OverviewPlot::SetView(const ShapeView& view) {
     if (clamped.first == view_.first && clamped.stepsPerColumn == view_.stepsPerColumn)
         return;
     view_ = clamped;
+    ViewChanged();
+}
+
+void OverviewPlot::ViewChanged() {
     RedrawStill();
+    if (pointerColumn_ >= 0)
+        emit pointerOverColumn(pointerColumn_);
+}
+
+void OverviewPlot::SetViewByHand(const ShapeView& view) {
+    viewByHand_.start();
+    SetView(view);
+}
+
+void OverviewPlot::PointerAt(QPoint p) {
+    pointerColumn_ = PlotArea().contains(p) ? p.x() - PlotArea().left() : -1;
+    emit pointerOverColumn(pointerColumn_);
 }
 
 void OverviewPlot::ShowWhole() {
@@ -298,7 +331,7 @@ void OverviewPlot::resizeEvent(QResizeEvent* event) {
     else
         view_ = ShapeView::Whole(shape_.StepCount(), Columns());
     view_ = view_.Panned(0, shape_.StepCount(), Columns());
-    RedrawStill();
+    ViewChanged();
 }
 
 // --- What the pointer reads ---
@@ -320,17 +353,39 @@ QString OverviewPlot::DescribeColumn(int column) const {
         .arg(Number(span.first), Number(span.last), lengths);
 }
 
+int OverviewPlot::TourNear(int column) const {
+    const TourSpan tours =
+        ToursInColumns(shape_, view_, column - TourTipReach, column + TourTipReach);
+    int nearest = 0;
+    int distance = TourTipReach + 1;
+    for (int k = tours.first; k <= tours.last; ++k) {
+        const int d = std::abs(view_.ColumnOf(shape_.TourStep(k)) - column);
+        if (d < distance) {
+            nearest = k;
+            distance = d;
+        }
+    }
+    return nearest;
+}
+
 QString OverviewPlot::TourTip(int column) const {
     const TourSpan tours =
         ToursInColumns(shape_, view_, column - TourTipReach, column + TourTipReach);
     if (tours.Empty())
         return {};
+    const int chosen = TourNear(column);
+    const QString click =
+        QStringLiteral("Щелчок — ход %1 в главном окне").arg(Number(shape_.TourStep(chosen)));
     if (tours.first == tours.last)
-        return QStringLiteral("Решение %1 — ход %2")
-            .arg(Number(tours.first), Number(shape_.TourStep(tours.first)));
-    return QStringLiteral("Решения %1–%2 — ходы %3–%4")
+        return QStringLiteral("Решение %1 — ход %2\n%3")
+            .arg(Number(tours.first), Number(shape_.TourStep(tours.first)), click);
+    return QStringLiteral("Решения %1–%2 — ходы %3–%4\n%5")
         .arg(Number(tours.first), Number(tours.last), Number(shape_.TourStep(tours.first)),
-             Number(shape_.TourStep(tours.last)));
+             Number(shape_.TourStep(tours.last)), click);
+}
+
+bool OverviewPlot::OnTourMarks(QPoint p) const {
+    return p.y() <= PlotArea().top() + 2;
 }
 
 bool OverviewPlot::event(QEvent* event) {
@@ -338,8 +393,7 @@ bool OverviewPlot::event(QEvent* event) {
         return QWidget::event(event);
     // Only over the marks, which sit above the top line.
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QString tip =
-        help->pos().y() <= PlotArea().top() + 2 ? TourTip(ColumnAt(help->pos().x())) : QString();
+    const QString tip = OnTourMarks(help->pos()) ? TourTip(ColumnAt(help->pos().x())) : QString();
     if (tip.isEmpty()) {
         QToolTip::hideText();
         event->ignore();
@@ -356,8 +410,12 @@ void OverviewPlot::mousePressEvent(QMouseEvent* event) {
         return;
     if (event->button() == Qt::LeftButton) {
         drag_ = Drag::Choosing;
-        emit stepChosen(
-            view_.StepAt(ColumnAt(event->position().toPoint().x()), shape_.StepCount()));
+        // On a tour's mark, the tour's own step: the column under the pointer may hold
+        // thousands of steps, and the tour is only one of them.
+        const QPoint p = event->position().toPoint();
+        const int tour = OnTourMarks(p) ? TourNear(ColumnAt(p.x())) : 0;
+        emit stepChosen(tour > 0 ? shape_.TourStep(tour)
+                                 : view_.StepAt(ColumnAt(p.x()), shape_.StepCount()));
     } else if (event->button() == Qt::RightButton) {
         drag_ = Drag::MaybePanning;
         dragStart_ = event->position().toPoint();
@@ -367,7 +425,7 @@ void OverviewPlot::mousePressEvent(QMouseEvent* event) {
 
 void OverviewPlot::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    emit pointerOverColumn(PlotArea().contains(p) ? p.x() - PlotArea().left() : -1);
+    PointerAt(p);
     if (drag_ == Drag::Choosing && (event->buttons() & Qt::LeftButton)) {
         emit stepChosen(view_.StepAt(ColumnAt(p.x()), shape_.StepCount()));
     } else if (drag_ != Drag::None && drag_ != Drag::Choosing &&
@@ -378,7 +436,7 @@ void OverviewPlot::mouseMoveEvent(QMouseEvent* event) {
             setCursor(Qt::ClosedHandCursor);
         }
         if (drag_ == Drag::Panning)
-            SetView(dragStartView_.Panned(dx, shape_.StepCount(), Columns()));
+            SetViewByHand(dragStartView_.Panned(dx, shape_.StepCount(), Columns()));
     }
 }
 
@@ -408,18 +466,18 @@ void OverviewPlot::wheelEvent(QWheelEvent* event) {
     if (delta.y() != 0) {
         const double at =
             std::clamp(event->position().x() - PlotArea().left(), 0.0, 1.0 * Columns());
-        SetView(view_.Zoomed(std::pow(WheelZoom, delta.y() / 120.0), at, shape_.StepCount(),
-                             Columns()));
+        SetViewByHand(view_.Zoomed(std::pow(WheelZoom, delta.y() / 120.0), at,
+                                   shape_.StepCount(), Columns()));
     } else {
-        SetView(view_.Panned(delta.x() / 120.0 * WheelPanColumns, shape_.StepCount(), Columns()));
+        SetViewByHand(
+            view_.Panned(delta.x() / 120.0 * WheelPanColumns, shape_.StepCount(), Columns()));
     }
-    // The pointer has not moved, but what lies under it has.
-    const QPoint p = event->position().toPoint();
-    emit pointerOverColumn(PlotArea().contains(p) ? p.x() - PlotArea().left() : -1);
+    PointerAt(event->position().toPoint());
     event->accept();
 }
 
 void OverviewPlot::leaveEvent(QEvent* event) {
+    pointerColumn_ = -1;
     emit pointerOverColumn(-1);
     QWidget::leaveEvent(event);
 }

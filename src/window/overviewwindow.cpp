@@ -89,6 +89,12 @@ OverviewWindow::OverviewWindow(TForm1* form)
         menu_->addAction(action);
     }
     plot_->SetMenu(menu_);
+    // Escape closes the window, as it does a dialog: the overview is a look aside.
+    auto* closeAction = new QAction(this);
+    closeAction->setShortcut(Qt::Key_Escape);
+    closeAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(closeAction);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
 
     chooseFile_ = [this](const QString& suggested) {
         const std::unique_ptr<QFileDialog> dialog(NewSaveDialog(this, suggested));
