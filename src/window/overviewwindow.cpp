@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHBoxLayout>
+#include <QIdentityProxyModel>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
@@ -55,6 +57,22 @@ QString RunCaption(const TForm1& form) {
     return QString::fromStdString(form.Edit1Text()) + QStringLiteral(": ") +
            Counted(knight::State.StepCount, "ход", "хода", "ходов") + QStringLiteral(", ") + tours;
 }
+
+// The save dialog's file list with its dates written the Russian way, like every other text of
+// the dialog, whatever the system's own locale.
+class RussianDates : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        constexpr int DateColumn = 3; // QFileSystemModel's "Date Modified"
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || index.column() != DateColumn || files == nullptr)
+            return QIdentityProxyModel::data(index, role);
+        return QLocale(QLocale::Russian, QLocale::Russia)
+            .toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+    }
+};
 
 } // namespace
 
@@ -175,6 +193,7 @@ void OverviewWindow::ShowPointer(int column) {
 QFileDialog* OverviewWindow::NewSaveDialog(QWidget* parent, const QString& suggested) {
     const QFileInfo file(suggested);
     auto* dialog = new QFileDialog(parent, QStringLiteral("Сохранить как"), file.absolutePath());
+    dialog->setProxyModel(new RussianDates(dialog));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters({PngFilter, SvgFilter});
