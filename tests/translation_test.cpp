@@ -95,7 +95,6 @@ void TranslationTest::dialogsSpeakRussian() {
     knight::testing::ScopedWorkDir dir;
     const std::unique_ptr<QFileDialog> save(OverviewWindow::NewSaveDialog(
         nullptr, QString::fromStdString((dir.Path() / "shape.png").string())));
-    save->setOption(QFileDialog::DontUseNativeDialog);
     save->show();
     QVERIFY(QTest::qWaitForWindowExposed(save.get()));
     QStringList labels;
@@ -114,7 +113,6 @@ void TranslationTest::saveDialogWritesDatesTheRussianWay() {
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write("old") == 3);
     }
     const std::unique_ptr<QFileDialog> save(OverviewWindow::NewSaveDialog(nullptr, file));
-    save->setOption(QFileDialog::DontUseNativeDialog);
     save->setViewMode(QFileDialog::Detail);
     save->show();
     QVERIFY(QTest::qWaitForWindowExposed(save.get()));

@@ -193,6 +193,9 @@ void OverviewWindow::ShowPointer(int column) {
 QFileDialog* OverviewWindow::NewSaveDialog(QWidget* parent, const QString& suggested) {
     const QFileInfo file(suggested);
     auto* dialog = new QFileDialog(parent, QStringLiteral("Сохранить как"), file.absolutePath());
+    // Qt's own dialog, not the desktop's: only it speaks the program's language, Qt's Russian
+    // texts and Russian dates alike. Its widgets exist from here on, which the dates' model needs.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setProxyModel(new RussianDates(dialog));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
