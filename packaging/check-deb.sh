@@ -25,6 +25,7 @@ expect_file -rw-r--r-- "usr/share/applications/$id.desktop"
 expect_file -rw-r--r-- "usr/share/metainfo/$id.metainfo.xml"
 expect_file -rw-r--r-- usr/share/doc/knight5/copyright
 expect_file -rw-r--r-- usr/share/man/man1/knight5.1.gz
+expect_file -rw-r--r-- usr/share/man/ru/man1/knight5.1.gz
 for size in 16 32 48 64 128 256; do
     expect_file -rw-r--r-- "usr/share/icons/hicolor/${size}x${size}/apps/knight5.png"
 done

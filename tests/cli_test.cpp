@@ -82,7 +82,9 @@ void CommandLineTest::helpAndVersion() {
     const Outcome help = RunProgram({QStringLiteral("--help")}, dir_->Path());
     QCOMPARE(help.exitCode, 0);
     const QString text = QString::fromUtf8(help.out);
-    for (const char* part : {"-s, --square <поле>", "-e, --export", "-h, --help", "-v, --version"})
+    // Qt's own words in Russian too, from its translation.
+    for (const char* part : {"Использование: ", "Параметры:", "-s, --square <поле>", "-e, --export",
+                             "-h, --help", "-v, --version"})
         QVERIFY2(text.contains(QString::fromUtf8(part)), part);
     QCOMPARE(help.err, QByteArray());
 

@@ -371,10 +371,13 @@ void GridKeysTest::actionsNeedResults_data() {
     QTest::addColumn<bool>("edited");    // the start square edited after the run
     QTest::addColumn<bool>("browser");
     QTest::addColumn<bool>("replay");
-    QTest::newRow("before any run") << QString() << false << false << false;
-    QTest::newRow("after a run with tours") << QStringLiteral("a1") << false << true << true;
-    QTest::newRow("after a run without tours") << QStringLiteral("a2") << false << false << true;
-    QTest::newRow("after a reset") << QStringLiteral("a1") << true << false << false;
+    QTest::addColumn<bool>("replayTours"); // the replay's jumps to the previous and next tour
+    QTest::newRow("before any run") << QString() << false << false << false << false;
+    QTest::newRow("after a run with tours")
+        << QStringLiteral("a1") << false << true << true << true;
+    QTest::newRow("after a run without tours")
+        << QStringLiteral("a2") << false << false << true << false;
+    QTest::newRow("after a reset") << QStringLiteral("a1") << true << false << false << false;
 }
 
 void GridKeysTest::actionsNeedResults() {
@@ -382,6 +385,7 @@ void GridKeysTest::actionsNeedResults() {
     QFETCH(bool, edited);
     QFETCH(bool, browser);
     QFETCH(bool, replay);
+    QFETCH(bool, replayTours);
     if (!square.isEmpty())
         RunFrom(square);
     if (edited)
@@ -394,8 +398,12 @@ void GridKeysTest::actionsNeedResults() {
         QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {},
                           Grid(n)->viewport()->mapTo(form_.get(), cell.center()));
         QTRY_VERIFY(menu->isVisible());
-        for (QAction* a : OwnActions(menu))
-            QVERIFY2(a->isEnabled() == (n == 1 ? browser : replay), qPrintable(a->text()));
+        for (QAction* a : OwnActions(menu)) {
+            const bool tourJump = a->objectName().startsWith(QStringLiteral("Replay")) &&
+                                  a->objectName().endsWith(QStringLiteral("Tour"));
+            const bool expected = n == 1 ? browser : tourJump ? replayTours : replay;
+            QVERIFY2(a->isEnabled() == expected, qPrintable(a->text()));
+        }
         menu->hide();
     }
 

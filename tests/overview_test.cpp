@@ -2,10 +2,12 @@
 // click and drag, following its ticks, zoomed and panned by the mouse, emptied by a reset, and
 // saved as PNG or SVG without replacing a file unasked. Runs on Qt's offscreen platform.
 #include "engine/runstate.h"
+#include "overviewpicture.h"
 #include "overviewplot.h"
 #include "overviewwindow.h"
 #include "run/searchrun.h"
 #include "support/formdriver.h"
+#include "support/filesizelimit.h"
 #include "support/pathcount.h"
 #include "support/workdir.h"
 #include "tform1.h"
@@ -13,13 +15,16 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <cmath>
@@ -67,6 +72,14 @@ private:
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(Plot(), &event);
     }
+    // The pointer moved over column c without a button: QTest's own move does not reach a
+    // widget then on the offscreen platform.
+    void Hover(int column) {
+        const QPointF pos = At(column);
+        QMouseEvent event(QEvent::MouseMove, pos, Plot()->mapToGlobal(pos), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Plot(), &event);
+    }
     // How many pixels of the picture, as on screen, have this colour in column c of the plot.
     int PixelsOfColour(int column, const QColor& colour) {
         const QImage image = Plot()->grab().toImage();
@@ -105,7 +118,15 @@ private slots:
     void wheelZoomsAboutThePointerAndHomeShowsAll();
     void rightButtonPansOrOpensTheMenu();
     void tourMarksTellTheirNumber();
+    void clickOnATourMarkShowsThatTour_data();
+    void clickOnATourMarkShowsThatTour();
+    void zoomedViewFollowsTheReplayUnlessJustMovedByHand();
+    void readoutFollowsEveryChangeOfView();
+    void escapeCloses();
     void savesPngAndSvg();
+    void pngHasTheScreensPixelRatio();
+    void failedSaveLeavesTheOldFile();
+    void svgIsWellFormedWithEachTextWhole();
     void saveDialogAsksBeforeReplacing();
 };
 
@@ -334,8 +355,9 @@ void OverviewTest::tourMarksTellTheirNumber() {
         return event.isAccepted() ? QToolTip::text() : QString(); // ignored: no tooltip there
     };
     const int markY = Plot()->PlotArea().top() - 5;
+    const QString step = QLocale(QLocale::Russian).toString(tour);
     QCOMPARE(tipAt(At(column, markY)),
-             QStringLiteral("Решение 1 — ход %1").arg(QLocale(QLocale::Russian).toString(tour)));
+             QStringLiteral("Решение 1 — ход %1\nЩелчок — ход %1 в главном окне").arg(step));
     QCOMPARE(tipAt(At(column - 30, markY)), QString()); // no tour near
     QCOMPARE(tipAt(At(column)), QString());             // below the marks
 
@@ -364,8 +386,8 @@ void OverviewTest::savesPngAndSvg() {
     QCOMPARE(offered, QStringList(dir.filePath(QStringLiteral("knight5c3overview.png"))));
     const QImage png(answer);
     QCOMPARE(png.size(), Plot()->size());
-    QCOMPARE(png.pixelColor(At(Plot()->Columns() / 2)),
-             Plot()->grab().toImage().pixelColor(At(Plot()->Columns() / 2)));
+    for (const int column : {0, Plot()->Columns() / 2, Plot()->Columns() - 1})
+        QCOMPARE(png.pixelColor(At(column)), Plot()->grab().toImage().pixelColor(At(column)));
 
     answer = dir.filePath(QStringLiteral("shape.svg"));
     QTest::mouseClick(Overview()->findChild<QPushButton*>(QStringLiteral("OverviewSave")),
@@ -375,7 +397,10 @@ void OverviewTest::savesPngAndSvg() {
     const QByteArray text = svg.readAll();
     QVERIFY(text.startsWith("<?xml"));
     QVERIFY(text.contains("<svg"));
-    QVERIFY(text.contains("c3: "));
+    // The caption whole, in one text element, and the title of the window as the document's.
+    QVERIFY(text.contains(">" + Plot()->Picture().title.toUtf8() + "</text>"));
+    QVERIFY(text.contains("<title>" + Overview()->windowTitle().toUtf8() + "</title>"));
+    QVERIFY(text.contains("sans-serif"));
 
     answer.clear(); // given up: nothing written
     Overview()->SaveAs();
@@ -386,6 +411,196 @@ void OverviewTest::savesPngAndSvg() {
     QCOMPARE(saveErrors.size(), 1);
     QVERIFY(saveErrors[0].startsWith(QStringLiteral("Не удалось сохранить рисунок в файл «")));
     QVERIFY(saveErrors.join(QString()).contains(QStringLiteral("no such folder")));
+}
+
+void OverviewTest::clickOnATourMarkShowsThatTour_data() {
+    QTest::addColumn<double>("stepsPerColumn"); // 0: the whole search
+    QTest::addColumn<int>("offset");            // columns from the mark's tip to the click
+    QTest::newRow("whole search, on the mark") << 0.0 << 0;
+    QTest::newRow("whole search, beside the mark") << 0.0 << 3;
+    QTest::newRow("100 steps a column, beside the mark") << 100.0 << -2;
+    QTest::newRow("a step 4 columns wide, on the mark") << 0.25 << 0;
+}
+
+void OverviewTest::clickOnATourMarkShowsThatTour() {
+    QFETCH(double, stepsPerColumn);
+    QFETCH(int, offset);
+    RunFrom("a1");
+    QVERIFY(PressF2() != nullptr);
+    // The first tour with no other mark near its own in this view: a column of the whole view
+    // holds thousands of steps, and the tour is only one of them.
+    std::int32_t step = 0;
+    int column = 0;
+    for (int tour = 1; tour <= State.SolutionCount && step == 0; ++tour) {
+        const std::int32_t s = State.SolutionSteps[tour];
+        if (stepsPerColumn > 0)
+            Plot()->SetView({s - 300 * stepsPerColumn, stepsPerColumn});
+        const ShapeView view = Plot()->View();
+        const int c = view.ColumnOf(s);
+        bool alone = c + offset >= 0 && c + offset < Plot()->Columns();
+        for (const int other : {tour - 1, tour + 1})
+            if (other >= 1 && other <= State.SolutionCount)
+                alone = alone && std::abs(view.ColumnOf(State.SolutionSteps[other]) - c) > 8;
+        if (alone) {
+            step = s;
+            column = c;
+        }
+    }
+    QVERIFY(step > 0);
+    const ShapeView view = Plot()->View();
+    // Under the pointer, the column's middle is another step.
+    QVERIFY(view.StepAt(column, State.StepCount) != step || stepsPerColumn < 1);
+
+    QTest::mouseClick(Plot(), Qt::LeftButton, {}, At(column + offset, Plot()->PlotArea().top() - 4));
+    QCOMPARE(State.ReplayStep, step);
+    QCOMPARE(Edit(3)->text(), QStringLiteral("Ход %1").arg(step));
+    QCOMPARE(Plot()->View().first, view.first); // the view stays where it was
+
+    // In the picture below the marks, a click takes the step under the pointer, as before.
+    QTest::mouseClick(Plot(), Qt::LeftButton, {}, At(column + offset));
+    QCOMPARE(State.ReplayStep, view.StepAt(column + offset, State.StepCount));
+}
+
+void OverviewTest::zoomedViewFollowsTheReplayUnlessJustMovedByHand() {
+    RunFrom("a1");
+    QVERIFY(PressF2() != nullptr);
+    form_->Timer2->stop();
+    Plot()->SetView({0, 0.125}); // a step 8 columns wide: the line leaves after ~110 ticks
+    const int columns = Plot()->Columns();
+    double lastFirst = 0;
+    int moves = 0;
+    for (int tick = 0; tick < 3 * columns / 8; ++tick) {
+        form_->Timer2Timer();
+        const int column = Plot()->View().ColumnOf(State.ReplayStep);
+        QVERIFY2(column >= 0 && column < columns, qPrintable(QString::number(tick)));
+        if (Plot()->View().first != lastFirst) {
+            // It moves on only once the line would leave the picture, and then a long way.
+            QVERIFY(column < columns / 5);
+            ++moves;
+        }
+        lastFirst = Plot()->View().first;
+    }
+    QVERIFY(moves >= 2);
+    QVERIFY(PixelsOfColour(Plot()->View().ColumnOf(State.ReplayStep), OverviewPlot::ReplayColor()) >
+            0);
+
+    // A turn of the wheel keeps the view where the user put it, line or no line.
+    Wheel(columns / 2, -120);
+    Wheel(columns / 2, 120);
+    const ShapeView byHand = Plot()->View();
+    for (int tick = 0; tick < columns / 4; ++tick)
+        form_->Timer2Timer();
+    QVERIFY(Plot()->View().ColumnOf(State.ReplayStep) >= columns);
+    QCOMPARE(Plot()->View().first, byHand.first);
+}
+
+void OverviewTest::readoutFollowsEveryChangeOfView() {
+    RunFrom("c3");
+    QVERIFY(PressF2() != nullptr);
+    auto* status = Overview()->findChild<QLabel*>(QStringLiteral("OverviewStatus"));
+    Hover(200);
+    const QString whole = Plot()->DescribeColumn(200);
+    QCOMPARE(status->text(), whole);
+
+    Wheel(200, 3 * 120);
+    QVERIFY(status->text() != whole);
+    QCOMPARE(status->text(), Plot()->DescribeColumn(200));
+    QTest::keyClick(Overview(), Qt::Key_Home);
+    QCOMPARE(status->text(), whole);
+    const int columns = Plot()->Columns();
+    Overview()->resize(Overview()->size() + QSize(100, 0)); // wider: column 200 is other steps
+    QTRY_VERIFY(Plot()->Columns() != columns);
+    QCOMPARE(status->text(), Plot()->DescribeColumn(200));
+    QVERIFY(status->text() != whole);
+}
+
+void OverviewTest::escapeCloses() {
+    RunFrom("c3");
+    OverviewWindow* w = PressF2();
+    QVERIFY(w != nullptr);
+    QTest::keyClick(Plot(), Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+}
+
+void OverviewTest::pngHasTheScreensPixelRatio() {
+    // Run a second time under QT_SCALE_FACTOR=2 by ctest, where it must find that ratio.
+    const double expected = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                                ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                                : 1.0;
+    RunFrom("c3");
+    QVERIFY(PressF2() != nullptr);
+    QCOMPARE(Plot()->devicePixelRatioF(), expected);
+    const QDir dir(QString::fromStdString(dir_->Path().string()));
+    const QString name = dir.filePath(QStringLiteral("shape.png"));
+    QVERIFY(Overview()->SavePicture(name));
+    const QImage png(name);
+    QCOMPARE(png.size(), Plot()->size() * expected);
+    QCOMPARE(png.dotsPerMeterX(), qRound(expected * 96 / 0.0254));
+    // The screen's own pixels, line for line.
+    const QImage screen = Plot()->grab().toImage().convertToFormat(png.format());
+    QCOMPARE(screen.size(), png.size());
+    const QPoint middle = At(Plot()->Columns() / 2) * expected;
+    QCOMPARE(png.pixelColor(middle), screen.pixelColor(middle));
+}
+
+void OverviewTest::failedSaveLeavesTheOldFile() {
+    RunFrom("c3");
+    QVERIFY(PressF2() != nullptr);
+    QStringList saveErrors;
+    Overview()->SetErrorReport([&](const QString& m) { saveErrors << m; });
+    const QDir dir(QString::fromStdString(dir_->Path().string()));
+    for (const QString& name : {QStringLiteral("old.png"), QStringLiteral("old.svg")}) {
+        const QString path = dir.filePath(name);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("old") == 3);
+        }
+        // A file size limit makes writing fail part way, for root as for anyone.
+        knight::testing::FileSizeLimit limit(200);
+        QVERIFY(!Overview()->SavePicture(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old"));
+        QCOMPARE(saveErrors.size(), 1);
+        const QString message = saveErrors.takeFirst();
+        const QString named = QDir::toNativeSeparators(path) + QStringLiteral("»: ");
+        QVERIFY2(message.contains(named) && !message.endsWith(named), qPrintable(message));
+        // Nothing left over beside it.
+        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("old")),
+                 QStringList(name));
+        QVERIFY(f.remove());
+    }
+}
+
+void OverviewTest::svgIsWellFormedWithEachTextWhole() {
+    OverviewPicture picture;
+    picture.size = QSize(300, 200);
+    picture.title = QStringLiteral("<a & b> \"c\"");
+    const QStringList texts = {QStringLiteral("a1: 3 470 158     ходов"),
+                               QStringLiteral("x < y && \"z\" > 'w'"), QStringLiteral("Ход")};
+    for (const QString& t : texts)
+        picture.items.push_back(OverviewPicture::Text{QRect(10, 10, 200, 20), Qt::AlignCenter, t,
+                                                      Qt::black});
+    picture.items.push_back(OverviewPicture::Fill{QRect(1, 2, 3, 4), Qt::red});
+    QXmlStreamReader xml(picture.Svg());
+    QStringList read;
+    QString title;
+    QString families;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("svg"))
+            families = xml.attributes().value(QStringLiteral("font-family")).toString();
+        else if (xml.name() == QLatin1String("title"))
+            title = xml.readElementText();
+        else if (xml.name() == QLatin1String("text"))
+            read << xml.readElementText();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(read, texts);
+    QCOMPARE(title, picture.title);
+    QVERIFY(families.endsWith(QStringLiteral("sans-serif")));
+    QVERIFY(families.contains(QStringLiteral("Liberation Sans")));
 }
 
 void OverviewTest::saveDialogAsksBeforeReplacing() {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -55,6 +56,15 @@ TEST_P(HandMadeColumns, CoverTheirStepsAndTheJumpAtTheirLeftEdge) {
     for (int col = 0; col < columns; ++col)
         EXPECT_EQ(c.view.ColumnSteps(col, shape.StepCount()), c.steps[col]) << "column " << col;
     EXPECT_EQ(Envelope(shape, c.view, columns), c.envelope);
+    const std::vector<ColumnProfile> profile = Profile(shape, c.view, columns);
+    for (int col = 0; col < columns; ++col) {
+        EXPECT_EQ(profile[col].range, c.envelope[col]) << "column " << col;
+        std::int32_t counted = 0;
+        for (const std::int32_t n : profile[col].counts)
+            counted += n;
+        const StepSpan span = c.steps[col];
+        EXPECT_EQ(counted, span.Empty() ? 0 : span.last - span.first + 1) << "column " << col;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,15 +187,20 @@ TEST_F(RealRun, EnvelopeAndToursMatchALoopOverEverySnapshot) {
     for (const auto& [name, view] : views) {
         SCOPED_TRACE(name);
         const std::vector<LengthRange> envelope = Envelope(shape, view, columns);
+        const std::vector<ColumnProfile> profile = Profile(shape, view, columns);
         std::vector<int> toursSeen(columns, 0);
         for (int c = 0; c < columns; ++c) {
             const StepSpan span = view.ColumnSteps(c, steps);
             LengthRange expected;
+            std::array<std::int32_t, SquareCount + 1> counts{};
             for (std::int32_t s = span.first; s <= span.last; ++s) {
                 expected.low = std::min(expected.low, State.StepHistory.PathLength(s));
                 expected.high = std::max(expected.high, State.StepHistory.PathLength(s));
+                ++counts[static_cast<std::size_t>(State.StepHistory.PathLength(s))];
             }
             ASSERT_EQ(envelope[c], expected) << "column " << c;
+            ASSERT_EQ(profile[c].range, expected) << "column " << c;
+            ASSERT_EQ(profile[c].counts, counts) << "column " << c;
         }
         for (int k = 1; k <= State.SolutionCount; ++k) {
             const int c = view.ColumnOf(State.SolutionSteps[k]);

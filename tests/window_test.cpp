@@ -7,6 +7,7 @@
 #include "tform1.h"
 
 #include <QAccessible>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <tuple>
 
 using knight::State;
 
@@ -82,6 +84,7 @@ private slots:
     void scrollBarsAnswerKeys();
     void accessibleNames_data();
     void accessibleNames();
+    void assistiveTechnologySeesAFrameAndReadsCellsAsSquares();
     void keyFilter_data();
     void keyFilter();
     void enterRunsOnlyWithTwoCharacters_data();
@@ -382,6 +385,33 @@ void WindowTest::accessibleNames_data() {
     row("Button1, after the export", "Button1", 2, "Ходы выведены в файл knight5a1pr_all", export1);
     row("Button2", "Button2", 0, "Стоп", "Остановка и пуск показа решений");
     row("Button2, pressed", "Button2", 2, "Пуск", "Остановка и пуск показа решений");
+}
+
+void WindowTest::assistiveTechnologySeesAFrameAndReadsCellsAsSquares() {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->role(), QAccessible::Window);
+
+    RunFrom("a1");
+    for (int n : {1, 2}) {
+        QTableWidget* grid = Grid(n);
+        QVERIFY(grid->horizontalHeader()->isHidden() && grid->verticalHeader()->isHidden());
+        QAccessibleTableInterface* table =
+            QAccessible::queryAccessibleInterface(grid)->tableInterface();
+        QVERIFY(table != nullptr);
+        // Grid row 0 is rank 5: the cell of c3 is row 2, column 2.
+        for (const auto& [row, column, square] :
+             {std::tuple{0, 0, "a5"}, std::tuple{2, 2, "c3"}, std::tuple{4, 4, "e1"}}) {
+            QAccessibleTableCellInterface* cell = table->cellAt(row, column)->tableCellInterface();
+            QVERIFY(cell != nullptr);
+            const QList<QAccessibleInterface*> columnHeader = cell->columnHeaderCells();
+            const QList<QAccessibleInterface*> rowHeader = cell->rowHeaderCells();
+            QCOMPARE(columnHeader.size(), 1);
+            QCOMPARE(rowHeader.size(), 1);
+            QCOMPARE(columnHeader[0]->text(QAccessible::Name) + rowHeader[0]->text(QAccessible::Name),
+                     QString::fromLatin1(square));
+        }
+    }
 }
 
 void WindowTest::accessibleNames() {

@@ -4,9 +4,9 @@
 # Installing needs root: the scripts use sudo when not run as root, and say what to do when that
 # is not possible.
 
-# What building the program needs; the search overview saves its picture as SVG through Qt's
-# own writer.
-knight_build_packages=(cmake ninja-build g++ qt6-base-dev qt6-svg-dev)
+# What building the program needs; Qt's Russian texts (qtbase_ru.qm) are built into the program
+# from qt6-translations-l10n.
+knight_build_packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n)
 
 # What building, running and testing everything needs: tools/test.sh and tools/run.sh.
 knight_packages=(

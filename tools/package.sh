@@ -9,6 +9,12 @@ source "$root/tools/deps.sh"
 knight_install_deps "${knight_package_packages[@]}"
 
 cd "$root"
+# Every time stamp in the package (the files' in its archives, the resources' in the program) is
+# the last commit's, so that two builds of one commit give the same bytes. Outside a git tree, a
+# SOURCE_DATE_EPOCH already set is kept.
+if epoch=$(git -C "$root" log -1 --format=%ct 2>/dev/null); then
+    export SOURCE_DATE_EPOCH=$epoch
+fi
 cmake --preset package >/dev/null
 cmake --build --preset package
 # cpack's chatter only when it fails.

@@ -1,13 +1,13 @@
 #include "commandline.h"
 
 #include "consolewindow.h"
+#include "qttranslation.h"
 #include "engine/board.h"
 #include "run/allmoves.h"
 #include "run/searchrun.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QTranslator>
 
 #include <cerrno>
 #include <cstdio>
@@ -16,43 +16,10 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
-#include <utility>
 
 namespace knight {
 
 namespace {
-
-// QCommandLineParser's own words in the program's language. Qt's translations come in a package
-// of their own that nothing else here needs; these are all the words the command line shows.
-class ParserTexts : public QTranslator {
-public:
-    bool isEmpty() const override { return false; }
-
-    QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
-                      int /*n*/) const override {
-        static constexpr std::pair<const char*, const char*> Texts[] = {
-            {"Usage: %1", "Использование: %1"},
-            {"[options]", "[параметры]"},
-            {"Options:", "Параметры:"},
-            {"Arguments:", "Аргументы:"},
-            {"Displays help on commandline options.",
-             "Показать справку по параметрам командной строки."},
-            {"Displays help including Qt specific options.",
-             "Показать справку, включая параметры Qt."},
-            {"Displays version information.", "Показать номер версии."},
-            {"Unknown option '%1'.", "Неизвестный параметр «%1»."},
-            {"Unknown options: %1.", "Неизвестные параметры: %1."},
-            {"Missing value after '%1'.", "Нет значения после «%1»."},
-            {"Unexpected value after '%1'.", "Лишнее значение после «%1»."},
-        };
-        if (std::strcmp(context, "QCommandLineParser") != 0)
-            return {};
-        for (const auto& [english, russian] : Texts)
-            if (std::strcmp(sourceText, english) == 0)
-                return QString::fromUtf8(russian);
-        return {};
-    }
-};
 
 constexpr char Description[] =
     "Все обходы доски 5x5 конём из заданного начального поля.\n"
@@ -80,8 +47,7 @@ int RunCommandLine(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("knight5"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KNIGHT5_VERSION));
-    ParserTexts texts;
-    QCoreApplication::installTranslator(&texts);
+    InstallQtTranslation(); // the parser's own words: "Параметры:", "Показать справку..."
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(Description));

@@ -154,6 +154,42 @@ std::vector<LengthRange> Envelope(const SearchShape& shape, const ShapeView& vie
     return out;
 }
 
+std::vector<ColumnProfile> Profile(const SearchShape& shape, const ShapeView& view, int columns) {
+    std::vector<ColumnProfile> out(static_cast<std::size_t>(std::max(columns, 0)));
+    const std::uint8_t* lengths = shape.StepCount() > 0 ? &shape.Lengths()[0] : nullptr;
+    for (int c = 0; c < columns; ++c) {
+        const StepSpan span = view.ColumnSteps(c, shape.StepCount());
+        if (span.Empty())
+            continue;
+        // Four tallies taken in turn: neighbouring steps mostly share a length, and one tally
+        // would make each count wait for the one before.
+        std::array<std::array<std::int32_t, SquareCount + 1>, 4> tally{};
+        const std::uint8_t* p = lengths + (span.first - 1);
+        const std::uint8_t* end = lengths + span.last;
+        for (; end - p >= 4; p += 4) {
+            ++tally[0][p[0]];
+            ++tally[1][p[1]];
+            ++tally[2][p[2]];
+            ++tally[3][p[3]];
+        }
+        for (; p < end; ++p)
+            ++tally[0][*p];
+        ColumnProfile& profile = out[static_cast<std::size_t>(c)];
+        for (int n = 0; n <= SquareCount; ++n) {
+            const std::int32_t count = tally[0][static_cast<std::size_t>(n)] +
+                                       tally[1][static_cast<std::size_t>(n)] +
+                                       tally[2][static_cast<std::size_t>(n)] +
+                                       tally[3][static_cast<std::size_t>(n)];
+            profile.counts[static_cast<std::size_t>(n)] = count;
+            if (count > 0) {
+                profile.range.low = std::min(profile.range.low, n);
+                profile.range.high = n;
+            }
+        }
+    }
+    return out;
+}
+
 TourSpan ToursInColumns(const SearchShape& shape, const ShapeView& view, int fromColumn,
                         int toColumn) {
     // ColumnOf never decreases along the steps, and tour steps increase: two binary searches.

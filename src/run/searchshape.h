@@ -5,6 +5,7 @@
 
 #include "engine/board.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -63,6 +64,9 @@ public:
     // 1 <= tour <= TourCount().
     std::int32_t TourStep(int tour) const { return tours_[static_cast<std::size_t>(tour - 1)]; }
 
+    // lengths[s - 1] for every step s, as given.
+    const std::vector<std::uint8_t>& Lengths() const { return lengths_; }
+
     // Over the steps of `span` that exist (1..StepCount); empty when there are none.
     LengthRange Range(StepSpan span) const;
 
@@ -110,6 +114,18 @@ struct ShapeView {
 // The lowest and highest length in each of `columns` columns of the view: what a picture of
 // that view draws, one range per column.
 std::vector<LengthRange> Envelope(const SearchShape& shape, const ShapeView& view, int columns);
+
+// One column's steps by path length: counts[n] of them have a path of n squares, and `range`
+// spans the lengths that occur, exactly as Envelope has it.
+struct ColumnProfile {
+    LengthRange range;
+    std::array<std::int32_t, SquareCount + 1> counts{};
+};
+
+// Envelope and the spread of each column in one pass over the steps in view: it reads every
+// step the view shows once (twice where two columns share one), so the cost follows the
+// number of steps in view rather than the number of columns.
+std::vector<ColumnProfile> Profile(const SearchShape& shape, const ShapeView& view, int columns);
 
 // The tours whose middle lies in columns fromColumn..toColumn of the view. A column's tours
 // are consecutive, since tours are numbered in the order of their steps.

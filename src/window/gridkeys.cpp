@@ -58,6 +58,7 @@ struct GridKeys::ActionEntry {
     QKeyCombination key;
     void (GridKeys::*run)();
     bool separatorBefore;
+    bool needsTours = false; // does nothing after a run without tours, so shows disabled then
 };
 
 const GridKeys::ActionEntry GridKeys::Actions[] = {
@@ -84,9 +85,9 @@ const GridKeys::ActionEntry GridKeys::Actions[] = {
     {Side::Replay, "ReplayFirst", "Первый ход", Qt::Key_Home, &GridKeys::JumpToFirstStep, false},
     {Side::Replay, "ReplayLast", "Последний ход", Qt::Key_End, &GridKeys::JumpToLastStep, false},
     {Side::Replay, "ReplayPreviousTour", "Предыдущее решение", Qt::Key_Up,
-     &GridKeys::JumpToPreviousTour, true},
+     &GridKeys::JumpToPreviousTour, true, true},
     {Side::Replay, "ReplayNextTour", "Следующее решение", Qt::Key_Down, &GridKeys::JumpToNextTour,
-     false},
+     false, true},
     {Side::Replay, "ReplayGoTo", "Перейти к ходу…", Qt::ControlModifier | Qt::Key_G,
      &GridKeys::AskStep, true},
 };
@@ -158,8 +159,9 @@ void GridKeys::AddActions(Side side, QMenu* menu, QList<QAction*>& actions) {
         // while the grid has the focus and always before the grid's own use of it.
         action->setShortcut(QKeySequence(entry.key));
         action->setShortcutContext(Qt::WidgetShortcut);
-        connect(action, &QAction::triggered, this, [this, side, run = entry.run] {
-            if (HasResults(side))
+        action->setData(entry.needsTours);
+        connect(action, &QAction::triggered, this, [this, action, side, run = entry.run] {
+            if (Works(side, *action))
                 (this->*run)();
         });
         menu->addAction(action);
@@ -177,11 +179,15 @@ bool GridKeys::HasResults(Side side) const {
     return side == Side::Browser ? knight::State.SolutionCount > 0 : knight::State.StepCount > 0;
 }
 
+bool GridKeys::Works(Side side, const QAction& action) const {
+    return HasResults(side) && (!action.data().toBool() || knight::State.SolutionCount > 0);
+}
+
 void GridKeys::Refresh() {
     for (QAction* action : std::as_const(browserActions_))
-        action->setEnabled(HasResults(Side::Browser));
+        action->setEnabled(Works(Side::Browser, *action));
     for (QAction* action : std::as_const(replayActions_))
-        action->setEnabled(HasResults(Side::Replay));
+        action->setEnabled(Works(Side::Replay, *action));
 }
 
 QAction* GridKeys::ActionForKey(const QList<QAction*>& actions, const QKeyEvent& key) const {

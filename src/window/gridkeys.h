@@ -5,7 +5,8 @@
 // a button shows it.
 //
 // The actions need the results of a run: the browser's a run that found tours, the replay's any
-// run. Before that, and after every reset, they do nothing and show disabled.
+// run, and the replay's jumps between tours a run that found some. Before that, and after every
+// reset, they do nothing and show disabled.
 #pragma once
 
 #include <QList>
@@ -58,6 +59,8 @@ private:
 
     void AddActions(Side side, QMenu* menu, QList<QAction*>& actions);
     bool HasResults(Side side) const;
+    // Whether one of the grid's own actions would do anything now.
+    bool Works(Side side, const QAction& action) const;
     void Refresh();
     QAction* ActionForKey(const QList<QAction*>& actions, const QKeyEvent& key) const;
     std::optional<std::int32_t> AskNumber(const NumberQuestion& question, std::int32_t last,

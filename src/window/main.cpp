@@ -1,4 +1,5 @@
 #include "cli/commandline.h"
+#include "cli/qttranslation.h"
 #include "tform1.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
         return knight::RunCommandLine(argc, argv);
 
     QApplication app(argc, argv);
+    knight::InstallQtTranslation(); // key names, dialog buttons and the file dialog in Russian
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/knight5.ico")));
     // Ties the window to its menu entry where the desktop asks by that name (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.knight5"));

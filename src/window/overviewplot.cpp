@@ -99,6 +99,23 @@ void OverviewPlot::SetReplayStep(std::int32_t step) {
     UpdateReplayLine(replayStep_);
     replayStep_ = step;
     UpdateReplayLine(replayStep_);
+    FollowReplay();
+}
+
+void OverviewPlot::FollowReplay() {
+    if (replayStep_ < 1 || replayStep_ > shape_.StepCount())
+        return;
+    const int column = view_.ColumnOf(replayStep_);
+    if (column >= 0 && column < Columns())
+        return;
+    if (viewByHand_.isValid() && viewByHand_.elapsed() < FollowPauseMs)
+        return;
+    // The line comes back near the left edge, so that a running replay has most of the picture
+    // ahead of it before the view has to move again.
+    const double at = Columns() / 10.0;
+    ShapeView moved = view_;
+    moved.first = replayStep_ - 0.5 - (at + 0.5) * view_.stepsPerColumn;
+    SetView(moved);
 }
 
 void OverviewPlot::UpdateReplayLine(std::int32_t step) {
@@ -116,7 +133,23 @@ void OverviewPlot::SetView(const ShapeView& view) {
     if (clamped.first == view_.first && clamped.stepsPerColumn == view_.stepsPerColumn)
         return;
     view_ = clamped;
+    ViewChanged();
+}
+
+void OverviewPlot::ViewChanged() {
     RedrawStill();
+    if (pointerColumn_ >= 0)
+        emit pointerOverColumn(pointerColumn_);
+}
+
+void OverviewPlot::SetViewByHand(const ShapeView& view) {
+    viewByHand_.start();
+    SetView(view);
+}
+
+void OverviewPlot::PointerAt(QPoint p) {
+    pointerColumn_ = PlotArea().contains(p) ? p.x() - PlotArea().left() : -1;
+    emit pointerOverColumn(pointerColumn_);
 }
 
 void OverviewPlot::ShowWhole() {
@@ -130,39 +163,53 @@ void OverviewPlot::RedrawStill() {
 
 // --- Drawing ---
 
-void OverviewPlot::RenderStill(QPainter& painter) const {
-    painter.fillRect(QRect(QPoint(0, 0), size()), Qt::white);
+QColor OverviewPlot::ShadeColor(int shade) {
+    // From a pale blue for lengths the column's steps rarely reach to the line's own colour for
+    // the length they spend the most steps at.
+    const QColor pale(206, 219, 242);
+    const QColor full = LineColor();
+    const double t = static_cast<double>(shade) / (ShadeCount - 1);
+    auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+    return {mix(pale.red(), full.red()), mix(pale.green(), full.green()),
+            mix(pale.blue(), full.blue())};
+}
+
+OverviewPicture OverviewPlot::StillPicture() const {
+    using Picture = OverviewPicture;
+    Picture picture;
+    picture.size = size();
+    picture.font = font();
+    picture.title = caption_;
+    auto& items = picture.items;
     if (shape_.StepCount() == 0) {
-        painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
-        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap,
-                         QStringLiteral("Результатов поиска нет. Введите начальное поле в "
-                                        "главном окне и нажмите Enter."));
-        return;
+        items.push_back(Picture::Text{rect(), Qt::AlignCenter | Qt::TextWordWrap,
+                                      QStringLiteral("Результатов поиска нет. Введите начальное "
+                                                     "поле в главном окне и нажмите Enter."),
+                                      palette().color(QPalette::Disabled, QPalette::WindowText)});
+        return picture;
     }
     const QRect area = PlotArea();
     const int columns = area.width();
     const QFontMetrics metrics(font());
     const int textHeight = metrics.height();
+    const QColor grey(150, 150, 150);
 
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(area.left(), 4, area.width(), textHeight), Qt::AlignLeft | Qt::AlignTop,
-                     caption_);
+    items.push_back(Picture::Text{QRect(area.left(), 4, area.width(), textHeight),
+                                  Qt::AlignLeft | Qt::AlignTop, caption_, Qt::black});
 
     // Lengths: a light line every five, the top line (a whole tour) darker.
     for (int length = 0; length <= SquareCount; length += 5) {
         const int y = LevelY(length);
-        painter.setPen(length == SquareCount ? QColor(150, 150, 150) : QColor(225, 225, 225));
-        painter.drawLine(area.left(), y, area.right(), y);
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(0, y - textHeight / 2, area.left() - 6, textHeight),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(length));
+        items.push_back(Picture::Line{QPoint(area.left(), y), QPoint(area.right(), y),
+                                      length == SquareCount ? grey : QColor(225, 225, 225)});
+        items.push_back(Picture::Text{QRect(0, y - textHeight / 2, area.left() - 6, textHeight),
+                                      Qt::AlignRight | Qt::AlignVCenter, QString::number(length),
+                                      Qt::black});
     }
-    painter.save();
-    painter.translate(4 + textHeight / 2.0, area.center().y());
-    painter.rotate(-90);
-    painter.drawText(QRect(-area.height() / 2, -textHeight / 2, area.height(), textHeight),
-                     Qt::AlignCenter, QStringLiteral("Длина пути"));
-    painter.restore();
+    items.push_back(Picture::Text{
+        QRect(-area.height() / 2, -textHeight / 2, area.height(), textHeight), Qt::AlignCenter,
+        QStringLiteral("Длина пути"), Qt::black,
+        QPointF(4 + textHeight / 2.0, area.center().y()), -90});
 
     // Steps: round numbers under the middle of their step.
     const double spp = view_.stepsPerColumn;
@@ -173,31 +220,54 @@ void OverviewPlot::RenderStill(QPainter& painter) const {
         const int x = area.left() + static_cast<int>(std::floor((n - 0.5 - view_.first) / spp));
         if (x < area.left() || x > area.right())
             continue;
-        painter.setPen(QColor(150, 150, 150));
-        painter.drawLine(x, area.bottom() + 1, x, area.bottom() + 4);
-        painter.setPen(Qt::black);
-        painter.drawText(
+        items.push_back(
+            Picture::Line{QPoint(x, area.bottom() + 1), QPoint(x, area.bottom() + 4), grey});
+        items.push_back(Picture::Text{
             QRect(x - MinLabelSpacing, area.bottom() + 5, 2 * MinLabelSpacing, textHeight),
-            Qt::AlignHCenter | Qt::AlignTop, Number(n));
+            Qt::AlignHCenter | Qt::AlignTop, Number(n), Qt::black});
     }
-    painter.drawText(QRect(area.left(), area.bottom() + 6 + textHeight, area.width(), textHeight),
-                     Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Ход"));
-    painter.setPen(QColor(150, 150, 150));
-    painter.drawRect(area.adjusted(-1, -1, 0, 0));
+    items.push_back(Picture::Text{
+        QRect(area.left(), area.bottom() + 6 + textHeight, area.width(), textHeight),
+        Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Ход"), Qt::black});
+    items.push_back(Picture::Frame{area.adjusted(-1, -1, 0, 0), grey});
 
-    // The search itself: one bar per column from its lowest length to its highest.
-    const std::vector<LengthRange> envelope = Envelope(shape_, view_, columns);
+    // The search itself: one bar per column from its lowest length to its highest, each length
+    // in it shaded by how many of the column's steps have a path of that length.
+    const std::vector<knight::ColumnProfile> profile = Profile(shape_, view_, columns);
+    Picture::Band band;
+    band.left = area.left();
+    band.areaTop = area.top();
+    band.top.resize(static_cast<std::size_t>(columns));
+    band.bottom.resize(static_cast<std::size_t>(columns));
+    band.shades.resize(static_cast<std::size_t>(columns));
+    for (int shade = 0; shade < ShadeCount; ++shade)
+        band.palette.push_back(ShadeColor(shade));
+    // Each row takes the length whose level lies nearest.
+    band.lengthOfRow.resize(static_cast<std::size_t>(area.height()));
+    for (int row = 0; row < area.height(); ++row)
+        band.lengthOfRow[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(std::clamp<long>(
+            std::lround(SquareCount - row * SquareCount / (area.height() - 1.0)), 0, SquareCount));
     for (int c = 0; c < columns; ++c) {
-        const LengthRange& r = envelope[static_cast<std::size_t>(c)];
-        if (r.Empty())
+        const auto i = static_cast<std::size_t>(c);
+        const knight::ColumnProfile& p = profile[i];
+        if (p.range.Empty()) {
+            band.top[i] = 1;
+            band.bottom[i] = 0;
             continue;
-        const int top = LevelY(r.high);
-        painter.fillRect(area.left() + c, top, 1, LevelY(r.low) - top + 1, LineColor());
+        }
+        band.top[i] = LevelY(p.range.high);
+        band.bottom[i] = LevelY(p.range.low);
+        const std::int32_t most = *std::max_element(p.counts.begin(), p.counts.end());
+        // The square root brings out the lengths a column visits only now and then.
+        for (int n = 0; n <= SquareCount; ++n) {
+            const double share = static_cast<double>(p.counts[static_cast<std::size_t>(n)]) / most;
+            band.shades[i][static_cast<std::size_t>(n)] =
+                static_cast<std::uint8_t>(std::lround(std::sqrt(share) * (ShadeCount - 1)));
+        }
     }
+    items.push_back(std::move(band));
 
     // The tours: a mark above the top line, once per column.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(TourColor());
     const TourSpan tours = ToursInColumns(shape_, view_, 0, columns - 1);
     int markedColumn = -1;
     for (int k = tours.first; k <= tours.last; ++k) {
@@ -207,25 +277,29 @@ void OverviewPlot::RenderStill(QPainter& painter) const {
         markedColumn = c;
         const int x = area.left() + c;
         const int y = area.top() - 2;
-        painter.drawPolygon(
+        items.push_back(Picture::Polygon{
             QPolygon({QPoint(x - TourMarkHalfWidth, y - TourMarkHeight),
-                      QPoint(x + TourMarkHalfWidth, y - TourMarkHeight), QPoint(x, y)}));
+                      QPoint(x + TourMarkHalfWidth, y - TourMarkHeight), QPoint(x, y)}),
+            TourColor()});
     }
+    return picture;
 }
 
-void OverviewPlot::RenderReplayLine(QPainter& painter) const {
+std::optional<QRect> OverviewPlot::ReplayLineRect() const {
     if (replayStep_ < 1 || replayStep_ > shape_.StepCount())
-        return;
+        return std::nullopt;
     const int column = view_.ColumnOf(replayStep_);
     if (column < 0 || column >= Columns())
-        return;
+        return std::nullopt;
     const QRect area = PlotArea();
-    painter.fillRect(area.left() + column, area.top(), 1, area.height(), ReplayColor());
+    return QRect(area.left() + column, area.top(), 1, area.height());
 }
 
-void OverviewPlot::Render(QPainter& painter) const {
-    RenderStill(painter);
-    RenderReplayLine(painter);
+OverviewPicture OverviewPlot::Picture() const {
+    OverviewPicture picture = StillPicture();
+    if (const std::optional<QRect> line = ReplayLineRect())
+        picture.items.push_back(OverviewPicture::Fill{*line, ReplayColor()});
+    return picture;
 }
 
 void OverviewPlot::paintEvent(QPaintEvent* event) {
@@ -237,7 +311,7 @@ void OverviewPlot::paintEvent(QPaintEvent* event) {
     }
     if (!stillValid_) {
         QPainter onto(&still_);
-        RenderStill(onto);
+        StillPicture().Paint(onto);
         stillValid_ = true;
     }
     QPainter painter(this);
@@ -245,7 +319,8 @@ void OverviewPlot::paintEvent(QPaintEvent* event) {
     painter.drawPixmap(r, still_,
                        QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio)
                            .toAlignedRect());
-    RenderReplayLine(painter);
+    if (const std::optional<QRect> line = ReplayLineRect())
+        painter.fillRect(*line, ReplayColor());
 }
 
 void OverviewPlot::resizeEvent(QResizeEvent* event) {
@@ -256,7 +331,7 @@ void OverviewPlot::resizeEvent(QResizeEvent* event) {
     else
         view_ = ShapeView::Whole(shape_.StepCount(), Columns());
     view_ = view_.Panned(0, shape_.StepCount(), Columns());
-    RedrawStill();
+    ViewChanged();
 }
 
 // --- What the pointer reads ---
@@ -278,17 +353,39 @@ QString OverviewPlot::DescribeColumn(int column) const {
         .arg(Number(span.first), Number(span.last), lengths);
 }
 
+int OverviewPlot::TourNear(int column) const {
+    const TourSpan tours =
+        ToursInColumns(shape_, view_, column - TourTipReach, column + TourTipReach);
+    int nearest = 0;
+    int distance = TourTipReach + 1;
+    for (int k = tours.first; k <= tours.last; ++k) {
+        const int d = std::abs(view_.ColumnOf(shape_.TourStep(k)) - column);
+        if (d < distance) {
+            nearest = k;
+            distance = d;
+        }
+    }
+    return nearest;
+}
+
 QString OverviewPlot::TourTip(int column) const {
     const TourSpan tours =
         ToursInColumns(shape_, view_, column - TourTipReach, column + TourTipReach);
     if (tours.Empty())
         return {};
+    const int chosen = TourNear(column);
+    const QString click =
+        QStringLiteral("Щелчок — ход %1 в главном окне").arg(Number(shape_.TourStep(chosen)));
     if (tours.first == tours.last)
-        return QStringLiteral("Решение %1 — ход %2")
-            .arg(Number(tours.first), Number(shape_.TourStep(tours.first)));
-    return QStringLiteral("Решения %1–%2 — ходы %3–%4")
+        return QStringLiteral("Решение %1 — ход %2\n%3")
+            .arg(Number(tours.first), Number(shape_.TourStep(tours.first)), click);
+    return QStringLiteral("Решения %1–%2 — ходы %3–%4\n%5")
         .arg(Number(tours.first), Number(tours.last), Number(shape_.TourStep(tours.first)),
-             Number(shape_.TourStep(tours.last)));
+             Number(shape_.TourStep(tours.last)), click);
+}
+
+bool OverviewPlot::OnTourMarks(QPoint p) const {
+    return p.y() <= PlotArea().top() + 2;
 }
 
 bool OverviewPlot::event(QEvent* event) {
@@ -296,8 +393,7 @@ bool OverviewPlot::event(QEvent* event) {
         return QWidget::event(event);
     // Only over the marks, which sit above the top line.
     const auto* help = static_cast<QHelpEvent*>(event);
-    const QString tip =
-        help->pos().y() <= PlotArea().top() + 2 ? TourTip(ColumnAt(help->pos().x())) : QString();
+    const QString tip = OnTourMarks(help->pos()) ? TourTip(ColumnAt(help->pos().x())) : QString();
     if (tip.isEmpty()) {
         QToolTip::hideText();
         event->ignore();
@@ -314,8 +410,12 @@ void OverviewPlot::mousePressEvent(QMouseEvent* event) {
         return;
     if (event->button() == Qt::LeftButton) {
         drag_ = Drag::Choosing;
-        emit stepChosen(
-            view_.StepAt(ColumnAt(event->position().toPoint().x()), shape_.StepCount()));
+        // On a tour's mark, the tour's own step: the column under the pointer may hold
+        // thousands of steps, and the tour is only one of them.
+        const QPoint p = event->position().toPoint();
+        const int tour = OnTourMarks(p) ? TourNear(ColumnAt(p.x())) : 0;
+        emit stepChosen(tour > 0 ? shape_.TourStep(tour)
+                                 : view_.StepAt(ColumnAt(p.x()), shape_.StepCount()));
     } else if (event->button() == Qt::RightButton) {
         drag_ = Drag::MaybePanning;
         dragStart_ = event->position().toPoint();
@@ -325,7 +425,7 @@ void OverviewPlot::mousePressEvent(QMouseEvent* event) {
 
 void OverviewPlot::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    emit pointerOverColumn(PlotArea().contains(p) ? p.x() - PlotArea().left() : -1);
+    PointerAt(p);
     if (drag_ == Drag::Choosing && (event->buttons() & Qt::LeftButton)) {
         emit stepChosen(view_.StepAt(ColumnAt(p.x()), shape_.StepCount()));
     } else if (drag_ != Drag::None && drag_ != Drag::Choosing &&
@@ -336,7 +436,7 @@ void OverviewPlot::mouseMoveEvent(QMouseEvent* event) {
             setCursor(Qt::ClosedHandCursor);
         }
         if (drag_ == Drag::Panning)
-            SetView(dragStartView_.Panned(dx, shape_.StepCount(), Columns()));
+            SetViewByHand(dragStartView_.Panned(dx, shape_.StepCount(), Columns()));
     }
 }
 
@@ -366,18 +466,18 @@ void OverviewPlot::wheelEvent(QWheelEvent* event) {
     if (delta.y() != 0) {
         const double at =
             std::clamp(event->position().x() - PlotArea().left(), 0.0, 1.0 * Columns());
-        SetView(view_.Zoomed(std::pow(WheelZoom, delta.y() / 120.0), at, shape_.StepCount(),
-                             Columns()));
+        SetViewByHand(view_.Zoomed(std::pow(WheelZoom, delta.y() / 120.0), at,
+                                   shape_.StepCount(), Columns()));
     } else {
-        SetView(view_.Panned(delta.x() / 120.0 * WheelPanColumns, shape_.StepCount(), Columns()));
+        SetViewByHand(
+            view_.Panned(delta.x() / 120.0 * WheelPanColumns, shape_.StepCount(), Columns()));
     }
-    // The pointer has not moved, but what lies under it has.
-    const QPoint p = event->position().toPoint();
-    emit pointerOverColumn(PlotArea().contains(p) ? p.x() - PlotArea().left() : -1);
+    PointerAt(event->position().toPoint());
     event->accept();
 }
 
 void OverviewPlot::leaveEvent(QEvent* event) {
+    pointerColumn_ = -1;
     emit pointerOverColumn(-1);
     QWidget::leaveEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "overviewwindow.h"
 
 #include "engine/runstate.h"
+#include "overviewpicture.h"
 #include "overviewplot.h"
 #include "run/searchshape.h"
 #include "tform1.h"
@@ -10,7 +11,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHBoxLayout>
+#include <QIdentityProxyModel>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
@@ -19,9 +22,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QSvgGenerator>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -54,6 +57,22 @@ QString RunCaption(const TForm1& form) {
     return QString::fromStdString(form.Edit1Text()) + QStringLiteral(": ") +
            Counted(knight::State.StepCount, "ход", "хода", "ходов") + QStringLiteral(", ") + tours;
 }
+
+// The save dialog's file list with its dates written the Russian way, like every other text of
+// the dialog, whatever the system's own locale.
+class RussianDates : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        constexpr int DateColumn = 3; // QFileSystemModel's "Date Modified"
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || index.column() != DateColumn || files == nullptr)
+            return QIdentityProxyModel::data(index, role);
+        return QLocale(QLocale::Russian, QLocale::Russia)
+            .toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+    }
+};
 
 } // namespace
 
@@ -88,6 +107,12 @@ OverviewWindow::OverviewWindow(TForm1* form)
         menu_->addAction(action);
     }
     plot_->SetMenu(menu_);
+    // Escape closes the window, as it does a dialog: the overview is a look aside.
+    auto* closeAction = new QAction(this);
+    closeAction->setShortcut(Qt::Key_Escape);
+    closeAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(closeAction);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
 
     chooseFile_ = [this](const QString& suggested) {
         const std::unique_ptr<QFileDialog> dialog(NewSaveDialog(this, suggested));
@@ -168,6 +193,10 @@ void OverviewWindow::ShowPointer(int column) {
 QFileDialog* OverviewWindow::NewSaveDialog(QWidget* parent, const QString& suggested) {
     const QFileInfo file(suggested);
     auto* dialog = new QFileDialog(parent, QStringLiteral("Сохранить как"), file.absolutePath());
+    // Qt's own dialog, not the desktop's: only it speaks the program's language, Qt's Russian
+    // texts and Russian dates alike. Its widgets exist from here on, which the dates' model needs.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setProxyModel(new RussianDates(dialog));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters({PngFilter, SvgFilter});
@@ -191,30 +220,38 @@ void OverviewWindow::SaveAs() {
         SavePicture(fileName);
 }
 
-bool OverviewWindow::SavePicture(const QString& fileName) {
-    // Drawn into memory first, so that the file is written in one go and a failure leaves
-    // whatever was there before.
+QByteArray OverviewWindow::PictureBytes(const QString& fileName) const {
+    OverviewPicture picture = plot_->Picture();
+    if (fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        picture.title = windowTitle();
+        return picture.Svg();
+    }
+    // As many pixels as the screen shows, so that a picture taken at a display scale of 2 is as
+    // sharp as the window; viewers learn the scale from the stated resolution.
+    const qreal ratio = plot_->devicePixelRatioF();
+    QImage image(picture.size * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    const int dotsPerMetre = static_cast<int>(std::lround(ratio * 96 / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    {
+        QPainter painter(&image);
+        picture.Paint(painter);
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const QSize size = plot_->size();
-    if (fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(windowTitle());
-        QPainter painter(&svg);
-        plot_->Render(painter);
-    } else {
-        QImage image(size, QImage::Format_RGB32);
-        QPainter painter(&image);
-        plot_->Render(painter);
-        painter.end();
-        image.save(&buffer, "PNG");
-    }
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
+bool OverviewWindow::SavePicture(const QString& fileName) {
+    // Made in memory first, then written to a new file beside the old one, which takes its name
+    // only once every byte is written and the file is closed: any failure on the way leaves the
+    // old file exactly as it was.
+    const QByteArray bytes = PictureBytes(fileName);
     QSaveFile file(fileName);
+    file.setDirectWriteFallback(false);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
     errorReport_(QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2")

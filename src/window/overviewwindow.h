@@ -44,6 +44,8 @@ public:
     // Writes the picture as on screen to `fileName`, as SVG when the name ends in ".svg" and as
     // PNG otherwise, replacing the file whole or not at all. Reports a failure and returns false.
     bool SavePicture(const QString& fileName);
+    // What SavePicture writes for `fileName`: the PNG at the screen's pixel ratio, or the SVG.
+    QByteArray PictureBytes(const QString& fileName) const;
 
 public slots:
     void SaveAs();

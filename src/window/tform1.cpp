@@ -12,6 +12,8 @@
 #include "focusring.h"
 #include "scrollbarkeys.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -42,6 +44,12 @@ QString Utf8(std::string_view text) {
 }
 
 void SetUpGrid(QTableWidget* grid) {
+    // The headers stay hidden, but a screen reader reads a cell by them: named after the board's
+    // files and ranks, grid row 0 being rank 5, a cell reads as its square ("c", "3").
+    grid->setHorizontalHeaderLabels({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                     QStringLiteral("d"), QStringLiteral("e")});
+    grid->setVerticalHeaderLabels({QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("3"),
+                                   QStringLiteral("2"), QStringLiteral("1")});
     QHeaderView* columns = grid->horizontalHeader();
     QHeaderView* rows = grid->verticalHeader();
     columns->setMinimumSectionSize(1);
@@ -64,10 +72,20 @@ void SetUpGrid(QTableWidget* grid) {
         }
 }
 
+// Assistive technology sees a plain top-level widget as a mere filler; the program's one window
+// is its frame.
+QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("TForm1") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent), Timer1(new QTimer(this)), Timer2(new QTimer(this)) {
+    static const bool accessibleAsFrame = (QAccessible::installFactory(MainWindowAccessible), true);
+    (void)accessibleAsFrame;
     setupUi(this);
 
     // What the form file cannot hold: pixel font heights, the labels' own widths, grid sections.
