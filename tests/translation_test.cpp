@@ -1,7 +1,6 @@
 // Qt's own texts in Russian, as the program shows them: key names in the grids' menus, the
-// buttons of the number dialogs and of the save dialog, the save dialog's dates, whether Qt's
-// translations come from the system or from the program's own copy. Runs on Qt's offscreen
-// platform.
+// buttons of the number dialogs and of the save dialog, the save dialog's dates, and Qt's
+// translations taken from the folder they are in. Runs on Qt's offscreen platform.
 #include "cli/qttranslation.h"
 #include "gridkeys.h"
 #include "overviewwindow.h"
@@ -22,8 +21,6 @@
 
 #include <memory>
 
-using knight::QtTranslationSource;
-
 namespace {
 
 // The texts of a dialog's buttons, without their mnemonic marks.
@@ -41,29 +38,29 @@ class TranslationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(knight::InstallQtTranslation() != QtTranslationSource::None); }
+    void initTestCase() { QVERIFY(knight::InstallQtTranslation()); }
 
-    void fromTheSystemOrTheProgramsOwnCopy_data();
-    void fromTheSystemOrTheProgramsOwnCopy();
+    void fromTheTranslationsFolder_data();
+    void fromTheTranslationsFolder();
     void menusShowRussianKeyNames();
     void dialogsSpeakRussian();
     void saveDialogWritesDatesTheRussianWay();
 };
 
-void TranslationTest::fromTheSystemOrTheProgramsOwnCopy_data() {
+void TranslationTest::fromTheTranslationsFolder_data() {
     QTest::addColumn<QString>("directory");
-    QTest::addColumn<QtTranslationSource>("source");
-    // Qt's own folder has them wherever the program was built: the build took its copy there.
+    QTest::addColumn<bool>("found");
+    // Where the program is built, tools/deps.sh has put them into Qt's own folder.
     QTest::newRow("Qt's translations folder")
-        << QLibraryInfo::path(QLibraryInfo::TranslationsPath) << QtTranslationSource::System;
-    QTest::newRow("a system without them") << QStringLiteral("/nonexistent/translations")
-                                           << QtTranslationSource::BuiltIn;
+        << QLibraryInfo::path(QLibraryInfo::TranslationsPath) << true;
+    QTest::newRow("a folder without them") << QStringLiteral("/nonexistent/translations") << false;
 }
 
-void TranslationTest::fromTheSystemOrTheProgramsOwnCopy() {
+void TranslationTest::fromTheTranslationsFolder() {
     QFETCH(QString, directory);
-    QFETCH(QtTranslationSource, source);
-    QCOMPARE(knight::InstallQtTranslation(directory), source);
+    QFETCH(bool, found);
+    QCOMPARE(knight::InstallQtTranslation(directory), found);
+    // A failed load leaves the translator installed before in place.
     QCOMPARE(QCoreApplication::translate("QShortcut", "Space"), QStringLiteral("Пробел"));
     QCOMPARE(QCoreApplication::translate("QCommandLineParser", "Options:"),
              QStringLiteral("Параметры:"));

@@ -4,30 +4,20 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-// Outside any namespace, as Qt's resource initialiser must be called.
-static void InitBuiltInTranslation() {
-    Q_INIT_RESOURCE(qttranslations);
-}
+#include <memory>
 
 namespace knight {
 
-QtTranslationSource InstallQtTranslation(const QString& systemDirectory) {
-    // Lives as long as the process: Qt keeps only a pointer to an installed translator.
-    static QTranslator translator;
-    const QString dir = systemDirectory.isEmpty()
-                            ? QLibraryInfo::path(QLibraryInfo::TranslationsPath)
-                            : systemDirectory;
-    QtTranslationSource source = QtTranslationSource::System;
-    if (!translator.load(QStringLiteral("qtbase_ru"), dir)) {
-        // The library's static resources are only linked in when something names them.
-        InitBuiltInTranslation();
-        source = translator.load(QStringLiteral(":/knight5/translations/qtbase_ru.qm"))
-                     ? QtTranslationSource::BuiltIn
-                     : QtTranslationSource::None;
-    }
-    if (source != QtTranslationSource::None)
-        QCoreApplication::installTranslator(&translator);
-    return source;
+bool InstallQtTranslation(const QString& directory) {
+    const QString dir =
+        directory.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : directory;
+    // A translator of its own each time, owned by the application, since Qt keeps only a pointer
+    // to an installed one: a failed load then leaves whatever was installed before untouched.
+    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_ru"), dir))
+        return false;
+    QCoreApplication::installTranslator(translator.release());
+    return true;
 }
 
 } // namespace knight

@@ -6,16 +6,13 @@
 
 namespace knight {
 
-// Where Qt's Russian texts came from.
-enum class QtTranslationSource {
-    System,  // the copy that goes with the Qt the program runs on
-    BuiltIn, // the program's own copy, taken when it was built
-    None,    // neither could be read: Qt's texts stay English
-};
-
-// Installs Qt's Russian texts into the running application for the rest of the process: from
-// `systemDirectory` (Qt's translations folder unless given) when it has them, else from the
-// copy built into the program. Call once the application object exists, before any widget.
-QtTranslationSource InstallQtTranslation(const QString& systemDirectory = QString());
+// Installs Qt's Russian texts (qtbase_ru.qm) into the running application for the rest of the
+// process, from `directory`, Qt's translations folder unless given: on Debian the folder of
+// qt6-translations-l10n, which the package recommends; on Windows the translations folder beside
+// the program, which its packages carry. The file is Qt's, under the GPL with Qt's exception,
+// and stays a file of its own beside the program rather than a part of it. Returns whether it
+// was found; without it Qt's texts stay English. Call once the application object exists,
+// before any widget.
+bool InstallQtTranslation(const QString& directory = QString());
 
 } // namespace knight
