@@ -2,12 +2,12 @@
 // entry of its name, and failures that leave neither a truncated file nor a temporary one.
 #include "engine/runstate.h"
 #include "report/allmovesfile.h"
-#include "report/fileio.h"
 #include "run/allmoves.h"
 #include "run/searchrun.h"
 #include "support/child.h"
 #include "support/recordingwindow.h"
 #include "support/workdir.h"
+#include "system/system.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The HTML report, byte for byte, and what happens when its file goes missing or cannot be made.
 #include "engine/runstate.h"
-#include "report/fileio.h"
 #include "run/searchrun.h"
 #include "support/child.h"
 #include "support/pathcount.h"
 #include "support/recordingwindow.h"
 #include "support/workdir.h"
+#include "system/system.h"
 
 #include <gtest/gtest.h>
 
