@@ -18,8 +18,8 @@
 #include "engine/runstate.h"
 #include "medianreporter.h"
 #include "report/allmovesfile.h"
-#include "report/fileio.h"
 #include "run/searchrun.h"
+#include "system/system.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,18 +2,19 @@
 // entry of its name, and failures that leave neither a truncated file nor a temporary one.
 #include "engine/runstate.h"
 #include "report/allmovesfile.h"
-#include "report/fileio.h"
 #include "run/allmoves.h"
 #include "run/searchrun.h"
-#include "support/child.h"
+#include "support/platform.h"
 #include "support/recordingwindow.h"
 #include "support/workdir.h"
+#include "system/system.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -26,11 +27,15 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include "support/child.h"
+
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace knight {
 namespace {
@@ -242,6 +247,8 @@ struct ExistingEntry {
     void (*make)(const fs::path& at);
     // Fails the test unless the entry is as `make` left it, as far as the test's user may look.
     void (*expectUntouched)(const fs::path& at);
+    // Why the entry cannot be made here, or nullptr.
+    const char* (*cannotMake)() = [] { return static_cast<const char*>(nullptr); };
     friend void PrintTo(const ExistingEntry& e, std::ostream* os) { *os << e.name; }
 };
 
@@ -264,6 +271,7 @@ struct EntryStamp {
     }
 };
 
+#ifndef _WIN32
 std::optional<EntryStamp> StampOf(const fs::path& at) {
     struct stat st {};
     if (lstat(at.c_str(), &st) != 0)
@@ -271,6 +279,24 @@ std::optional<EntryStamp> StampOf(const fs::path& at) {
     return EntryStamp{st.st_dev,  st.st_ino,         st.st_mode,
                       st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
+#else
+// The C runtime's stat knows no inode here; the type, the permissions, the size and the time of
+// the last write still show a replaced or rewritten entry.
+std::optional<EntryStamp> StampOf(const fs::path& at) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(at, ec);
+    if (ec || !fs::exists(status))
+        return std::nullopt;
+    EntryStamp stamp;
+    stamp.mode = static_cast<std::uint32_t>(status.type()) << 16 |
+                 static_cast<std::uint32_t>(status.permissions());
+    if (fs::is_regular_file(status))
+        stamp.size = static_cast<std::int64_t>(fs::file_size(at));
+    const auto written = fs::last_write_time(at).time_since_epoch();
+    stamp.mtimeNsec = std::chrono::duration_cast<std::chrono::nanoseconds>(written).count();
+    return stamp;
+}
+#endif
 
 constexpr char EarlierExport[] = "a1 \r\n";
 
@@ -289,6 +315,8 @@ class ExistingEntryIsRefused : public AllMovesExport,
                                public ::testing::WithParamInterface<ExistingEntry> {};
 
 TEST_P(ExistingEntryIsRefused, LeavingItUntouched) {
+    if (const char* why = GetParam().cannotMake())
+        GTEST_SKIP() << why;
     Run("a1");
     GetParam().make(A1File);
     const std::optional<EntryStamp> made = StampOf(A1File);
@@ -313,7 +341,8 @@ INSTANTIATE_TEST_SUITE_P(
                 MakeFile(at);
                 fs::permissions(at, fs::perms::none);
             },
-            [](const fs::path& at) { EXPECT_EQ(fs::status(at).permissions(), fs::perms::none); }},
+            [](const fs::path& at) { EXPECT_EQ(fs::status(at).permissions(), fs::perms::none); },
+            [] { return testing::NoUnreadableFile; }},
         ExistingEntry{"Directory",
                       [](const fs::path& at) {
                           fs::create_directory(at);
@@ -329,7 +358,8 @@ INSTANTIATE_TEST_SUITE_P(
                           EXPECT_TRUE(fs::is_symlink(fs::symlink_status(at)));
                           EXPECT_EQ(fs::read_symlink(at), "missing");
                           EXPECT_FALSE(fs::exists(fs::symlink_status("missing")));
-                      }}),
+                      },
+                      [] { return testing::CannotMake(fs::file_type::symlink); }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The name is looked at once more when the finished file is given it: an entry that turns up
@@ -359,6 +389,7 @@ TEST_F(AllMovesExport, AnEntryAppearingWhileWritingIsNotReplaced) {
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{A1Report, A1File}));
 }
 
+#ifndef _WIN32
 // What the export did in a child process, as the parent learns it through a pipe.
 struct ChildOutcome {
     std::string thrown; // "IoError: <message>", "other", or "" when it returned
@@ -400,8 +431,12 @@ ChildOutcome ExportWithFileSizeLimit(ExportWindow& window, rlim_t limit) {
         throw std::runtime_error("garbled report from the child: " + text);
     return {parts[0], parts[1], parts[2] == "1", parts[3] == "1"};
 }
+#endif
 
 TEST_F(AllMovesExport, AWriteFailureHalfwayLeavesNothingAndTheNextExportSucceeds) {
+#ifdef _WIN32
+    GTEST_SKIP() << testing::NoFileSizeLimit;
+#else
     Run("a1");
     constexpr rlim_t Limit = 4 << 20;
     ASSERT_GT(ExpectedSize(), 2 * Limit); // the failure comes well inside the file
@@ -420,6 +455,7 @@ TEST_F(AllMovesExport, AWriteFailureHalfwayLeavesNothingAndTheNextExportSucceeds
     EXPECT_EQ(window.button1Caption, "Ходы выведены в файл knight5a1pr_all");
     EXPECT_EQ(fs::file_size(A1File), ExpectedSize());
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{A1Report, A1File}));
+#endif
 }
 
 TEST_F(AllMovesExport, ARunAfterAnExportEnablesButton1Again) {
@@ -446,13 +482,16 @@ class NotASquareIsRefused : public AllMovesExport,
 
 TEST_P(NotASquareIsRefused, BeforeTheFileSystemIsTouched) {
     Run("a1");
-    // A directory the text could reach through, were it let into the file name.
+    // A directory the text could reach through, were it let into the file name. Windows drops
+    // the trailing dots of a name: there it is "knight5", which "knight5../x" reaches as well.
     fs::create_directory("knight5..");
+    const std::vector<std::string> made = dir.Entries();
+    ASSERT_EQ(made.size(), 2u);
     window.edit1 = GetParam().text;
 
     EXPECT_THROW(WriteAllMoves(window), StartSquareError);
     ExpectButton1LeftForExport();
-    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"knight5..", A1Report}));
+    EXPECT_EQ(dir.Entries(), made);
     EXPECT_TRUE(fs::is_empty("knight5.."));
 }
 
@@ -463,6 +502,8 @@ INSTANTIATE_TEST_SUITE_P(AnyOtherText, NotASquareIsRefused,
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AllMovesExport, WithTheDirectoryGoneTheErrorNamesTheExportsFile) {
+    if (!testing::CurrentDirectoryCanBeRemoved)
+        GTEST_SKIP() << testing::CurrentDirectoryStays;
     Run("a1");
     fs::remove_all(dir.Path()); // stops root as well as anyone else
     try {
@@ -475,6 +516,7 @@ TEST_F(AllMovesExport, WithTheDirectoryGoneTheErrorNamesTheExportsFile) {
     ExpectButton1LeftForExport();
 }
 
+#ifndef _WIN32
 // Runs the export in a child that is killed once its file passes `limit` bytes, as a crash or
 // a kill would stop it part-way. Returns the signal that ended the child, or 0.
 int ExportKilledPartWay(ExportWindow& window, rlim_t limit) {
@@ -498,10 +540,14 @@ int ExportKilledPartWay(ExportWindow& window, rlim_t limit) {
     waitpid(pid, &status, 0);
     return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
+#endif
 
 TEST_F(AllMovesExport, RemovesTheTemporaryFilesOfKilledExportsAndNothingElse) {
     Run("a1");
     const std::string prefix = std::string(".") + A1File + ".";
+    // Without fork(), what a killed export leaves is staged below by a file nobody holds: a
+    // process that ends lets go of its locks on Windows too.
+#ifndef _WIN32
     ASSERT_EQ(ExportKilledPartWay(window, 1 << 20), SIGKILL);
     std::vector<std::string> leftovers;
     for (const auto& name : dir.Entries())
@@ -509,27 +555,35 @@ TEST_F(AllMovesExport, RemovesTheTemporaryFilesOfKilledExportsAndNothingElse) {
             leftovers.push_back(name);
     ASSERT_EQ(leftovers.size(), 1u);
     EXPECT_EQ(fs::file_size(leftovers[0]), 1u << 20);
+#endif
     // A file of the pattern that no one holds, as a program without locks would leave it.
-    leftovers.push_back(prefix + "Old123");
-    MakeFile(leftovers.back());
+    MakeFile(prefix + "Old123");
 
     // Another export of the same file, still writing: held, as this process can stage it.
     OutputFile writing = OutputFile::CreateUnique(prefix);
     writing.Write(EarlierExport);
     // Near the pattern but outside it, or of another kind: none is ever removed.
     std::vector<std::string> kept = {writing.Name(), "victim"};
-    for (const std::string name : {"Short", "TooLong", "bad-ch", ""})
+    for (const std::string name : {"Short", "TooLong", "bad-ch"})
         kept.push_back(prefix + name);
+    // Windows drops a name's trailing dot, which would make this the bare ".knight5a1pr_all".
+    if (testing::TrailingDotsKept)
+        kept.push_back(prefix);
     kept.insert(kept.end(), {".knight5a2pr_all.Other2", "knight5a1pr_all.NoDot1",
                              ".knight5a1pr_all", ".knight5a1pr_allXabcdef"});
     for (std::size_t i = 2; i < kept.size(); ++i)
         MakeFile(kept[i]);
     MakeFile("victim");
-    for (const std::string name : {"Link00", "Dir000", "Fifo00"})
-        kept.push_back(prefix + name);
-    fs::create_symlink("victim", prefix + "Link00");
+    kept.push_back(prefix + "Dir000");
     fs::create_directory(prefix + "Dir000");
-    ASSERT_EQ(mkfifo((prefix + "Fifo00").c_str(), 0666), 0);
+    if (!testing::CannotMake(fs::file_type::symlink)) {
+        kept.push_back(prefix + "Link00");
+        fs::create_symlink("victim", prefix + "Link00");
+    }
+    if (!testing::CannotMake(fs::file_type::fifo)) {
+        kept.push_back(prefix + "Fifo00");
+        testing::MakeFifo(prefix + "Fifo00");
+    }
 
     WriteAllMoves(window);
     EXPECT_EQ(window.button1Caption, "Ходы выведены в файл knight5a1pr_all");

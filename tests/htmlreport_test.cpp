@@ -1,11 +1,11 @@
 // The HTML report, byte for byte, and what happens when its file goes missing or cannot be made.
 #include "engine/runstate.h"
-#include "report/fileio.h"
 #include "run/searchrun.h"
-#include "support/child.h"
 #include "support/pathcount.h"
+#include "support/platform.h"
 #include "support/recordingwindow.h"
 #include "support/workdir.h"
+#include "system/system.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +13,24 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#ifndef _WIN32
+#include "support/child.h"
+
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace knight {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::MakeFifo;
 using testing::ReadFile;
 using testing::RecordingWindow;
 using testing::ScopedWorkDir;
@@ -176,6 +180,8 @@ TEST(HtmlReport, AReportThatCannotBeCreatedEndsTheRunBeforeAnythingElse) {
     // directory where the report should go.
     for (const bool removeDir : {true, false}) {
         SCOPED_TRACE(removeDir ? "working directory removed" : "a directory named like the report");
+        if (removeDir && !testing::CurrentDirectoryCanBeRemoved)
+            continue;
         ScopedWorkDir dir;
         if (removeDir)
             std::filesystem::remove(dir.Path());
@@ -209,20 +215,24 @@ std::string RunOutcome(RecordingWindow& window) {
 // action ends the test program instead, which ctest reports as a failure.
 class Deadline {
 public:
-    explicit Deadline(unsigned seconds) { alarm(seconds); }
-    ~Deadline() { alarm(0); }
+    explicit Deadline(unsigned seconds) { SetAlarm(seconds); }
+    ~Deadline() { SetAlarm(0); }
     Deadline(const Deadline&) = delete;
     Deadline& operator=(const Deadline&) = delete;
+
+private:
+    static void SetAlarm(unsigned seconds) {
+#ifndef _WIN32
+        alarm(seconds);
+#else
+        (void)seconds; // no named pipe stands in a directory there, so nothing can keep open()
+#endif
+    }
 };
 
 // Whether another opening of `name` could take its lock now, as another window's run would.
 bool LockIsFree(const char* name) {
-    const int fd = open(name, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw std::runtime_error(std::string("cannot open ") + name);
-    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
-    close(fd);
-    return free;
+    return OutputFile::TakeLockOf(name).has_value();
 }
 
 struct EntryAtTheName {
@@ -238,21 +248,27 @@ class AnEntryAtTheReportsName : public ::testing::TestWithParam<EntryAtTheName> 
 
 TEST_P(AnEntryAtTheReportsName, IsReplacedOnlyWhenARegularFile) {
     const EntryAtTheName& entry = GetParam();
+    if (const char* why = testing::CannotMake(entry.type))
+        GTEST_SKIP() << why;
     ScopedWorkDir dir;
     constexpr char Outside[] = "outside\r\n";
     fs::create_directory("elsewhere");
     std::ofstream("elsewhere/outside.htm", std::ios::binary) << Outside;
+#ifndef _WIN32
     int reader = -1;
+#endif
     switch (entry.type) {
     case fs::file_type::symlink:
         fs::create_symlink(entry.target, B2Report);
         break;
     case fs::file_type::fifo:
+#ifndef _WIN32
         ASSERT_EQ(mkfifo(B2Report, 0666), 0);
         if (entry.readPipe) {
             reader = open(B2Report, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             ASSERT_GE(reader, 0);
         }
+#endif
         break;
     case fs::file_type::directory:
         fs::create_directory(B2Report);
@@ -286,11 +302,13 @@ TEST_P(AnEntryAtTheReportsName, IsReplacedOnlyWhenARegularFile) {
     EXPECT_EQ(dir.Entries(), before);
     EXPECT_EQ(ReadFile("elsewhere/outside.htm"), Outside);
     EXPECT_EQ(std::distance(fs::directory_iterator("elsewhere"), fs::directory_iterator()), 1);
+#ifndef _WIN32
     if (reader >= 0) {
         char c;
         EXPECT_LE(read(reader, &c, 1), 0) << "something was written into the pipe";
         close(reader);
     }
+#endif
 }
 
 constexpr char ASymlink[] = "это символическая ссылка, а не обычный файл";
@@ -325,6 +343,8 @@ class AnEntryPutUnderTheReportsNameMidRun : public ::testing::TestWithParam<Subs
 // The report is moved away after the first tour and something else put under its name: the
 // next tour's block goes neither there nor anywhere else.
 TEST_P(AnEntryPutUnderTheReportsNameMidRun, EndsTheRunAndIsLeftAlone) {
+    if (const char* why = testing::CannotMake(GetParam().type))
+        GTEST_SKIP() << why;
     ScopedWorkDir dir;
     RecordingWindow window("b2");
     window.onMemo2Line = [](const std::string&) {
@@ -356,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
                    fs::file_type::regular, "файл заменён другим, пока шёл поиск"},
         Substitute{"SymlinkToTheReport", [] { fs::create_symlink("moved.htm", B2Report); },
                    fs::file_type::symlink, ASymlink},
-        Substitute{"NamedPipe", [] { mkfifo(B2Report, 0666); }, fs::file_type::fifo, ANamedPipe}),
+        Substitute{"NamedPipe", [] { MakeFifo(B2Report); }, fs::file_type::fifo, ANamedPipe}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ReportLock, IsHeldWhileTheSearchRunsAndRefusesASecondWriter) {
@@ -375,9 +395,8 @@ TEST(ReportLock, IsHeldWhileTheSearchRunsAndRefusesASecondWriter) {
     // Another window's run as this process can stage it: another opening of the file holding
     // the lock.
     const std::string finished = ReadFile(B2Report);
-    const int other = open(B2Report, O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    std::optional<OutputFile::LockHold> other = OutputFile::TakeLockOf(B2Report);
+    ASSERT_TRUE(other.has_value());
     window.FillDisplays();
     EXPECT_EQ(RunOutcome(window),
               B2Refused + std::string("в него сейчас пишет другое окно программы"));
@@ -386,11 +405,12 @@ TEST(ReportLock, IsHeldWhileTheSearchRunsAndRefusesASecondWriter) {
     EXPECT_TRUE(window.memo2.empty());
     EXPECT_FALSE(window.button1Visible);
 
-    close(other);
+    other.reset();
     EXPECT_EQ(RunOutcome(window), "");
     EXPECT_TRUE(ReadFile(B2Report) == finished);
 }
 
+#ifndef _WIN32
 // Runs `work` in another process, as a second copy of the program is, and returns what it
 // reported.
 std::string InChild(const std::function<std::string()>& work) {
@@ -406,7 +426,12 @@ std::string RunAndTell(const std::string& square) {
     return std::to_string(SplitCrLf(ReadFile("knight5" + square + "pr.htm")).size()) + " lines";
 }
 
+#endif
+
 TEST(ReportLock, AnotherProcessIsRefusedOnlyTheReportBeingWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << testing::NoFork;
+#else
     ScopedWorkDir dir;
     RecordingWindow window("b2");
     bool asked = false;
@@ -434,6 +459,7 @@ TEST(ReportLock, AnotherProcessIsRefusedOnlyTheReportBeingWritten) {
     RunSearch(window);
     EXPECT_TRUE(ReadFile(B2Report) == withRivals) << "the rivals' runs changed the report";
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"knight5b2pr.htm", "knight5c3pr.htm"}));
+#endif
 }
 
 } // namespace

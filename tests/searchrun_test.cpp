@@ -125,8 +125,12 @@ TEST_P(RefusedStartText, IsRefusedBeforeAnythingIsWritten) {
         std::filesystem::remove("knight5a5pr.htm");
     }
     // Directories that a path in the text could climb through, were it let into a file name.
+    // Windows drops the trailing dots of a name: there "knight5.." is "knight5", which a path
+    // "knight5../x" reaches as well.
     std::filesystem::create_directory("knight5a1");
     std::filesystem::create_directory("knight5..");
+    const std::vector<std::string> made = dir.Entries();
+    ASSERT_EQ(made.size(), 2u);
     RecordingWindow w(GetParam().text);
     w.FillDisplays();
     try {
@@ -138,7 +142,7 @@ TEST_P(RefusedStartText, IsRefusedBeforeAnythingIsWritten) {
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
         EXPECT_LT(message.size(), 300u); // a huge paste is not echoed whole
     }
-    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"knight5..", "knight5a1"}));
+    EXPECT_EQ(dir.Entries(), made);
     EXPECT_TRUE(std::filesystem::is_empty("knight5a1"));
     EXPECT_TRUE(std::filesystem::is_empty("knight5.."));
     ExpectDisplaysEmpty(w);

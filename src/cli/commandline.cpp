@@ -5,6 +5,7 @@
 #include "engine/board.h"
 #include "run/allmoves.h"
 #include "run/searchrun.h"
+#include "system/system.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -13,9 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
+#include <utility>
 
 namespace knight {
 
@@ -33,12 +33,6 @@ void PrintError(const std::string& message) {
     std::fflush(stdout); // what was printed before the error comes before it
     std::fprintf(stderr, "%s: %s\n", QCoreApplication::applicationName().toUtf8().constData(),
                  message.c_str());
-}
-
-// The export's own test: anything at all under the name, a dangling symlink included.
-bool EntryExists(const std::string& name) {
-    struct stat st;
-    return ::fstatat(AT_FDCWD, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 } // namespace

@@ -1,23 +1,14 @@
 #include "runstate.h"
 
-#include <new>
-#include <sys/mman.h>
+#include "system/system.h"
 
 namespace knight {
 
-SnapshotStore::SnapshotStore() {
-    void* p = mmap(nullptr, Bytes, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED)
-        throw std::bad_alloc();
-    // A run writes the store front to back; huge pages turn tens of thousands of first-touch
-    // faults into a few hundred. Advice only: without it the store works the same, just slower.
-    madvise(p, Bytes, MADV_HUGEPAGE);
-    records_ = static_cast<PackedPath*>(p);
+SnapshotStore::SnapshotStore() : records_(static_cast<PackedPath*>(ReservePages(Bytes))) {
 }
 
 SnapshotStore::~SnapshotStore() {
-    munmap(records_, Bytes);
+    ReleasePages(records_, Bytes);
 }
 
 SnapshotStore::Path SnapshotStore::Snapshot(std::int32_t step) const {

@@ -18,8 +18,8 @@ namespace knight {
 // 16 bytes of memory a step; the benchmark sets this against records of one byte per column and
 // row, 50 bytes a step (bench/search_bench.cpp).
 //
-// The whole capacity is reserved once as one anonymous mapping that is never zero-filled by us:
-// pages are only backed by memory once a run writes them, so a short run costs what it uses.
+// The whole capacity is reserved once (ReservePages) and never zero-filled by us: pages are only
+// backed by memory once a run writes them, so a short run costs what it uses.
 // Records above the current StepCount may hold an earlier run's snapshots and are never read.
 class SnapshotStore {
 public:

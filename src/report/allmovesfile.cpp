@@ -1,19 +1,14 @@
 #include "allmovesfile.h"
 
 #include "engine/runstate.h"
-#include "fileio.h"
+#include "system/system.h"
 
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace knight {
@@ -134,19 +129,13 @@ void WriteContents(OutputFile& file) {
     out.Flush();
 }
 
-// Anything at all under the name, a dangling symlink included: the link itself is looked at.
-bool EntryExists(const std::string& name) {
-    struct stat st;
-    return ::fstatat(AT_FDCWD, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
 // Removes the temporary file on every way out but success, open or not.
 class TemporaryName {
 public:
     explicit TemporaryName(std::string name) : name_(std::move(name)) {}
     ~TemporaryName() {
         if (!name_.empty())
-            ::unlink(name_.c_str());
+            RemoveFile(name_);
     }
     TemporaryName(const TemporaryName&) = delete;
     TemporaryName& operator=(const TemporaryName&) = delete;
@@ -155,27 +144,6 @@ public:
 private:
     std::string name_;
 };
-
-// Gives the finished file its name unless the name is taken; false if it is. The check and the
-// naming are one step of the file system, so an entry that appears meanwhile is never replaced.
-bool PublishNoReplace(const std::string& temporary, const std::string& name) {
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno == EEXIST)
-        return false;
-    if (errno != EINVAL && errno != ENOSYS)
-        throw IoError(name, "создать", errno);
-    // A file system without RENAME_NOREPLACE: a hard link refuses an existing name just the same.
-    if (::link(temporary.c_str(), name.c_str()) != 0) {
-        if (errno == EEXIST)
-            return false;
-        throw IoError(name, "создать", errno);
-    }
-    // The file is complete under its name now; should this fail, the temporary name is only a
-    // second name of the same file, not worth failing the export for.
-    ::unlink(temporary.c_str());
-    return true;
-}
 
 } // namespace
 

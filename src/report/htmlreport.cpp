@@ -1,7 +1,7 @@
 #include "htmlreport.h"
 
 #include "engine/runstate.h"
-#include "fileio.h"
+#include "system/system.h"
 #include "textformat.h"
 
 #include <optional>

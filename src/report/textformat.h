@@ -12,7 +12,7 @@ namespace knight {
 inline void AppendNumber(std::string& out, long long n) {
     char buf[24];
     const auto res = std::to_chars(buf, buf + sizeof buf, n);
-    out.append(buf, res.ptr);
+    out.append(buf, static_cast<std::size_t>(res.ptr - buf));
 }
 
 // Appends n right-aligned in `width` characters, padded on the left with spaces, like "%*d";
@@ -22,7 +22,7 @@ inline void AppendPadded(std::string& out, long long n, int width) {
     const auto res = std::to_chars(buf, buf + sizeof buf, n);
     for (auto len = res.ptr - buf; len < width; ++len)
         out.push_back(' ');
-    out.append(buf, res.ptr);
+    out.append(buf, static_cast<std::size_t>(res.ptr - buf));
 }
 
 // Appends a square as its letter and digit, "c3". Requires a square on the board.

@@ -30,7 +30,7 @@ public:
         for (auto& g : grid)
             for (auto& col : g)
                 for (auto& cell : col)
-                    cell = "x";
+                    cell.assign(1, 'x'); // = "x" draws a false -Wrestrict from GCC 12 at -O3
         memo2 = {"old line"};
         for (auto& b : box)
             b = "old";

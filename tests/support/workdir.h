@@ -6,23 +6,40 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 namespace knight::testing {
+
+// A path from UTF-8 text: a plain string would be read in the ANSI code page on Windows.
+inline std::filesystem::path Utf8Path(const std::string& text) {
+    return std::u8string(text.begin(), text.end());
+}
 
 class ScopedWorkDir {
 public:
-    ScopedWorkDir() : previous_(std::filesystem::current_path()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "knight5-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
+    // `name` begins the directory's name, which a random suffix makes unique; it is UTF-8.
+    explicit ScopedWorkDir(const std::string& name = "knight5-test")
+        : previous_(std::filesystem::current_path()) {
+        std::mt19937 draw(std::random_device{}());
+        std::uniform_int_distribution<unsigned> digit(0, 35);
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        // create_directory reports whether it made the directory, so a name another test
+        // process made first is never shared.
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            std::string suffix = "-";
+            for (int i = 0; i < 8; ++i) {
+                const unsigned d = digit(draw);
+                suffix += static_cast<char>(d < 10 ? '0' + d : 'a' + d - 10);
+            }
+            const std::filesystem::path candidate = base / Utf8Path(name + suffix);
+            if (std::filesystem::create_directory(candidate))
+                path_ = candidate;
+        }
+        if (path_.empty())
+            throw std::runtime_error("no fresh directory could be made");
         std::filesystem::current_path(path_);
     }
     ~ScopedWorkDir() {
@@ -38,8 +55,10 @@ public:
     // Names of the entries in the directory, sorted.
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path_))
-            names.push_back(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(path_)) {
+            const std::u8string name = e.path().filename().u8string();
+            names.emplace_back(name.begin(), name.end());
+        }
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -1,11 +1,16 @@
-#include "fileio.h"
+// system.h over POSIX calls, as Linux provides them.
+#include "system.h"
+
+#include "shared.h"
 
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <random>
+#include <new>
+#include <stdio.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -13,24 +18,46 @@
 
 namespace knight {
 
+using systemdetail::EntryKind;
+using systemdetail::IsUniqueName;
+using systemdetail::NotRegularReason;
+
+std::string systemdetail::SystemReason(int errnum) {
+    return std::strerror(errnum);
+}
+
+void* ReservePages(std::size_t bytes) {
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    // The step store is written front to back; huge pages turn tens of thousands of first-touch
+    // faults into a few hundred. Advice only: without it the memory works the same, just slower.
+    madvise(p, bytes, MADV_HUGEPAGE);
+    return p;
+}
+
+void ReleasePages(void* pages, std::size_t bytes) noexcept {
+    munmap(pages, bytes);
+}
+
 namespace {
 
-// What stands under a name when it is not a regular file, as the user is told it.
-struct EntryKind {
+struct ModeKind {
     mode_t type;
-    const char* name;
+    EntryKind kind;
 };
-constexpr EntryKind EntryKinds[] = {
-    {S_IFLNK, "символическая ссылка"}, {S_IFDIR, "каталог"},
-    {S_IFIFO, "именованный канал"},    {S_IFCHR, "символьное устройство"},
-    {S_IFBLK, "блочное устройство"},   {S_IFSOCK, "сокет"},
+constexpr ModeKind ModeKinds[] = {
+    {S_IFLNK, EntryKind::Symlink},     {S_IFDIR, EntryKind::Directory},
+    {S_IFIFO, EntryKind::NamedPipe},   {S_IFCHR, EntryKind::CharDevice},
+    {S_IFBLK, EntryKind::BlockDevice}, {S_IFSOCK, EntryKind::Socket},
 };
 
 std::string NotRegularReason(mode_t mode) {
-    for (const EntryKind& kind : EntryKinds)
-        if ((mode & S_IFMT) == kind.type)
-            return std::string("это ") + kind.name + ", а не обычный файл";
-    return "это не обычный файл";
+    for (const ModeKind& m : ModeKinds)
+        if ((mode & S_IFMT) == m.type)
+            return systemdetail::NotRegularReason(m.kind);
+    return systemdetail::NotRegularReason(EntryKind::Other);
 }
 
 // A failed open of `name`, told by what stands there when that is not a regular file: the
@@ -78,40 +105,25 @@ bool StillNamed(int fd, int dirFd, const char* name) {
            ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(open, named);
 }
 
-constexpr std::string_view UniqueAlphabet =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-constexpr std::size_t UniqueLength = 6;
-
-bool IsUniqueName(std::string_view name, std::string_view prefix) {
-    return name.size() == prefix.size() + UniqueLength && name.starts_with(prefix) &&
-           name.find_first_not_of(UniqueAlphabet, prefix.size()) == std::string_view::npos;
+int Fd(std::intptr_t handle) {
+    return static_cast<int>(handle);
 }
+
+constexpr int ModeFlags[] = {
+    O_CREAT,          // Opening::CreateOrOpen
+    O_APPEND,         // Opening::Append
+    O_CREAT | O_EXCL, // Opening::CreateNew
+};
 
 } // namespace
 
-IoError::IoError(std::string fileName, std::string_view action, std::string reason, int errnum)
-    : std::runtime_error("Не удалось " + std::string(action) + " файл " + fileName + ": " + reason),
-      fileName_(std::move(fileName)), action_(action), reason_(std::move(reason)), errnum_(errnum) {
-}
-
-IoError::IoError(std::string fileName, std::string_view action, int errnum)
-    : IoError(std::move(fileName), action, std::strerror(errnum), errnum) {
-}
-
-IoError::IoError(std::string fileName, std::string_view action, std::string reason)
-    : IoError(std::move(fileName), action, std::move(reason), 0) {
-}
-
-IoError IoError::OfFile(std::string fileName) const {
-    return IoError(std::move(fileName), action_, reason_, errnum_);
-}
-
-OutputFile::OutputFile(std::string name, int flags, std::string_view action)
-    : name_(std::move(name)), fd_(-1) {
+OutputFile::OutputFile(std::string name, Opening how, std::string_view action)
+    : name_(std::move(name)), handle_(NoHandle) {
     // Without O_NOFOLLOW a symlink would be written through; without O_NONBLOCK a named pipe
     // nobody reads would hold the program in open() for good.
     const int fd = OpenRetrying(AT_FDCWD, name_.c_str(),
-                                flags | O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+                                ModeFlags[static_cast<int>(how)] | O_WRONLY | O_NOFOLLOW |
+                                    O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         ThrowOpenFailure(name_, action, errno);
     // A named pipe that someone reads, or a device, opens all the same.
@@ -123,21 +135,22 @@ OutputFile::OutputFile(std::string name, int flags, std::string_view action)
             throw IoError(name_, action, err);
         throw IoError(name_, action, NotRegularReason(st.st_mode));
     }
-    fd_ = fd;
+    handle_ = fd;
 }
 
-OutputFile::OutputFile(std::string name, int fd) : name_(std::move(name)), fd_(fd) {
+OutputFile::OutputFile(std::string name, std::intptr_t handle)
+    : name_(std::move(name)), handle_(handle) {
 }
 
 OutputFile OutputFile::CreateLocked(const std::string& name) {
     constexpr std::string_view Action = "создать";
-    OutputFile file(name, O_CREAT, Action);
+    OutputFile file(name, Opening::CreateOrOpen, Action);
     // Where locks are not kept at all, the file is written as it was before there were any.
-    if (TryLock(file.fd_) == Lock::Held)
+    if (TryLock(Fd(file.handle_)) == Lock::Held)
         throw IoError(name, Action, std::string("в него сейчас пишет другое окно программы"));
     int rc;
     do {
-        rc = ::ftruncate(file.fd_, 0);
+        rc = ::ftruncate(Fd(file.handle_), 0);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0)
         throw IoError(name, Action, errno);
@@ -145,24 +158,18 @@ OutputFile OutputFile::CreateLocked(const std::string& name) {
 }
 
 OutputFile OutputFile::OpenForAppend(const std::string& name) {
-    return OutputFile(name, O_APPEND, "открыть для дописывания");
+    return OutputFile(name, Opening::Append, "открыть для дописывания");
 }
 
 OutputFile OutputFile::CreateExclusive(const std::string& name) {
-    return OutputFile(name, O_CREAT | O_EXCL, "создать");
+    return OutputFile(name, Opening::CreateNew, "создать");
 }
 
 OutputFile OutputFile::CreateUnique(const std::string& prefix) {
-    // Only a leftover of a crashed writer, or a file that lost a race with RemoveAbandoned, can
-    // cost a name, so a few fresh draws settle it.
-    constexpr int Attempts = 100;
-    std::minstd_rand draw(std::random_device{}());
-    std::uniform_int_distribution<std::size_t> pick(0, UniqueAlphabet.size() - 1);
+    systemdetail::UniqueNames names(prefix);
     int err = EEXIST;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        std::string name = prefix;
-        for (std::size_t i = 0; i < UniqueLength; ++i)
-            name += UniqueAlphabet[pick(draw)];
+    for (int attempt = 0; attempt < systemdetail::UniqueNames::Attempts; ++attempt) {
+        std::string name = names.Next();
         const int fd =
             OpenRetrying(AT_FDCWD, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC);
         if (fd < 0) {
@@ -193,17 +200,17 @@ OutputFile OutputFile::CreateUnique(const std::string& prefix) {
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : name_(std::move(other.name_)), fd_(std::exchange(other.fd_, -1)) {
+    : name_(std::move(other.name_)), handle_(std::exchange(other.handle_, NoHandle)) {
 }
 
 OutputFile::~OutputFile() {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (handle_ != NoHandle)
+        ::close(Fd(handle_));
 }
 
 void OutputFile::Write(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        const ssize_t n = ::write(Fd(handle_), bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -214,12 +221,12 @@ void OutputFile::Write(std::string_view bytes) {
 }
 
 void OutputFile::Sync() {
-    if (::fsync(fd_) != 0)
+    if (::fsync(Fd(handle_)) != 0)
         throw IoError(name_, "сохранить на диск", errno);
 }
 
 void OutputFile::Close() {
-    const int fd = std::exchange(fd_, -1);
+    const int fd = Fd(std::exchange(handle_, NoHandle));
     // Linux releases the descriptor even when close reports an error, so it is never retried.
     if (::close(fd) != 0)
         throw IoError(name_, "закрыть", errno);
@@ -228,27 +235,52 @@ void OutputFile::Close() {
 bool OutputFile::IsSameFile(const OutputFile& other) const {
     struct stat mine;
     struct stat theirs;
-    if (::fstat(fd_, &mine) != 0)
+    if (::fstat(Fd(handle_), &mine) != 0)
         throw IoError(name_, "проверить", errno);
-    if (::fstat(other.fd_, &theirs) != 0)
+    if (::fstat(Fd(other.handle_), &theirs) != 0)
         throw IoError(other.name_, "проверить", errno);
     return SameFile(mine, theirs);
 }
 
 OutputFile::LockHold OutputFile::HoldLock() const {
     // A second descriptor of the same opening: the lock lasts until the last of them closes.
-    const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    const int fd = ::fcntl(Fd(handle_), F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
         throw IoError(name_, "заблокировать", errno);
     return LockHold(fd);
 }
 
-OutputFile::LockHold::LockHold(LockHold&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {
+std::optional<OutputFile::LockHold> OutputFile::TakeLockOf(const std::string& name) {
+    constexpr std::string_view Action = "заблокировать";
+    // Read-only is enough to take the lock, and never changes the file.
+    const int fd = OpenRetrying(AT_FDCWD, name.c_str(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        ThrowOpenFailure(name, Action, errno);
+    LockHold hold(fd);
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        throw IoError(name, Action, errno);
+    if (!S_ISREG(st.st_mode))
+        throw IoError(name, Action, NotRegularReason(st.st_mode));
+    switch (TryLock(fd)) {
+    case Lock::Taken:
+        return hold;
+    case Lock::Held:
+        return std::nullopt;
+    case Lock::Unavailable:
+        break;
+    }
+    throw IoError(name, Action, errno);
+}
+
+OutputFile::LockHold::LockHold(LockHold&& other) noexcept
+    : handle_(std::exchange(other.handle_, NoHandle)) {
 }
 
 OutputFile::LockHold::~LockHold() {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (handle_ != NoHandle)
+        ::close(Fd(handle_));
 }
 
 void RemoveAbandoned(const std::string& prefix) {
@@ -280,6 +312,25 @@ void RemoveAbandoned(const std::string& prefix) {
     ::closedir(dir);
 }
 
+bool PublishNoReplace(const std::string& temporary, const std::string& name) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    if (errno != EINVAL && errno != ENOSYS)
+        throw IoError(name, "создать", errno);
+    // A file system without RENAME_NOREPLACE: a hard link refuses an existing name just the same.
+    if (::link(temporary.c_str(), name.c_str()) != 0) {
+        if (errno == EEXIST)
+            return false;
+        throw IoError(name, "создать", errno);
+    }
+    // The file is complete under its name now; should this fail, the temporary name is only a
+    // second name of the same file, not worth failing the export for.
+    ::unlink(temporary.c_str());
+    return true;
+}
+
 void SyncCurrentDirectory(const std::string& fileName) {
     constexpr std::string_view Action = "сохранить на диск";
     const int fd = OpenRetrying(AT_FDCWD, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -296,6 +347,15 @@ void SyncCurrentDirectory(const std::string& fileName) {
     // EINVAL: a file system that has no way to sync a directory.
     if (rc != 0 && err != EINVAL)
         throw IoError(fileName, Action, err);
+}
+
+bool EntryExists(const std::string& name) {
+    struct stat st;
+    return ::fstatat(AT_FDCWD, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+void RemoveFile(const std::string& name) noexcept {
+    ::unlink(name.c_str());
 }
 
 } // namespace knight

@@ -1,0 +1,167 @@
+// The few things the program asks of the operating system whose calls differ between POSIX and
+// Windows: the step store's memory, and files written under the rules of the reports and the
+// export. One implementation per system (posix.cpp, windows.cpp); the layers above include
+// nothing of either.
+//
+// File names are UTF-8 and have no directory part: every file lies in the current directory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace knight {
+
+// Reserves `bytes` of zeroed memory that costs nothing until it is written. Throws
+// std::bad_alloc when the system refuses.
+void* ReservePages(std::size_t bytes);
+// Gives back what ReservePages returned for the same `bytes`.
+void ReleasePages(void* pages, std::size_t bytes) noexcept;
+
+// A failed open, write or close. Carries the file's name and the system's reason, and reads as
+// a complete sentence for the user.
+class IoError : public std::runtime_error {
+public:
+    // `action` completes "Не удалось ... файл": "создать", "записать", ...; errnum is the
+    // system's error code: errno on POSIX, GetLastError() on Windows.
+    IoError(std::string fileName, std::string_view action, int errnum);
+    // A failure the system gives no code for; `reason` ends the sentence after the colon.
+    IoError(std::string fileName, std::string_view action, std::string reason);
+
+    // The same failure told of another file: for a file written under a temporary name, whose
+    // user knows only the name it was meant to get.
+    IoError OfFile(std::string fileName) const;
+
+    const std::string& FileName() const { return fileName_; }
+    const std::string& Reason() const { return reason_; }
+    const std::string& Action() const { return action_; }
+    int ErrorNumber() const { return errnum_; } // 0 when the reason is not the system's
+
+private:
+    IoError(std::string fileName, std::string_view action, std::string reason, int errnum);
+
+    std::string fileName_;
+    std::string action_;
+    std::string reason_;
+    int errnum_;
+};
+
+// One file open for writing. Every call is checked and throws IoError. The system's own calls
+// are used because their exact semantics matter: appending never creates a file, creating
+// exclusively never replaces one, and a failed close is an error like a failed write. Bytes go
+// out exactly as given, with no line-end conversion.
+//
+// Files that other programs or other copies of this one may also reach are held with a lock that
+// belongs to the opening of the file, not to the process: it lasts while any handle of that
+// opening is open, opening the same file again elsewhere in the process neither drops it nor
+// shares it, and a process that dies lets go of it. On POSIX that is flock(2) (a POSIX record
+// lock would be dropped by the first close of any descriptor of the file in the process); on
+// Windows LockFileEx on one byte far beyond any file's end, because Windows locks are mandatory
+// and a lock over the contents would refuse the writes of the file's other openings.
+//
+// On Windows every opening lets others read, write, rename and delete the file meanwhile, as
+// POSIX does: a report may be moved away while its run holds it, and a finished temporary file
+// is given its name while its lock is still held.
+class OutputFile {
+public:
+    // Opens `name` for one writer alone, to be written from the start: created if missing, an
+    // existing regular file emptied, and held locked until the file is closed. The file is
+    // emptied only once the lock is held, so a second writer that finds it locked changes
+    // nothing. Anything but a regular file under the name (a symlink or other reparse point,
+    // even a dangling one, a named pipe, a device, a directory) is refused without being
+    // followed or waited on.
+    static OutputFile CreateLocked(const std::string& name);
+    // Opens an existing regular file for writing at its end; a missing file is an error, not
+    // created, and anything but a regular file is refused as by CreateLocked.
+    static OutputFile OpenForAppend(const std::string& name);
+    // Creates a new file; fails if anything of that name exists, a dangling link included.
+    static OutputFile CreateExclusive(const std::string& name);
+    // Creates a new file named `prefix` plus six random letters and digits, never replacing
+    // anything; Name() tells which name it got. For files written under a temporary name. The
+    // file is held locked while it is open, so that RemoveAbandoned can tell it from the
+    // leftover of a writer that died.
+    static OutputFile CreateUnique(const std::string& prefix);
+
+    OutputFile(OutputFile&& other) noexcept;
+    OutputFile& operator=(OutputFile&&) = delete;
+    OutputFile(const OutputFile&) = delete;
+    ~OutputFile(); // closes, unchecked, a file left open by an error
+
+    // Writes all of `bytes`, retrying short writes.
+    void Write(std::string_view bytes);
+    // Forces the written data to the disk.
+    void Sync();
+    // Closes the file; any failure, delayed write errors included, throws.
+    void Close();
+    // Whether `other` is this very file, not merely one of the same name.
+    bool IsSameFile(const OutputFile& other) const;
+
+    // Keeps the lock of an open file past Close, as long as the returned object lives: for a
+    // file that must be closed, and its close checked, before it is given its final name.
+    class LockHold {
+    public:
+        LockHold(LockHold&& other) noexcept;
+        LockHold& operator=(LockHold&&) = delete;
+        LockHold(const LockHold&) = delete;
+        ~LockHold();
+
+    private:
+        friend class OutputFile;
+        explicit LockHold(std::intptr_t handle) : handle_(handle) {}
+        std::intptr_t handle_;
+    };
+    LockHold HoldLock() const;
+
+    // Another opening of the existing regular file `name` taking the writers' lock, as a second
+    // writer would try it: the lock, held while the result lives, or nothing when some opening
+    // holds it already. Reads nothing and changes nothing. Throws IoError when the file cannot
+    // be opened or keeps no locks.
+    static std::optional<LockHold> TakeLockOf(const std::string& name);
+
+    const std::string& Name() const { return name_; }
+
+private:
+    enum class Opening {
+        CreateOrOpen, // create if missing, else open as it is
+        Append,       // open an existing file, every write at its end
+        CreateNew,    // create, failing if anything stands under the name
+    };
+
+    OutputFile(std::string name, Opening how, std::string_view action);
+    OutputFile(std::string name, std::intptr_t handle); // takes over a handle already open
+
+    // -1 is both POSIX's "no descriptor" and Windows' INVALID_HANDLE_VALUE.
+    static constexpr std::intptr_t NoHandle = -1;
+
+    std::string name_;
+    std::intptr_t handle_;
+};
+
+// Removes from the current directory every regular file named `prefix` plus six letters and
+// digits, as CreateUnique names them, that no open file holds locked: what writers that died
+// left behind. A file still being written is left alone, and so is every entry of another name
+// or of another kind; symlinks are not followed. Whatever cannot be looked at or removed stays,
+// silently: tidying up must not stop the work it comes before.
+void RemoveAbandoned(const std::string& prefix);
+
+// Gives the finished file `temporary` the name `name` unless the name is taken; false if it is.
+// The check and the naming are one step of the file system, so an entry that appears meanwhile
+// is never replaced. Failures are told of `name`.
+bool PublishNoReplace(const std::string& temporary, const std::string& name);
+
+// Forces the entries of the current directory to the disk, so that a name just given to a file
+// survives a power cut. Failures are told of `fileName`, the file that was named.
+void SyncCurrentDirectory(const std::string& fileName);
+
+// Whether anything at all stands under `name`, a dangling symlink included: the link itself is
+// looked at, never followed.
+bool EntryExists(const std::string& name);
+
+// Removes the file `name`, open or not, if it can; failures are ignored. For a temporary file
+// given up.
+void RemoveFile(const std::string& name) noexcept;
+
+} // namespace knight

@@ -1,0 +1,466 @@
+// system.h over the Win32 API. Names are converted from UTF-8 and passed to the wide calls, so
+// that names outside the ANSI code page, and a current directory of any name, work.
+#include "system.h"
+
+#include "shared.h"
+
+#include <new>
+#include <utility>
+#include <vector>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+namespace knight {
+
+using systemdetail::EntryKind;
+using systemdetail::NotRegularReason;
+
+std::string systemdetail::SystemReason(int errnum) {
+    const DWORD code = static_cast<DWORD>(errnum);
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string reason;
+    if (length > 0) {
+        DWORD n = length;
+        // The system's texts end in a line break, and some in a full stop before it.
+        while (n > 0 && (text[n - 1] == L'\r' || text[n - 1] == L'\n' || text[n - 1] == L' ' ||
+                         text[n - 1] == L'.'))
+            --n;
+        const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(n), nullptr, 0,
+                                              nullptr, nullptr);
+        reason.resize(static_cast<std::size_t>(bytes > 0 ? bytes : 0));
+        if (bytes > 0)
+            WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(n), reason.data(), bytes,
+                                nullptr, nullptr);
+        LocalFree(text);
+    }
+    if (reason.empty())
+        reason = "ошибка системы " + std::to_string(code);
+    return reason;
+}
+
+// The whole store is committed at once rather than reserved and committed as a run reaches it:
+// committing a page only counts it against the system's commit limit, and Windows backs it with
+// memory when it is first written, as Linux does. 160 MB of commit charge is nothing to a
+// desktop, a failure to get it shows at start-up rather than in the middle of a run, and the
+// search keeps writing its steps with a plain store, with no check and no fault handler.
+void* ReservePages(std::size_t bytes) {
+    void* p = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    return p;
+}
+
+void ReleasePages(void* pages, std::size_t) noexcept {
+    VirtualFree(pages, 0, MEM_RELEASE);
+}
+
+namespace {
+
+// Every opening lets others read, write, rename and delete the file, as a POSIX file is open to
+// all of that: a report can be moved away mid-run, a finished temporary file renamed while its
+// lock is held, a given-up one removed before its handle is closed.
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The writers' lock: one byte at 2^62, far beyond the end of any file a disk can hold, so that
+// it never covers bytes that the file's other openings write.
+constexpr DWORD LockOffsetHigh = 0x40000000;
+
+HANDLE Handle(std::intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+std::intptr_t Raw(HANDLE handle) {
+    return reinterpret_cast<std::intptr_t>(handle);
+}
+
+int LastError() {
+    return static_cast<int>(GetLastError());
+}
+
+// `name` as UTF-16, or nothing when it is not valid UTF-8.
+std::optional<std::wstring> ToWide(const std::string& name) {
+    if (name.empty())
+        return std::wstring();
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(),
+                                      static_cast<int>(name.size()), nullptr, 0);
+    if (n <= 0)
+        return std::nullopt;
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, name.data(), static_cast<int>(name.size()),
+                        wide.data(), n);
+    return wide;
+}
+
+std::wstring WideName(const std::string& name, std::string_view action) {
+    std::optional<std::wstring> wide = ToWide(name);
+    if (!wide)
+        throw IoError(name, action, static_cast<int>(ERROR_NO_UNICODE_TRANSLATION));
+    return std::move(*wide);
+}
+
+std::optional<std::string> ToUtf8(const wchar_t* wide) {
+    const int n =
+        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (n <= 0)
+        return std::nullopt;
+    std::string name(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide, -1, name.data(), n, nullptr, nullptr);
+    name.pop_back(); // the terminating zero
+    return name;
+}
+
+// What the attributes of a directory entry say when it is not a regular file. A reparse point
+// comes first: a link to a directory is a link, as lstat sees it.
+std::optional<EntryKind> KindOfAttributes(DWORD attributes) {
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return EntryKind::Symlink;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return EntryKind::Directory;
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0)
+        return EntryKind::CharDevice;
+    return std::nullopt;
+}
+
+// What an open handle is, when not a regular file on a disk; 0 in `err` when it could be told.
+std::optional<EntryKind> KindOfOpen(HANDLE h, int& err) {
+    err = 0;
+    switch (GetFileType(h)) {
+    case FILE_TYPE_DISK:
+        break;
+    case FILE_TYPE_PIPE:
+        return EntryKind::NamedPipe;
+    case FILE_TYPE_CHAR:
+        return EntryKind::CharDevice;
+    default:
+        return EntryKind::Other;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(h, &info)) {
+        err = LastError();
+        return std::nullopt;
+    }
+    return KindOfAttributes(info.dwFileAttributes);
+}
+
+// A failed open of `name`, told by what stands there when that is not a regular file: the
+// system's "access denied" for a directory would not tell the user what is in the way.
+[[noreturn]] void ThrowOpenFailure(const std::string& name, const std::wstring& wide,
+                                   std::string_view action, int err) {
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        if (const std::optional<EntryKind> kind = KindOfAttributes(attributes))
+            throw IoError(name, action, NotRegularReason(*kind));
+    throw IoError(name, action, err);
+}
+
+// Opens `name` itself, never what a reparse point leads to, and makes sure it is a regular file.
+HANDLE OpenRegular(const std::string& name, const std::wstring& wide, DWORD access,
+                   DWORD disposition, std::string_view action) {
+    const HANDLE h = CreateFileW(wide.c_str(), access, ShareAll, nullptr, disposition,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        ThrowOpenFailure(name, wide, action, LastError());
+    int err = 0;
+    const std::optional<EntryKind> kind = KindOfOpen(h, err);
+    if (err != 0 || kind) {
+        CloseHandle(h);
+        if (err != 0)
+            throw IoError(name, action, err);
+        throw IoError(name, action, NotRegularReason(*kind));
+    }
+    return h;
+}
+
+enum class Lock {
+    Taken,       // this opening of the file holds it now
+    Held,        // another opening holds it
+    Unavailable, // the file system keeps no locks
+};
+
+Lock TryLock(HANDLE h) {
+    OVERLAPPED at = {};
+    at.OffsetHigh = LockOffsetHigh;
+    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+        return Lock::Taken;
+    return GetLastError() == ERROR_LOCK_VIOLATION ? Lock::Held : Lock::Unavailable;
+}
+
+struct FileIdentity {
+    DWORD volume;
+    DWORD indexHigh;
+    DWORD indexLow;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The C runtime's st_ino is always 0 here: a file is known by its volume and its index on it.
+std::optional<FileIdentity> IdentityOf(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(h, &info))
+        return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// Whether the open file `h` still stands under `name`: not removed meanwhile, and the name not
+// given to another file.
+bool StillNamed(HANDLE h, const std::wstring& name) {
+    FILE_STANDARD_INFO standard;
+    if (!GetFileInformationByHandleEx(h, FileStandardInfo, &standard, sizeof standard) ||
+        standard.DeletePending)
+        return false;
+    const HANDLE named =
+        CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (named == INVALID_HANDLE_VALUE)
+        return false;
+    const std::optional<FileIdentity> mine = IdentityOf(h);
+    const std::optional<FileIdentity> theirs = IdentityOf(named);
+    CloseHandle(named);
+    return mine && theirs && *mine == *theirs;
+}
+
+// Removes the file open as `h`, which must have been opened with DELETE access: exactly this
+// file, whatever its name has come to mean meanwhile. It goes once its last handle is closed.
+bool RemoveOpen(HANDLE h) {
+    FILE_DISPOSITION_INFO disposition = {};
+    disposition.DeleteFile = TRUE;
+    return SetFileInformationByHandle(h, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+// The access each opening asks for. Appending asks for FILE_APPEND_DATA alone, with which every
+// write goes to the end of the file as it is then.
+constexpr DWORD OpeningAccess[] = {
+    GENERIC_WRITE,    // Opening::CreateOrOpen
+    FILE_APPEND_DATA, // Opening::Append
+    GENERIC_WRITE,    // Opening::CreateNew
+};
+constexpr DWORD OpeningDisposition[] = {OPEN_ALWAYS, OPEN_EXISTING, CREATE_NEW};
+
+} // namespace
+
+OutputFile::OutputFile(std::string name, Opening how, std::string_view action)
+    : name_(std::move(name)), handle_(NoHandle) {
+    const std::wstring wide = WideName(name_, action);
+    const auto i = static_cast<std::size_t>(how);
+    handle_ = Raw(OpenRegular(name_, wide, OpeningAccess[i], OpeningDisposition[i], action));
+}
+
+OutputFile::OutputFile(std::string name, std::intptr_t handle)
+    : name_(std::move(name)), handle_(handle) {
+}
+
+OutputFile OutputFile::CreateLocked(const std::string& name) {
+    constexpr std::string_view Action = "создать";
+    OutputFile file(name, Opening::CreateOrOpen, Action);
+    const HANDLE h = Handle(file.handle_);
+    // Where locks are not kept at all, the file is written as it was before there were any.
+    if (TryLock(h) == Lock::Held)
+        throw IoError(name, Action, std::string("в него сейчас пишет другое окно программы"));
+    // The opening stands at the start of the file: ending the file there empties it.
+    if (!SetEndOfFile(h))
+        throw IoError(name, Action, LastError());
+    return file;
+}
+
+OutputFile OutputFile::OpenForAppend(const std::string& name) {
+    return OutputFile(name, Opening::Append, "открыть для дописывания");
+}
+
+OutputFile OutputFile::CreateExclusive(const std::string& name) {
+    return OutputFile(name, Opening::CreateNew, "создать");
+}
+
+OutputFile OutputFile::CreateUnique(const std::string& prefix) {
+    systemdetail::UniqueNames names(prefix);
+    int err = ERROR_FILE_EXISTS;
+    for (int attempt = 0; attempt < systemdetail::UniqueNames::Attempts; ++attempt) {
+        std::string name = names.Next();
+        const std::wstring wide = WideName(name, "создать");
+        const HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, ShareAll, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            err = LastError();
+            if (err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS)
+                continue;
+            break;
+        }
+        OutputFile file(std::move(name), Raw(h));
+        // Between the creation and the lock the file looks abandoned, and another process
+        // tidying up may take it: it then holds the lock, or has already removed the file.
+        // Either way the file is given up and another name drawn.
+        switch (TryLock(h)) {
+        case Lock::Unavailable: // nothing can tell it from a leftover, so nothing removes it
+            return file;
+        case Lock::Taken:
+            if (StillNamed(h, wide))
+                return file;
+            break;
+        case Lock::Held:
+            if (StillNamed(h, wide))
+                DeleteFileW(wide.c_str());
+            break;
+        }
+        err = ERROR_FILE_EXISTS;
+    }
+    throw IoError(prefix + "XXXXXX", "создать", err);
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : name_(std::move(other.name_)), handle_(std::exchange(other.handle_, NoHandle)) {
+}
+
+OutputFile::~OutputFile() {
+    if (handle_ != NoHandle)
+        CloseHandle(Handle(handle_));
+}
+
+void OutputFile::Write(std::string_view bytes) {
+    // WriteFile takes at most 4 GB at once; a whole gigabyte is already far more than a call
+    // needs to be cheap.
+    constexpr std::size_t MaxChunk = std::size_t{1} << 30;
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(bytes.size() < MaxChunk ? bytes.size() : MaxChunk);
+        DWORD written = 0;
+        if (!WriteFile(Handle(handle_), bytes.data(), chunk, &written, nullptr))
+            throw IoError(name_, "записать в", LastError());
+        bytes.remove_prefix(written);
+    }
+}
+
+void OutputFile::Sync() {
+    if (!FlushFileBuffers(Handle(handle_)))
+        throw IoError(name_, "сохранить на диск", LastError());
+}
+
+void OutputFile::Close() {
+    const HANDLE h = Handle(std::exchange(handle_, NoHandle));
+    if (!CloseHandle(h))
+        throw IoError(name_, "закрыть", LastError());
+}
+
+bool OutputFile::IsSameFile(const OutputFile& other) const {
+    const std::optional<FileIdentity> mine = IdentityOf(Handle(handle_));
+    if (!mine)
+        throw IoError(name_, "проверить", LastError());
+    const std::optional<FileIdentity> theirs = IdentityOf(Handle(other.handle_));
+    if (!theirs)
+        throw IoError(other.name_, "проверить", LastError());
+    return *mine == *theirs;
+}
+
+OutputFile::LockHold OutputFile::HoldLock() const {
+    // A second handle of the same opening: the lock lasts until the last of them closes.
+    HANDLE copy = nullptr;
+    const HANDLE self = GetCurrentProcess();
+    if (!DuplicateHandle(self, Handle(handle_), self, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        throw IoError(name_, "заблокировать", LastError());
+    return LockHold(Raw(copy));
+}
+
+std::optional<OutputFile::LockHold> OutputFile::TakeLockOf(const std::string& name) {
+    constexpr std::string_view Action = "заблокировать";
+    const std::wstring wide = WideName(name, Action);
+    // Read-only is enough to take the lock, and never changes the file.
+    LockHold hold(Raw(OpenRegular(name, wide, GENERIC_READ, OPEN_EXISTING, Action)));
+    switch (TryLock(Handle(hold.handle_))) {
+    case Lock::Taken:
+        return hold;
+    case Lock::Held:
+        return std::nullopt;
+    case Lock::Unavailable:
+        break;
+    }
+    throw IoError(name, Action, LastError());
+}
+
+OutputFile::LockHold::LockHold(LockHold&& other) noexcept
+    : handle_(std::exchange(other.handle_, NoHandle)) {
+}
+
+OutputFile::LockHold::~LockHold() {
+    if (handle_ != NoHandle)
+        CloseHandle(Handle(handle_));
+}
+
+void RemoveAbandoned(const std::string& prefix) {
+    WIN32_FIND_DATAW entry;
+    const HANDLE find =
+        FindFirstFileExW(L"*", FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    // Names first, removals after, as on a directory changing under a listing anything goes.
+    std::vector<std::wstring> names;
+    do {
+        if (KindOfAttributes(entry.dwFileAttributes))
+            continue; // directories and reparse points are never removed
+        const std::optional<std::string> name = ToUtf8(entry.cFileName);
+        if (name && systemdetail::IsUniqueName(*name, prefix))
+            names.emplace_back(entry.cFileName);
+    } while (FindNextFileW(find, &entry));
+    FindClose(find);
+    for (const std::wstring& name : names) {
+        // Read access takes the lock; DELETE removes the file through this very handle, so the
+        // file removed is the one found unlocked whatever the name means by then.
+        const HANDLE h =
+            CreateFileW(name.c_str(), GENERIC_READ | DELETE, ShareAll, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            continue;
+        int err = 0;
+        // The lock proves that no writer has the file open.
+        if (!KindOfOpen(h, err) && err == 0 && TryLock(h) == Lock::Taken)
+            RemoveOpen(h);
+        CloseHandle(h);
+    }
+}
+
+bool PublishNoReplace(const std::string& temporary, const std::string& name) {
+    constexpr std::string_view Action = "создать";
+    const std::wstring from = WideName(temporary, Action);
+    const std::wstring to = WideName(name, Action);
+    // Without MOVEFILE_REPLACE_EXISTING the rename refuses an existing name in the same step of
+    // the file system; MOVEFILE_WRITE_THROUGH returns only once the new name is on the disk.
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+        return true;
+    const int err = LastError();
+    if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS)
+        return false;
+    // Some entries under the name (a directory) are refused with another code.
+    if (EntryExists(name))
+        return false;
+    throw IoError(name, Action, err);
+}
+
+// Windows offers no way to force a directory's entries to the disk short of flushing the whole
+// volume, which takes an administrator. The only name the program gives is given by
+// PublishNoReplace with MOVEFILE_WRITE_THROUGH, and that is as far as Windows goes.
+void SyncCurrentDirectory(const std::string&) {
+}
+
+bool EntryExists(const std::string& name) {
+    const std::optional<std::wstring> wide = ToWide(name);
+    if (!wide)
+        return false; // no name of the file system can be spelt so
+    // The attributes of the entry itself: a reparse point is not followed.
+    if (GetFileAttributesW(wide->c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    // An entry that the system will not describe (one in use by the system) is there all the
+    // same; only "not found" means that nothing is.
+    const DWORD err = GetLastError();
+    return err != ERROR_FILE_NOT_FOUND && err != ERROR_PATH_NOT_FOUND;
+}
+
+void RemoveFile(const std::string& name) noexcept {
+    if (const std::optional<std::wstring> wide = ToWide(name))
+        DeleteFileW(wide->c_str());
+}
+
+} // namespace knight
