@@ -75,6 +75,7 @@ private slots:
     void exportWritesTheAllMovesFile();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
+    void unwritableOutputIsAnError_data();
     void unwritableOutputIsAnError();
 };
 
@@ -179,13 +180,24 @@ void CommandLineTest::refusalsWriteNothing() {
     QCOMPARE(Contents(dir_->Path()), before);
 }
 
+void CommandLineTest::unwritableOutputIsAnError_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("writesReport");
+    QTest::newRow("a run") << QStringList{QStringLiteral("--square"), QStringLiteral("c3")} << true;
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << false;
+    QTest::newRow("help-all") << QStringList{QStringLiteral("--help-all")} << false;
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")} << false;
+}
+
 void CommandLineTest::unwritableOutputIsAnError() {
-    const Outcome run = RunProgram({QStringLiteral("--square"), QStringLiteral("c3")}, dir_->Path(),
-                                   QStringLiteral("/dev/full"));
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, writesReport);
+    const Outcome run = RunProgram(arguments, dir_->Path(), QStringLiteral("/dev/full"));
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(QString::fromUtf8(run.err).contains(QStringLiteral("стандартный вывод")),
              run.err.constData());
-    QVERIFY(fs::exists("knight5c3pr.htm")); // the report is complete all the same
+    // A run's report is complete all the same.
+    QCOMPARE(fs::exists("knight5c3pr.htm"), writesReport);
 }
 
 QTEST_MAIN(CommandLineTest)

@@ -1,8 +1,8 @@
 #include "commandline.h"
 
 #include "consolewindow.h"
-#include "qttranslation.h"
 #include "engine/board.h"
+#include "qttranslation.h"
 #include "run/allmoves.h"
 #include "run/searchrun.h"
 #include "system/system.h"
@@ -29,6 +29,14 @@ constexpr char Description[] =
     "Код завершения: 0 — готово; 1 — ошибка в командной строке; 2 — ошибка файла\n"
     "или файл всех ходов уже существует.";
 
+// Writes all of `text` to standard output and makes sure it got there; an errno value when not.
+int WriteOutput(const std::string& text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        return errno != 0 ? errno : EIO;
+    return 0;
+}
+
 void PrintError(const std::string& message) {
     std::fflush(stdout); // what was printed before the error comes before it
     std::fprintf(stderr, "%s: %s\n", QCoreApplication::applicationName().toUtf8().constData(),
@@ -38,6 +46,7 @@ void PrintError(const std::string& message) {
 } // namespace
 
 int RunCommandLine(int argc, char* argv[]) {
+    PrepareStandardStreams();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("knight5"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KNIGHT5_VERSION));
@@ -56,7 +65,27 @@ int RunCommandLine(int argc, char* argv[]) {
         QStringLiteral("Записать также все ходы в файл knight5<поле>pr_all; существующий файл "
                        "не перезаписывается."));
     parser.addOptions({squareOption, exportOption});
-    parser.process(app);
+    // The parser's own process() would print help and errors through the local 8-bit encoding,
+    // on Windows in a message box when there is no console, and end the process unchecked; the
+    // program prints them itself, as UTF-8, and tells when standard output takes nothing.
+    if (!parser.parse(QCoreApplication::arguments())) {
+        PrintError(parser.errorText().toStdString());
+        return ExitUsage;
+    }
+    // --help-all would add Qt's options for QML debugging, which this program has nothing of.
+    const bool help =
+        parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
+    if (help || parser.isSet(QStringLiteral("version"))) {
+        const QString text = help ? parser.helpText()
+                                  : QCoreApplication::applicationName() + QLatin1Char(' ') +
+                                        QCoreApplication::applicationVersion() + QLatin1Char('\n');
+        if (const int error = WriteOutput(text.toStdString())) {
+            PrintError(std::string("Не удалось записать стандартный вывод: ") +
+                       std::strerror(error));
+            return ExitFile;
+        }
+        return ExitDone;
+    }
 
     if (!parser.positionalArguments().isEmpty()) {
         PrintError("Лишний аргумент «" + parser.positionalArguments().first().toStdString() +

@@ -358,4 +358,7 @@ void RemoveFile(const std::string& name) noexcept {
     ::unlink(name.c_str());
 }
 
+void PrepareStandardStreams() {
+}
+
 } // namespace knight

@@ -164,4 +164,10 @@ bool EntryExists(const std::string& name);
 // given up.
 void RemoveFile(const std::string& name) noexcept;
 
+// Readies the standard streams for the command line, before anything is written to them: bytes
+// go out exactly as written, the results list the same on every system, and a console shows the
+// UTF-8 they are in. On Windows that means binary streams (no "\n" made "\r\n") and the
+// console's output code page set to UTF-8 while the program runs; on POSIX there is nothing to do.
+void PrepareStandardStreams();
+
 } // namespace knight

@@ -4,6 +4,10 @@
 
 #include "shared.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <io.h>
 #include <new>
 #include <utility>
 #include <vector>
@@ -461,6 +465,37 @@ bool EntryExists(const std::string& name) {
 void RemoveFile(const std::string& name) noexcept {
     if (const std::optional<std::wstring> wide = ToWide(name))
         DeleteFileW(wide->c_str());
+}
+
+namespace {
+
+// The console's output code page before the program set it to UTF-8; 0 when it did not.
+UINT SavedConsoleCodePage = 0;
+
+void RestoreConsoleCodePage() {
+    if (SavedConsoleCodePage != 0)
+        SetConsoleOutputCP(SavedConsoleCodePage);
+}
+
+// Ctrl+C and the like end the process without the exit handlers; the console it shares with
+// its shell gets its code page back all the same. FALSE lets the default handling go on.
+BOOL WINAPI RestoreOnInterrupt(DWORD) {
+    RestoreConsoleCodePage();
+    return FALSE;
+}
+
+} // namespace
+
+void PrepareStandardStreams() {
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    // Only a console has a code page; output that goes to a file or a pipe stays UTF-8 bytes.
+    const UINT codePage = GetConsoleOutputCP();
+    if (codePage != 0 && codePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
+        SavedConsoleCodePage = codePage;
+        std::atexit(RestoreConsoleCodePage);
+        SetConsoleCtrlHandler(RestoreOnInterrupt, TRUE);
+    }
 }
 
 } // namespace knight
