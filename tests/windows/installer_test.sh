@@ -42,7 +42,7 @@ echo "PASS: installed, with its Start menu entry and Documents\\knight5"
 lnk='C:\users\'"$user"'\AppData\Roaming\Microsoft\Windows\Start Menu\Programs\Тарвина.lnk'
 if [[ -n ${KNIGHT_WINDOWS_SHOT:-} ]]; then
     XSESSION_CLASS=explorer.exe XSESSION_TIMEOUT=60 \
-        xsession_start "$wine" explorer /desktop=knight5,800x500 start "$lnk"
+        xsession_start "$wine" explorer /desktop=knight5,1040x640 start "$lnk"
     sleep 3
 else
     XSESSION_CLASS=knight5.exe XSESSION_TIMEOUT=60 xsession_start "$wine" start "$lnk"
@@ -60,7 +60,7 @@ rm -rf "$expected"
 echo "PASS: started from the Start menu entry, the program wrote its report into Documents\\knight5"
 if [[ -n ${KNIGHT_WINDOWS_SHOT:-} ]]; then
     sleep 3.5
-    xwd -silent -root | /usr/bin/convert xwd:- -crop 800x500+0+0 "$KNIGHT_WINDOWS_SHOT"
+    xwd -silent -root | /usr/bin/convert xwd:- -crop 1040x640+0+0 "$KNIGHT_WINDOWS_SHOT"
     echo "$KNIGHT_WINDOWS_SHOT"
 fi
 
