@@ -4,10 +4,12 @@
 #include "shared.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iterator>
 #include <new>
 #include <signal.h>
 #include <stdio.h>
@@ -376,6 +378,59 @@ bool EntryExists(const std::string& name) {
 
 void RemoveFile(const std::string& name) noexcept {
     ::unlink(name.c_str());
+}
+
+namespace {
+
+constexpr int InterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// What the signal handler needs, all prepared before it can run: a handler may call only
+// async-signal-safe functions, so it cannot build a name or allocate.
+struct PendingRemoval {
+    int dirFd = AT_FDCWD;
+    char name[NAME_MAX + 1] = {};
+    volatile sig_atomic_t armed = 0;
+    struct sigaction previous[std::size(InterruptSignals)] = {};
+};
+PendingRemoval Removal;
+
+extern "C" void RemoveAndEnd(int signum) {
+    if (Removal.armed)
+        ::unlinkat(Removal.dirFd, Removal.name, 0);
+    // SA_RESETHAND has put the default action back, and SA_NODEFER lets it act at once.
+    ::raise(signum);
+}
+
+} // namespace
+
+RemovedOnInterrupt::RemovedOnInterrupt(const std::string& name) {
+    if (name.size() >= sizeof Removal.name)
+        return; // no such name can stand in a directory
+    name.copy(Removal.name, name.size());
+    Removal.name[name.size()] = '\0';
+    // The name stays the file's even if the current directory should change meanwhile.
+    const int dirFd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    Removal.dirFd = dirFd >= 0 ? dirFd : AT_FDCWD;
+    Removal.armed = 1;
+    struct sigaction action = {};
+    action.sa_handler = RemoveAndEnd;
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(InterruptSignals); ++i) {
+        ::sigaction(InterruptSignals[i], nullptr, &Removal.previous[i]);
+        if (Removal.previous[i].sa_handler != SIG_IGN)
+            ::sigaction(InterruptSignals[i], &action, nullptr);
+    }
+}
+
+RemovedOnInterrupt::~RemovedOnInterrupt() {
+    if (!Removal.armed)
+        return;
+    for (std::size_t i = 0; i < std::size(InterruptSignals); ++i)
+        ::sigaction(InterruptSignals[i], &Removal.previous[i], nullptr);
+    Removal.armed = 0;
+    if (Removal.dirFd != AT_FDCWD)
+        ::close(std::exchange(Removal.dirFd, AT_FDCWD));
 }
 
 int PrepareStandardStreams() {

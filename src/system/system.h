@@ -164,6 +164,19 @@ bool EntryExists(const std::string& name);
 // given up.
 void RemoveFile(const std::string& name) noexcept;
 
+// While it lives, an interrupt, a termination request or a hangup (SIGINT, SIGTERM, SIGHUP; on
+// Windows Ctrl+C, Ctrl+Break and the console closing) first removes the file `name` from the
+// current directory and then ends the process as it would have anyway, with the signal's usual
+// status. For a temporary file that must not outlive an interrupted writer. A signal that was
+// ignored when it was set up stays ignored. One at a time in a process.
+class RemovedOnInterrupt {
+public:
+    explicit RemovedOnInterrupt(const std::string& name);
+    ~RemovedOnInterrupt();
+    RemovedOnInterrupt(const RemovedOnInterrupt&) = delete;
+    RemovedOnInterrupt& operator=(const RemovedOnInterrupt&) = delete;
+};
+
 // Readies the standard streams for the command line, before anything is written to them and
 // before any file is opened: bytes go out exactly as written, the results list the same on every
 // system, and a console shows the UTF-8 they are in. On Windows that means binary streams (no "\n"

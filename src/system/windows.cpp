@@ -4,11 +4,13 @@
 
 #include "shared.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
+#include <iterator>
 #include <new>
 #include <utility>
 #include <vector>
@@ -533,6 +535,42 @@ BOOL WINAPI RestoreOnInterrupt(DWORD) {
 }
 
 } // namespace
+
+namespace {
+
+// What the console control handler needs, prepared before it can run. Windows runs the handler
+// on a thread of its own while the program goes on, so the name is given out only once complete.
+wchar_t PendingRemovalName[32768] = {};
+std::atomic<bool> RemovalArmed{false};
+
+BOOL WINAPI RemoveOnControl(DWORD) {
+    // Every opening of the file shares deletion: it goes when the process ends its handles.
+    if (RemovalArmed.load())
+        DeleteFileW(PendingRemovalName);
+    return FALSE; // the default handling goes on and ends the process
+}
+
+} // namespace
+
+RemovedOnInterrupt::RemovedOnInterrupt(const std::string& name) {
+    const std::optional<std::wstring> wide = ToWide(name);
+    if (!wide)
+        return;
+    // A full path: the handler must not depend on the current directory of the moment.
+    const DWORD length =
+        GetFullPathNameW(wide->c_str(), static_cast<DWORD>(std::size(PendingRemovalName)),
+                         PendingRemovalName, nullptr);
+    if (length == 0 || length >= std::size(PendingRemovalName))
+        return;
+    RemovalArmed.store(true);
+    SetConsoleCtrlHandler(RemoveOnControl, TRUE);
+}
+
+RemovedOnInterrupt::~RemovedOnInterrupt() {
+    if (!RemovalArmed.exchange(false))
+        return;
+    SetConsoleCtrlHandler(RemoveOnControl, FALSE);
+}
 
 int PrepareStandardStreams() {
     _setmode(_fileno(stdout), _O_BINARY);
