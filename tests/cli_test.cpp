@@ -215,6 +215,9 @@ void CommandLineTest::refusalsWriteNothing_data() {
                                     << 1 << QStringLiteral("«frobnicate»");
     QTest::newRow("no square") << QStringList{exportAll} << QStringList{} << 1
                                << QStringLiteral("--square");
+    // Qt aborted with its own English message.
+    QTest::newRow("no arguments and no display")
+        << QStringList{} << QStringList{} << 1 << QStringLiteral("knight5 --square SQ");
     QTest::newRow("square as a bare argument")
         << QStringList{QStringLiteral("a1")} << QStringList{} << 1 << QStringLiteral("«a1»");
     // Echoed as they came: the escape sequence reached the terminal, the override turned the

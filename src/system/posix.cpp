@@ -451,6 +451,13 @@ int PrepareStandardStreams() {
     return outputError;
 }
 
+bool DisplayAvailable() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
+            return true;
+    return false;
+}
+
 bool IsBrokenPipe(int errnum) {
     return errnum == EPIPE;
 }

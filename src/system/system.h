@@ -198,6 +198,11 @@ bool IsBrokenPipe(int errnum);
 // it returns, and the caller ends with a status of its own.
 void EndAsBrokenPipe();
 
+// Whether a window could be shown at all, judged from the environment alone so that it can be
+// asked before any window toolkit is started: on Linux a Qt platform chosen by name, an X display
+// or a Wayland display; Windows always has its desktop.
+bool DisplayAvailable();
+
 // The reason for an errno value, as the user reads it after "Не удалось ... файл NAME: ".
 // The common ones in Russian, any other as the C library gives it.
 std::string ErrnoReason(int errnum);

@@ -587,6 +587,10 @@ int PrepareStandardStreams() {
     return 0;
 }
 
+bool DisplayAvailable() {
+    return true;
+}
+
 bool IsBrokenPipe(int errnum) {
     return errnum == EPIPE;
 }
