@@ -446,6 +446,8 @@ TEST_F(AllMovesExport, AWriteFailureHalfwayLeavesNothingAndTheNextExportSucceeds
     // It names the file the user asked for, not the temporary one.
     EXPECT_NE(child.thrown.find(std::string(" ") + A1File + ": "), std::string::npos)
         << child.thrown;
+    // In Russian like the rest of the sentence; it was "File too large".
+    EXPECT_TRUE(child.thrown.ends_with(": файл слишком велик")) << child.thrown;
     EXPECT_EQ(child.caption, "Вывести все ходы в файл");
     EXPECT_TRUE(child.enabled);
     EXPECT_FALSE(child.button1Touched);
@@ -511,7 +513,7 @@ TEST_F(AllMovesExport, WithTheDirectoryGoneTheErrorNamesTheExportsFile) {
         FAIL() << "the export should end with an I/O error";
     } catch (const IoError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  std::string("Не удалось создать файл knight5a1pr_all: ") + std::strerror(ENOENT));
+                  "Не удалось создать файл knight5a1pr_all: нет такого файла или каталога");
     }
     ExpectButton1LeftForExport();
 }

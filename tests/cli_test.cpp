@@ -17,6 +17,12 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,14 +35,18 @@ struct Outcome {
 
 // Runs the program in `dir` with no display to reach: no X server, no Wayland, no Qt platform.
 // `output` takes the place of standard output when given.
-Outcome RunProgram(const QStringList& arguments, const fs::path& dir,
-                   const QString& output = QString()) {
-    QProcess process;
+void PrepareProcess(QProcess& process, const fs::path& dir) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(QString::fromStdString(dir.string()));
+}
+
+Outcome RunProgram(const QStringList& arguments, const fs::path& dir,
+                   const QString& output = QString()) {
+    QProcess process;
+    PrepareProcess(process, dir);
     if (!output.isEmpty())
         process.setStandardOutputFile(output);
     process.start(QStringLiteral(KNIGHT5_PROGRAM), arguments);
@@ -44,6 +54,52 @@ Outcome RunProgram(const QStringList& arguments, const fs::path& dir,
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return outcome;
     outcome.exitCode = process.exitCode();
+    outcome.out = process.readAllStandardOutput();
+    outcome.err = process.readAllStandardError();
+    return outcome;
+}
+
+// What the program's standard streams are when it starts.
+enum class Streams {
+    BrokenPipe,   // standard output is a pipe whose reader has gone
+    OutputClosed, // descriptor 1 is not open
+    AllClosed,    // nor are 0 and 2
+};
+
+// Runs the program in `dir` as RunProgram does, with its standard streams set up as `streams`
+// says. A program ended by a signal reads as 128 plus the signal's number, as a shell shows it.
+Outcome RunWithStreams(const QStringList& arguments, const fs::path& dir, Streams streams) {
+    int pipeFds[2] = {-1, -1};
+    if (streams == Streams::BrokenPipe) {
+        if (pipe2(pipeFds, O_CLOEXEC) != 0)
+            return {};
+        close(pipeFds[0]);
+    }
+    QProcess process;
+    PrepareProcess(process, dir);
+    const int pipeWrite = pipeFds[1];
+    process.setChildProcessModifier([streams, pipeWrite] {
+        switch (streams) {
+        case Streams::BrokenPipe:
+            dup2(pipeWrite, STDOUT_FILENO);
+            break;
+        case Streams::AllClosed:
+            close(STDIN_FILENO);
+            close(STDERR_FILENO);
+            [[fallthrough]];
+        case Streams::OutputClosed:
+            close(STDOUT_FILENO);
+            break;
+        }
+    });
+    process.start(QStringLiteral(KNIGHT5_PROGRAM), arguments);
+    if (pipeWrite >= 0)
+        close(pipeWrite);
+    Outcome outcome;
+    if (!process.waitForFinished(120000))
+        return outcome;
+    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode()
+                                                                    : 128 + process.exitCode();
     outcome.out = process.readAllStandardOutput();
     outcome.err = process.readAllStandardError();
     return outcome;
@@ -59,6 +115,8 @@ std::map<std::string, std::string> Contents(const fs::path& dir) {
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Streams)
 
 class CommandLineTest : public QObject {
     Q_OBJECT
@@ -77,6 +135,10 @@ private slots:
     void refusalsWriteNothing();
     void unwritableOutputIsAnError_data();
     void unwritableOutputIsAnError();
+    void filesAreCompleteWhateverTheStreams_data();
+    void filesAreCompleteWhateverTheStreams();
+    void anInterruptedExportLeavesNothingBehind_data();
+    void anInterruptedExportLeavesNothingBehind();
 };
 
 void CommandLineTest::helpAndVersion() {
@@ -153,8 +215,26 @@ void CommandLineTest::refusalsWriteNothing_data() {
                                     << 1 << QStringLiteral("«frobnicate»");
     QTest::newRow("no square") << QStringList{exportAll} << QStringList{} << 1
                                << QStringLiteral("--square");
+    // Qt aborted with its own English message.
+    QTest::newRow("no arguments and no display")
+        << QStringList{} << QStringList{} << 1 << QStringLiteral("knight5 --square SQ");
     QTest::newRow("square as a bare argument")
         << QStringList{QStringLiteral("a1")} << QStringList{} << 1 << QStringLiteral("«a1»");
+    // Echoed as they came: the escape sequence reached the terminal, the override turned the
+    // line round, and a 131,071-byte argument gave a message as long.
+    QTest::newRow("unknown option with a terminal escape")
+        << QStringList{QStringLiteral("--\x1b]0;owned\x07")} << QStringList{} << 1
+        << QStringLiteral("«<U+001B>]0;owned<U+0007>»");
+    QTest::newRow("unknown options, one right to left")
+        << QStringList{QStringLiteral("-q"), QStringLiteral("--x\u202Ey")} << QStringList{} << 1
+        << QStringLiteral("q, x<U+202E>y.");
+    QTest::newRow("very long unknown option")
+        << QStringList{QStringLiteral("--") + QString(131069, QLatin1Char('x'))} << QStringList{}
+        << 1 << QStringLiteral("«") + QString(40, QLatin1Char('x')) + QStringLiteral("…»");
+    QTest::newRow("extra argument with an escape and an emoji")
+        << QStringList{QStringLiteral("--square"), QStringLiteral("a1"),
+                       QStringLiteral("\x1b[2J\U0001F600")}
+        << QStringList{} << 1 << QStringLiteral("«<U+001B>[2J<U+1F600>»");
 }
 
 void CommandLineTest::refusalsWriteNothing() {
@@ -198,6 +278,71 @@ void CommandLineTest::unwritableOutputIsAnError() {
              run.err.constData());
     // A run's report is complete all the same.
     QCOMPARE(fs::exists("knight5c3pr.htm"), writesReport);
+}
+
+void CommandLineTest::filesAreCompleteWhateverTheStreams_data() {
+    QTest::addColumn<Streams>("streams");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message"); // what standard error says; empty: nothing
+    const QStringList run{QStringLiteral("--square"), QStringLiteral("c3")};
+    // This process runs in the same locale as the program, so the C library's words are theirs.
+    const QString closed = QStringLiteral("knight5: Не удалось записать стандартный вывод: ") +
+                           QString::fromLocal8Bit(std::strerror(EBADF)) + QLatin1Char('\n');
+    // Killed by SIGPIPE at the first full buffer, with the report a few tours long.
+    QTest::newRow("reader gone") << Streams::BrokenPipe << run << 128 + SIGPIPE << QString();
+    // The report was opened as descriptor 1 and the results list written into it, and the error
+    // blamed "Invalid argument".
+    QTest::newRow("output closed") << Streams::OutputClosed << run << 2 << closed;
+    QTest::newRow("all closed") << Streams::AllClosed << run << 2 << QString();
+}
+
+void CommandLineTest::filesAreCompleteWhateverTheStreams() {
+    QFETCH(Streams, streams);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const bool runs = arguments.contains(QStringLiteral("--square"));
+    const fs::path reference = dir_->Path() / "reference";
+    const fs::path tried = dir_->Path() / "tried";
+    fs::create_directory(reference);
+    fs::create_directory(tried);
+    if (runs)
+        QCOMPARE(RunProgram(arguments, reference).exitCode, 0);
+
+    const Outcome outcome = RunWithStreams(arguments, tried, streams);
+    QCOMPARE(outcome.exitCode, exitCode);
+    QCOMPARE(QString::fromUtf8(outcome.err), message);
+    QCOMPARE(Contents(tried), Contents(reference)); // the report complete, or no file at all
+}
+
+void CommandLineTest::anInterruptedExportLeavesNothingBehind_data() {
+    QTest::addColumn<int>("signal");
+    // Each left the hidden temporary file, up to 185 MB, until the next export of that square.
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+void CommandLineTest::anInterruptedExportLeavesNothingBehind() {
+    QFETCH(int, signal);
+    QProcess process;
+    PrepareProcess(process, dir_->Path());
+    process.start(QStringLiteral(KNIGHT5_PROGRAM),
+                  {QStringLiteral("--square"), QStringLiteral("a2"), QStringLiteral("--export")});
+    // The export is under way once its temporary file has something in it.
+    const auto exporting = [this] {
+        for (const auto& e : fs::directory_iterator(dir_->Path()))
+            if (e.path().filename().string().starts_with(".knight5a2pr_all.") && e.file_size() > 0)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(exporting(), 60000);
+    QCOMPARE(::kill(static_cast<pid_t>(process.processId()), signal), 0);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(process.exitCode(), signal);
+    QCOMPARE(dir_->Entries(), std::vector<std::string>{"knight5a2pr.htm"});
 }
 
 QTEST_MAIN(CommandLineTest)

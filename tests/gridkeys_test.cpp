@@ -183,6 +183,8 @@ private slots:
     void actionsNeedResults();
     void numberDialogs_data();
     void numberDialogs();
+    void refusedAnswersShowAsCodes_data();
+    void refusedAnswersShowAsCodes();
     void steppingResumesAfterAJump();
     void contextMenusListTheActionsWithTheirKeys();
 };
@@ -490,6 +492,35 @@ void GridKeysTest::numberDialogs() {
         QCOMPARE(State.ShownSolution, expected);
         QCOMPARE(EditText(2), expected ? QStringLiteral("Решение  %1").arg(expected) : QString());
         QVERIFY(form_->Timer1->isActive());
+    }
+}
+
+void GridKeysTest::refusedAnswersShowAsCodes_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("shown"); // between the quotes of the refusal
+    // Each came back as it was typed: as markup, mirrored, invisible, or cut inside a character.
+    QTest::newRow("a heading") << QStringLiteral("<h1>77") << QStringLiteral("<U+003C>h1>77");
+    QTest::newRow("a link") << QStringLiteral("<a href=\"x\">9")
+                            << QStringLiteral("<U+003C>a href=\"x\">9");
+    QTest::newRow("right-to-left override")
+        << QStringLiteral("\u202E12") << QStringLiteral("<U+202E>12");
+    QTest::newRow("zero-width space") << QStringLiteral("5\u200B") << QStringLiteral("5<U+200B>");
+    QTest::newRow("an emoji at the cut") << QStringLiteral("1234567890123456789\U0001F600")
+                                         << QStringLiteral("1234567890123456789…");
+}
+
+void GridKeysTest::refusedAnswersShowAsCodes() {
+    QFETCH(QString, answer);
+    QFETCH(QString, shown);
+    RunFrom(QStringLiteral("a1"));
+    for (const int grid : {1, 2}) {
+        labels_.clear();
+        answers_ = {answer, Cancel};
+        FocusGrid(grid);
+        Press({Qt::Key_G, Qt::ControlModifier});
+        QCOMPARE(labels_.size(), 2);
+        QVERIFY2(labels_.at(1).contains(QStringLiteral("«%1»").arg(shown)),
+                 qPrintable(labels_.at(1)));
     }
 }
 

@@ -238,9 +238,10 @@ bool LockIsFree(const char* name) {
 struct EntryAtTheName {
     const char* name;
     fs::file_type type;
-    const char* target; // where a symlink points
-    bool readPipe;      // someone has the named pipe open for reading
-    const char* reason; // how the error ends, or nullptr when the report replaces the entry
+    const char* target;    // where a symlink points
+    bool readPipe;         // someone has the named pipe open for reading
+    const char* reason;    // how the error ends, or nullptr when the report replaces the entry
+    bool hardLink = false; // a regular file that is also elsewhere/outside.htm
     friend void PrintTo(const EntryAtTheName& e, std::ostream* os) { *os << e.name; }
 };
 
@@ -273,11 +274,14 @@ TEST_P(AnEntryAtTheReportsName, IsReplacedOnlyWhenARegularFile) {
     case fs::file_type::directory:
         fs::create_directory(B2Report);
         break;
-    default: {
-        std::ofstream stale(B2Report, std::ios::binary);
-        for (int i = 0; i < 10000; ++i)
-            stale << "stale line\r\n";
-    }
+    default:
+        if (entry.hardLink) {
+            fs::create_hard_link("elsewhere/outside.htm", B2Report);
+        } else {
+            std::ofstream stale(B2Report, std::ios::binary);
+            for (int i = 0; i < 10000; ++i)
+                stale << "stale line\r\n";
+        }
     }
     const auto before = dir.Entries();
 
@@ -325,7 +329,10 @@ INSTANTIATE_TEST_SUITE_P(
         EntryAtTheName{"NamedPipeWithAReader", fs::file_type::fifo, nullptr, true, ANamedPipe},
         EntryAtTheName{"Directory", fs::file_type::directory, nullptr, false,
                        "это каталог, а не обычный файл"},
-        EntryAtTheName{"RegularFile", fs::file_type::regular, nullptr, false, nullptr}),
+        EntryAtTheName{"RegularFile", fs::file_type::regular, nullptr, false, nullptr},
+        // The file outside was emptied and overwritten with the report.
+        EntryAtTheName{"HardLinkToAFileOutside", fs::file_type::regular, nullptr, false, nullptr,
+                       true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct Substitute {

@@ -5,6 +5,7 @@
 #include "qttranslation.h"
 #include "run/allmoves.h"
 #include "run/searchrun.h"
+#include "run/showntext.h"
 #include "system/system.h"
 
 #include <QCommandLineParser>
@@ -12,7 +13,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <utility>
@@ -37,16 +37,62 @@ int WriteOutput(const std::string& text) {
     return 0;
 }
 
+// The most a message shows of an argument: one argument may be as long as the whole command line.
+constexpr std::size_t ShownArgumentLimit = 40;
+
+std::string Shown(const QString& argument) {
+    return ShownText(argument.toStdString(), ShownArgumentLimit);
+}
+
+// The parser's complaint, with every name it did not know shown as ShownText shows it: it would
+// put the names into its sentence as they are, terminal escapes and all.
+std::string ParseErrorText(const QCommandLineParser& parser) {
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.isEmpty())
+        return parser.errorText().toStdString();
+    QStringList shown;
+    for (const QString& name : unknown)
+        shown << QString::fromStdString(Shown(name));
+    const QString text =
+        unknown.size() == 1
+            ? QCommandLineParser::tr("Unknown option '%1'.").arg(shown.first())
+            : QCommandLineParser::tr("Unknown options: %1.").arg(shown.join(QStringLiteral(", ")));
+    return text.toStdString();
+}
+
 void PrintError(const std::string& message) {
     std::fflush(stdout); // what was printed before the error comes before it
     std::fprintf(stderr, "%s: %s\n", QCoreApplication::applicationName().toUtf8().constData(),
                  message.c_str());
 }
 
+// The exit status once everything else is done, by how standard output took what was written
+// to it (`error`, an errno value or 0). A reader that went away ends the program as it would
+// have ended a program that does not prepare for it, only later, with its files complete.
+int OutputOutcome(int error) {
+    if (error == 0)
+        return ExitDone;
+    if (IsBrokenPipe(error)) {
+        EndAsBrokenPipe();
+        return ExitFile;
+    }
+    PrintError("Не удалось записать стандартный вывод: " + ErrnoReason(error));
+    return ExitFile;
+}
+
 } // namespace
 
+bool WindowCanOpen() {
+    if (DisplayAvailable())
+        return true;
+    std::fprintf(stderr, "knight5: окну программы нужен дисплей, а его нет (не заданы DISPLAY и "
+                         "WAYLAND_DISPLAY). Без окна поиск запускается так: knight5 --square SQ, "
+                         "например knight5 --square a1.\n");
+    return false;
+}
+
 int RunCommandLine(int argc, char* argv[]) {
-    PrepareStandardStreams();
+    const int closedOutput = PrepareStandardStreams();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("knight5"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KNIGHT5_VERSION));
@@ -69,7 +115,7 @@ int RunCommandLine(int argc, char* argv[]) {
     // on Windows in a message box when there is no console, and end the process unchecked; the
     // program prints them itself, as UTF-8, and tells when standard output takes nothing.
     if (!parser.parse(QCoreApplication::arguments())) {
-        PrintError(parser.errorText().toStdString());
+        PrintError(ParseErrorText(parser));
         return ExitUsage;
     }
     // --help-all would add Qt's options for QML debugging, which this program has nothing of.
@@ -79,16 +125,12 @@ int RunCommandLine(int argc, char* argv[]) {
         const QString text = help ? parser.helpText()
                                   : QCoreApplication::applicationName() + QLatin1Char(' ') +
                                         QCoreApplication::applicationVersion() + QLatin1Char('\n');
-        if (const int error = WriteOutput(text.toStdString())) {
-            PrintError(std::string("Не удалось записать стандартный вывод: ") +
-                       std::strerror(error));
-            return ExitFile;
-        }
-        return ExitDone;
+        const int error = closedOutput != 0 ? closedOutput : WriteOutput(text.toStdString());
+        return OutputOutcome(error);
     }
 
     if (!parser.positionalArguments().isEmpty()) {
-        PrintError("Лишний аргумент «" + parser.positionalArguments().first().toStdString() +
+        PrintError("Лишний аргумент «" + Shown(parser.positionalArguments().first()) +
                    "». Начальное поле задаётся так: --square a1.");
         return ExitUsage;
     }
@@ -127,11 +169,9 @@ int RunCommandLine(int argc, char* argv[]) {
         return ExitFile;
     }
     const int flushError = std::fflush(stdout) != 0 ? errno : 0;
-    if (const int error = window.WriteError() != 0 ? window.WriteError() : flushError) {
-        PrintError(std::string("Не удалось записать стандартный вывод: ") + std::strerror(error));
-        return ExitFile;
-    }
-    return ExitDone;
+    return OutputOutcome(closedOutput != 0          ? closedOutput
+                         : window.WriteError() != 0 ? window.WriteError()
+                                                    : flushError);
 }
 
 } // namespace knight

@@ -159,6 +159,9 @@ AllMovesOutcome WriteAllMovesFile(const std::string& name, Durability durability
     try {
         OutputFile file = OutputFile::CreateUnique(prefix);
         TemporaryName temporary(file.Name());
+        // An export of up to 200 MB takes a while, and an interrupt meanwhile would otherwise
+        // leave the file until the next export of this name in this directory.
+        const RemovedOnInterrupt interrupted(file.Name());
         // Past the checked close, until the file has its name, the lock tells another export
         // tidying up that this finished file is no leftover.
         const OutputFile::LockHold lock = file.HoldLock();

@@ -9,8 +9,10 @@
 // directory, forced to disk, and only then given its name by an operation that never replaces
 // an existing entry, so neither a crash nor a full disk leaves a truncated file that a later
 // export would refuse to replace; the directory is then forced to disk too, so that the name
-// lasts. The writer holds its temporary file locked, and each export first removes the
-// temporary files of its name that no writer holds: those of exports that were killed.
+// lasts. An interrupt, a termination request or a hangup while it is written removes the
+// temporary file before the process ends. The writer holds its temporary file locked, and each
+// export first removes the temporary files of its name that no writer holds: those of exports
+// that were killed outright.
 #pragma once
 
 #include <string>

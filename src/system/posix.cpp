@@ -4,10 +4,14 @@
 #include "shared.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iterator>
 #include <new>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -23,7 +27,7 @@ using systemdetail::IsUniqueName;
 using systemdetail::NotRegularReason;
 
 std::string systemdetail::SystemReason(int errnum) {
-    return std::strerror(errnum);
+    return ErrnoReason(errnum);
 }
 
 void* ReservePages(std::size_t bytes) {
@@ -144,17 +148,35 @@ OutputFile::OutputFile(std::string name, std::intptr_t handle)
 
 OutputFile OutputFile::CreateLocked(const std::string& name) {
     constexpr std::string_view Action = "создать";
-    OutputFile file(name, Opening::CreateOrOpen, Action);
-    // Where locks are not kept at all, the file is written as it was before there were any.
-    if (TryLock(Fd(file.handle_)) == Lock::Held)
-        throw IoError(name, Action, std::string("в него сейчас пишет другое окно программы"));
-    int rc;
-    do {
-        rc = ::ftruncate(Fd(file.handle_), 0);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0)
-        throw IoError(name, Action, errno);
-    return file;
+    // A file that has other names belongs to them as well: writing it would change a file
+    // elsewhere that the user never named. Its name here is taken from it, and the report gets a
+    // file of its own. Another writer may do the same meanwhile, so the new file is checked and
+    // locked like any other; after a few rounds of that, the name is left to the other writer.
+    for (int attempt = 0;; ++attempt) {
+        OutputFile file(name, Opening::CreateOrOpen, Action);
+        const int fd = Fd(file.handle_);
+        // Where locks are not kept at all, the file is written as it was before there were any.
+        if (TryLock(fd) == Lock::Held)
+            throw IoError(name, Action, std::string("в него сейчас пишет другое окно программы"));
+        struct stat st;
+        if (::fstat(fd, &st) != 0)
+            throw IoError(name, Action, errno);
+        if (st.st_nlink > 1) {
+            if (attempt == 3)
+                throw IoError(name, Action, std::string("у файла есть другие имена"));
+            // Only while the name still means the file that was looked at.
+            if (StillNamed(fd, AT_FDCWD, name.c_str()) && ::unlink(name.c_str()) != 0)
+                throw IoError(name, Action, errno);
+            continue;
+        }
+        int rc;
+        do {
+            rc = ::ftruncate(fd, 0);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0)
+            throw IoError(name, Action, errno);
+        return file;
+    }
 }
 
 OutputFile OutputFile::OpenForAppend(const std::string& name) {
@@ -358,7 +380,96 @@ void RemoveFile(const std::string& name) noexcept {
     ::unlink(name.c_str());
 }
 
-void PrepareStandardStreams() {
+namespace {
+
+constexpr int InterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// What the signal handler needs, all prepared before it can run: a handler may call only
+// async-signal-safe functions, so it cannot build a name or allocate.
+struct PendingRemoval {
+    int dirFd = AT_FDCWD;
+    char name[NAME_MAX + 1] = {};
+    volatile sig_atomic_t armed = 0;
+    struct sigaction previous[std::size(InterruptSignals)] = {};
+};
+PendingRemoval Removal;
+
+extern "C" void RemoveAndEnd(int signum) {
+    if (Removal.armed)
+        ::unlinkat(Removal.dirFd, Removal.name, 0);
+    // SA_RESETHAND has put the default action back, and SA_NODEFER lets it act at once.
+    ::raise(signum);
+}
+
+} // namespace
+
+RemovedOnInterrupt::RemovedOnInterrupt(const std::string& name) {
+    if (name.size() >= sizeof Removal.name)
+        return; // no such name can stand in a directory
+    name.copy(Removal.name, name.size());
+    Removal.name[name.size()] = '\0';
+    // The name stays the file's even if the current directory should change meanwhile.
+    const int dirFd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    Removal.dirFd = dirFd >= 0 ? dirFd : AT_FDCWD;
+    Removal.armed = 1;
+    struct sigaction action = {};
+    action.sa_handler = RemoveAndEnd;
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(InterruptSignals); ++i) {
+        ::sigaction(InterruptSignals[i], nullptr, &Removal.previous[i]);
+        if (Removal.previous[i].sa_handler != SIG_IGN)
+            ::sigaction(InterruptSignals[i], &action, nullptr);
+    }
+}
+
+RemovedOnInterrupt::~RemovedOnInterrupt() {
+    if (!Removal.armed)
+        return;
+    for (std::size_t i = 0; i < std::size(InterruptSignals); ++i)
+        ::sigaction(InterruptSignals[i], &Removal.previous[i], nullptr);
+    Removal.armed = 0;
+    if (Removal.dirFd != AT_FDCWD)
+        ::close(std::exchange(Removal.dirFd, AT_FDCWD));
+}
+
+int PrepareStandardStreams() {
+    int outputError = 0;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // open() takes the lowest free number, which is this one: the lower ones are open.
+        const int null = ::open("/dev/null", O_RDWR | O_NOCTTY);
+        if (null != fd && null >= 0)
+            ::close(null);
+        if (fd == 1)
+            outputError = EBADF;
+    }
+    // The write to a pipe whose reader is gone then fails with EPIPE, which the caller handles
+    // once its files are complete.
+    ::signal(SIGPIPE, SIG_IGN);
+    return outputError;
+}
+
+bool DisplayAvailable() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
+            return true;
+    return false;
+}
+
+bool IsBrokenPipe(int errnum) {
+    return errnum == EPIPE;
+}
+
+void EndAsBrokenPipe() {
+    ::signal(SIGPIPE, SIG_DFL);
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    ::sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
+    ::raise(SIGPIPE);
+    std::_Exit(128 + SIGPIPE); // not reached: SIGPIPE is neither ignored nor blocked now
 }
 
 } // namespace knight

@@ -2,6 +2,8 @@
 
 #include "system.h"
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace knight {
@@ -23,6 +25,28 @@ constexpr KindName KindNames[] = {
     {EntryKind::Socket, "сокет"},
 };
 
+struct ErrnoText {
+    int errnum;
+    const char* text;
+};
+// The reasons a user of this program meets in practice. The rest are rare enough that the C
+// library's English text serves, and it is at least exact.
+constexpr ErrnoText ErrnoTexts[] = {
+    {ENOSPC, "на диске нет места"},
+    {EACCES, "нет прав доступа"},
+    {EPERM, "нет прав доступа"},
+    {EROFS, "файловая система доступна только для чтения"},
+    {ENOENT, "нет такого файла или каталога"},
+    {EFBIG, "файл слишком велик"},
+#ifdef EDQUOT // the C library of Windows has no quotas
+    {EDQUOT, "превышена дисковая квота"},
+#endif
+    {EIO, "ошибка ввода-вывода"},
+    {ENAMETOOLONG, "слишком длинное имя файла"},
+    {EMFILE, "открыто слишком много файлов"},
+    {ENFILE, "открыто слишком много файлов"},
+};
+
 } // namespace
 
 std::string NotRegularReason(EntryKind kind) {
@@ -33,6 +57,13 @@ std::string NotRegularReason(EntryKind kind) {
 }
 
 } // namespace systemdetail
+
+std::string ErrnoReason(int errnum) {
+    for (const systemdetail::ErrnoText& e : systemdetail::ErrnoTexts)
+        if (e.errnum == errnum)
+            return e.text;
+    return std::strerror(errnum);
+}
 
 IoError::IoError(std::string fileName, std::string_view action, std::string reason, int errnum)
     : std::runtime_error("Не удалось " + std::string(action) + " файл " + fileName + ": " + reason),

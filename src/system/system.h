@@ -164,10 +164,47 @@ bool EntryExists(const std::string& name);
 // given up.
 void RemoveFile(const std::string& name) noexcept;
 
-// Readies the standard streams for the command line, before anything is written to them: bytes
-// go out exactly as written, the results list the same on every system, and a console shows the
-// UTF-8 they are in. On Windows that means binary streams (no "\n" made "\r\n") and the
-// console's output code page set to UTF-8 while the program runs; on POSIX there is nothing to do.
-void PrepareStandardStreams();
+// While it lives, an interrupt, a termination request or a hangup (SIGINT, SIGTERM, SIGHUP; on
+// Windows Ctrl+C, Ctrl+Break and the console closing) first removes the file `name` from the
+// current directory and then ends the process as it would have anyway, with the signal's usual
+// status. For a temporary file that must not outlive an interrupted writer. A signal that was
+// ignored when it was set up stays ignored. One at a time in a process.
+class RemovedOnInterrupt {
+public:
+    explicit RemovedOnInterrupt(const std::string& name);
+    ~RemovedOnInterrupt();
+    RemovedOnInterrupt(const RemovedOnInterrupt&) = delete;
+    RemovedOnInterrupt& operator=(const RemovedOnInterrupt&) = delete;
+};
+
+// Readies the standard streams for the command line, before anything is written to them and
+// before any file is opened: bytes go out exactly as written, the results list the same on every
+// system, and a console shows the UTF-8 they are in. On Windows that means binary streams (no "\n"
+// made "\r\n") and the console's output code page set to UTF-8 while the program runs.
+//
+// On POSIX a standard descriptor that was closed is opened on /dev/null, so that no file the
+// program opens takes its number and gets the results list or a message written into it; and a
+// reader of standard output that goes away makes the write fail with a broken pipe (see
+// IsBrokenPipe) instead of ending the process with the files half written.
+//
+// Returns 0, or the errno value that writing standard output must report because it was closed
+// when the program started (its writes now go to /dev/null and would seem to succeed).
+int PrepareStandardStreams();
+
+// Whether `errnum`, an errno value from writing a stream, means that its reader went away.
+bool IsBrokenPipe(int errnum);
+// Ends the process as a write to a pipe without a reader ends a program that does not prepare
+// for it: on POSIX by SIGPIPE, so that a shell sees status 141. Windows has no such signal: there
+// it returns, and the caller ends with a status of its own.
+void EndAsBrokenPipe();
+
+// Whether a window could be shown at all, judged from the environment alone so that it can be
+// asked before any window toolkit is started: on Linux a Qt platform chosen by name, an X display
+// or a Wayland display; Windows always has its desktop.
+bool DisplayAvailable();
+
+// The reason for an errno value, as the user reads it after "Не удалось ... файл NAME: ".
+// The common ones in Russian, any other as the C library gives it.
+std::string ErrnoReason(int errnum);
 
 } // namespace knight

@@ -4,10 +4,13 @@
 
 #include "shared.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
+#include <iterator>
 #include <new>
 #include <utility>
 #include <vector>
@@ -25,8 +28,37 @@ namespace knight {
 using systemdetail::EntryKind;
 using systemdetail::NotRegularReason;
 
+namespace {
+
+struct ErrorErrno {
+    DWORD error;
+    int errnum;
+};
+// Windows' codes for the failures that ErrnoReason tells in Russian, so that the user reads the
+// same reason on both systems.
+constexpr ErrorErrno ErrorErrnos[] = {
+    {ERROR_DISK_FULL, ENOSPC},
+    {ERROR_HANDLE_DISK_FULL, ENOSPC},
+    {ERROR_ACCESS_DENIED, EACCES},
+    {ERROR_WRITE_PROTECT, EROFS},
+    {ERROR_FILE_NOT_FOUND, ENOENT},
+    {ERROR_PATH_NOT_FOUND, ENOENT},
+    {ERROR_FILE_TOO_LARGE, EFBIG},
+    {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG},
+    {ERROR_TOO_MANY_OPEN_FILES, EMFILE},
+    {ERROR_CRC, EIO},
+    {ERROR_READ_FAULT, EIO},
+    {ERROR_WRITE_FAULT, EIO},
+    {ERROR_IO_DEVICE, EIO},
+};
+
+} // namespace
+
 std::string systemdetail::SystemReason(int errnum) {
     const DWORD code = static_cast<DWORD>(errnum);
+    for (const ErrorErrno& e : ErrorErrnos)
+        if (e.error == code)
+            return ErrnoReason(e.errnum);
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -263,15 +295,33 @@ OutputFile::OutputFile(std::string name, std::intptr_t handle)
 
 OutputFile OutputFile::CreateLocked(const std::string& name) {
     constexpr std::string_view Action = "создать";
-    OutputFile file(name, Opening::CreateOrOpen, Action);
-    const HANDLE h = Handle(file.handle_);
-    // Where locks are not kept at all, the file is written as it was before there were any.
-    if (TryLock(h) == Lock::Held)
-        throw IoError(name, Action, std::string("в него сейчас пишет другое окно программы"));
-    // The opening stands at the start of the file: ending the file there empties it.
-    if (!SetEndOfFile(h))
-        throw IoError(name, Action, LastError());
-    return file;
+    // A file that has other names belongs to them as well: writing it would change a file
+    // elsewhere that the user never named. Its name here is taken from it, and the report gets a
+    // file of its own. Another writer may do the same meanwhile, so the new file is checked and
+    // locked like any other; after a few rounds of that, the name is left to the other writer.
+    for (int attempt = 0;; ++attempt) {
+        OutputFile file(name, Opening::CreateOrOpen, Action);
+        const HANDLE h = Handle(file.handle_);
+        // Where locks are not kept at all, the file is written as it was before there were any.
+        if (TryLock(h) == Lock::Held)
+            throw IoError(name, Action, std::string("в него сейчас пишет другое окно программы"));
+        BY_HANDLE_FILE_INFORMATION info;
+        if (!GetFileInformationByHandle(h, &info))
+            throw IoError(name, Action, LastError());
+        if (info.nNumberOfLinks > 1) {
+            if (attempt == 3)
+                throw IoError(name, Action, std::string("у файла есть другие имена"));
+            // Every opening shares deletion, so the name goes at once (or, on older systems, when
+            // this handle closes at the end of the round); the file's other names stay.
+            if (!DeleteFileW(ToWide(name).value().c_str()))
+                throw IoError(name, Action, LastError());
+            continue;
+        }
+        // The opening stands at the start of the file: ending the file there empties it.
+        if (!SetEndOfFile(h))
+            throw IoError(name, Action, LastError());
+        return file;
+    }
 }
 
 OutputFile OutputFile::OpenForAppend(const std::string& name) {
@@ -486,7 +536,43 @@ BOOL WINAPI RestoreOnInterrupt(DWORD) {
 
 } // namespace
 
-void PrepareStandardStreams() {
+namespace {
+
+// What the console control handler needs, prepared before it can run. Windows runs the handler
+// on a thread of its own while the program goes on, so the name is given out only once complete.
+wchar_t PendingRemovalName[32768] = {};
+std::atomic<bool> RemovalArmed{false};
+
+BOOL WINAPI RemoveOnControl(DWORD) {
+    // Every opening of the file shares deletion: it goes when the process ends its handles.
+    if (RemovalArmed.load())
+        DeleteFileW(PendingRemovalName);
+    return FALSE; // the default handling goes on and ends the process
+}
+
+} // namespace
+
+RemovedOnInterrupt::RemovedOnInterrupt(const std::string& name) {
+    const std::optional<std::wstring> wide = ToWide(name);
+    if (!wide)
+        return;
+    // A full path: the handler must not depend on the current directory of the moment.
+    const DWORD length =
+        GetFullPathNameW(wide->c_str(), static_cast<DWORD>(std::size(PendingRemovalName)),
+                         PendingRemovalName, nullptr);
+    if (length == 0 || length >= std::size(PendingRemovalName))
+        return;
+    RemovalArmed.store(true);
+    SetConsoleCtrlHandler(RemoveOnControl, TRUE);
+}
+
+RemovedOnInterrupt::~RemovedOnInterrupt() {
+    if (!RemovalArmed.exchange(false))
+        return;
+    SetConsoleCtrlHandler(RemoveOnControl, FALSE);
+}
+
+int PrepareStandardStreams() {
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     // Only a console has a code page; output that goes to a file or a pipe stays UTF-8 bytes.
@@ -496,6 +582,20 @@ void PrepareStandardStreams() {
         std::atexit(RestoreConsoleCodePage);
         SetConsoleCtrlHandler(RestoreOnInterrupt, TRUE);
     }
+    // A closed standard handle is no descriptor 0, 1 or 2 here: no file the program opens can
+    // take its place, and writing to it fails by itself.
+    return 0;
+}
+
+bool DisplayAvailable() {
+    return true;
+}
+
+bool IsBrokenPipe(int errnum) {
+    return errnum == EPIPE;
+}
+
+void EndAsBrokenPipe() {
 }
 
 } // namespace knight

@@ -2,12 +2,14 @@
 
 #include "engine/runstate.h"
 #include "run/browse.h"
+#include "run/showntext.h"
 #include "tform1.h"
 
 #include <QAction>
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTableWidget>
 
@@ -17,13 +19,12 @@ namespace {
 constexpr std::int32_t ReplayPage = 1000;
 
 // A refused text is shown back to the user in the dialog; a long paste would stretch it.
-constexpr qsizetype ShownAnswerLimit = 20;
+constexpr std::size_t ShownAnswerLimit = 20;
 
 const char ObjectName[] = "GridKeys";
 
 QString Excerpt(const QString& text) {
-    return text.size() <= ShownAnswerLimit ? text
-                                           : text.left(ShownAnswerLimit) + QStringLiteral("…");
+    return QString::fromStdString(knight::ShownText(text.toStdString(), ShownAnswerLimit));
 }
 
 // Keys that QTableWidget would spend on moving its current cell or searching the cells' texts.
@@ -133,12 +134,17 @@ GridKeys::GridKeys(TForm1& form)
 
     asker_ = [this](const QString& title, const QString& label,
                     const QString& text) -> std::optional<QString> {
-        bool ok = false;
-        const QString answer = QInputDialog::getText(&form_, title, label, QLineEdit::Normal, text,
-                                                     &ok, {}, Qt::ImhDigitsOnly);
-        if (!ok)
+        QInputDialog dialog(&form_);
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(label);
+        dialog.setTextValue(text);
+        dialog.setInputMethodHints(Qt::ImhDigitsOnly);
+        // The label may repeat what was typed: it must never be taken for markup.
+        for (QLabel* shown : dialog.findChildren<QLabel*>())
+            shown->setTextFormat(Qt::PlainText);
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return answer;
+        return dialog.textValue();
     };
 }
 

@@ -10,6 +10,8 @@ int main(int argc, char* argv[]) {
     // object exists: a QApplication would need a display even to print the help.
     if (argc > 1)
         return knight::RunCommandLine(argc, argv);
+    if (!knight::WindowCanOpen())
+        return knight::ExitUsage;
 
     QApplication app(argc, argv);
     knight::InstallQtTranslation(); // key names, dialog buttons and the file dialog in Russian

@@ -119,7 +119,10 @@ OverviewWindow::OverviewWindow(TForm1* form)
         return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
     };
     errorReport_ = [this](const QString& message) {
-        QMessageBox::critical(this, windowTitle(), message);
+        // A message may hold a file name or a typed text: plain text, never markup.
+        QMessageBox box(QMessageBox::Critical, windowTitle(), message, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
     };
 
     connect(saveAction_, &QAction::triggered, this, &OverviewWindow::SaveAs);

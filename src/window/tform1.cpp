@@ -116,7 +116,10 @@ TForm1::TForm1(QWidget* parent)
     Timer2->setInterval(1000);
 
     errorReport_ = [this](const QString& message) {
-        QMessageBox::critical(this, windowTitle(), message);
+        // A message may hold a file name or a typed text: plain text, never markup.
+        QMessageBox box(QMessageBox::Critical, windowTitle(), message, QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
     };
 
     Edit1->installEventFilter(this);
