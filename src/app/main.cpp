@@ -1,4 +1,5 @@
 #include "cli/commandline.h"
+#include "companions.h"
 #include "tform1.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     // Ties the window to its menu entry where the desktop asks by that name (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.knight5"));
     TForm1 Form1;
+    AttachCompanions(Form1);
     Form1.show();
     return QApplication::exec();
 }
