@@ -299,6 +299,8 @@ void StepScene::Paint(QPainter& painter, qreal scale, std::size_t first, std::si
         pen.setCapStyle(Qt::RoundCap);
         return pen;
     };
+    QFont font(FontFamily);
+    font.setPixelSize(1);
     for (std::size_t i = first; i < last; ++i) {
         const Item& item = items_[i];
         if (const auto* r = std::get_if<Rect>(&item)) {
@@ -335,10 +337,13 @@ void StepScene::Paint(QPainter& painter, qreal scale, std::size_t first, std::si
             painter.setBrush(s->fill);
             painter.drawPolygon(s->points);
         } else if (const auto* t = std::get_if<Text>(&item)) {
-            QFont font(FontFamily);
-            font.setPixelSize(static_cast<int>(std::lround(t->pixelSize)));
-            font.setBold(t->bold);
-            painter.setFont(font);
+            // Most texts share a size and a weight: the font is looked up only when they change.
+            const int pixels = static_cast<int>(std::lround(t->pixelSize));
+            if (font.pixelSize() != pixels || font.bold() != t->bold) {
+                font.setPixelSize(pixels);
+                font.setBold(t->bold);
+                painter.setFont(font);
+            }
             painter.setPen(t->color);
             const qreal h = t->pixelSize * 2;
             if (t->centred)

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImage>
@@ -30,6 +31,10 @@ namespace {
 
 const QString Title = QStringLiteral("Шаг поиска");
 const QString SaveText = QStringLiteral("Сохранить рисунок…");
+
+// The share of the time the window may spend drawing while it follows the replay: one
+// millisecond in 25, so that the replay's own ticks keep their pace.
+constexpr int DrawingShare = 25;
 
 // The refresh period of the screen the window is on, in whole milliseconds.
 int FrameMs(const QWidget& widget) {
@@ -111,7 +116,8 @@ StepWindow::StepWindow(TForm1* form, GridKeys* keys)
     connect(save_, &QPushButton::clicked, this, &StepWindow::SaveAs);
 
     frame_.setSingleShot(true);
-    frame_.setInterval(FrameMs(*this));
+    frameMs_ = FrameMs(*this);
+    frame_.setInterval(frameMs_);
     connect(&frame_, &QTimer::timeout, this, &StepWindow::DrawPending);
     connect(form, &TForm1::replayStepShown, this, &StepWindow::FollowStep);
     connect(form, &TForm1::resultsChanged, this, &StepWindow::ResultsChanged);
@@ -175,8 +181,17 @@ void StepWindow::FollowStep(int step) {
 }
 
 void StepWindow::DrawPending() {
-    if (pendingStep_ != shownStep_)
-        ShowStep(pendingStep_);
+    if (pendingStep_ == shownStep_)
+        return;
+    // The step is drawn now, not at the next paint event, so that its whole cost is measured
+    // and the next one waits long enough to keep the drawing to its share.
+    QElapsedTimer clock;
+    clock.start();
+    ShowStep(pendingStep_);
+    board_->repaint();
+    words_->repaint();
+    const double costMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    frame_.setInterval(std::max(frameMs_, static_cast<int>(std::ceil(costMs * DrawingShare))));
 }
 
 void StepWindow::ResultsChanged() {

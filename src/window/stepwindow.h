@@ -3,7 +3,8 @@
 // replay, and its buttons and keys move the replay exactly as the lower grid's keys do.
 //
 // At the replay's fastest, a step comes every millisecond: the window then notes only the
-// newest step and draws it once per screen frame.
+// newest step and draws it at most once per screen frame, and less often where drawing costs
+// more than a small share of the time, so that the replay keeps its pace.
 #pragma once
 
 #include "stepscene.h"
@@ -73,6 +74,7 @@ private:
     QPushButton* save_;
     QAction* saveAction_;
     QTimer frame_;
+    int frameMs_;
     std::int32_t pendingStep_ = 0;
     std::int32_t shownStep_ = 0;
     QPropertyNotifier activeNotifier_;
