@@ -7,4 +7,4 @@ source "$root/tools/deps.sh"
 knight_install_deps
 
 (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target knight5)
-exec "$root/build/release/src/window/knight5"
+exec "$root/build/release/src/app/knight5"

@@ -10,7 +10,7 @@ shot_session_start() {
     knight_install_deps
     (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target knight5)
     source "$root/tests/e2e/xsession.sh"
-    xsession_start "$root/build/release/src/window/knight5"
+    xsession_start "$root/build/release/src/app/knight5"
 }
 
 shot_window() {

@@ -11,4 +11,4 @@ knight_install_deps x11-apps imagemagick
 "$root/tools/windows.sh"
 (cd "$root" && cmake --preset dev >/dev/null && cmake --build --preset dev --target knight5)
 KNIGHT_WINDOWS_SHOT=$out "$root/tests/windows/installer_test.sh" \
-    "$(ls "$root"/build/package/knight5-*-win64-setup.exe)" "$root/build/dev/src/window/knight5"
+    "$(ls "$root"/build/package/knight5-*-win64-setup.exe)" "$root/build/dev/src/app/knight5"

@@ -21,7 +21,7 @@ gtest=$root/build/windows-gtest
 tools/windows/gtest.sh "$gtest"
 
 # The Windows tests compare the Windows program's files with the Linux program's.
-linux_program=$root/build/dev/src/window/knight5
+linux_program=$root/build/dev/src/app/knight5
 export KNIGHT_WINDOWS_PREFIXES="$qt;$gtest"
 cmake --preset windows -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DKNIGHT_LINUX_PROGRAM="$linux_program"
 cmake --build --preset windows

@@ -104,12 +104,19 @@ GridKeys::GridKeys(TForm1& form)
     : QObject(&form), form_(form),
       browserGrid_(form.findChild<QTableWidget*>(QStringLiteral("StringGrid1"))),
       replayGrid_(form.findChild<QTableWidget*>(QStringLiteral("StringGrid2"))),
-      browserMenu_(new QMenu(browserGrid_)), replayMenu_(new QMenu(replayGrid_)) {
+      browserMenu_(new QMenu(browserGrid_)), replayMenu_(new QMenu(replayGrid_)),
+      tourInReplay_(new QAction(QStringLiteral("Показать это решение в повторе поиска"), this)) {
     setObjectName(QString::fromLatin1(ObjectName));
     browserMenu_->setObjectName(QStringLiteral("BrowserMenu"));
     replayMenu_->setObjectName(QStringLiteral("ReplayMenu"));
     AddActions(Side::Browser, browserMenu_, browserActions_);
     AddActions(Side::Replay, replayMenu_, replayActions_);
+    // Not one of the keyed actions above: it has no key (the menu key opens the menu), and it
+    // needs a tour on show, not just tours.
+    tourInReplay_->setObjectName(QStringLiteral("BrowserShowInReplay"));
+    browserMenu_->addSeparator();
+    browserMenu_->addAction(tourInReplay_);
+    connect(tourInReplay_, &QAction::triggered, this, &GridKeys::ShowTourInReplay);
 
     for (auto [grid, menu] :
          {std::pair{browserGrid_, browserMenu_}, std::pair{replayGrid_, replayMenu_}}) {
@@ -181,6 +188,13 @@ void GridKeys::AddReplayAction(QAction* action) {
     replayMenu_->addAction(action);
 }
 
+void GridKeys::ShareReplayKeys(QWidget* widget) {
+    replayKeyWidgets_.append(widget);
+    widget->installEventFilter(this);
+    connect(widget, &QObject::destroyed, this,
+            [this](QObject* gone) { replayKeyWidgets_.removeAll(gone); });
+}
+
 bool GridKeys::HasResults(Side side) const {
     return side == Side::Browser ? knight::State.SolutionCount > 0 : knight::State.StepCount > 0;
 }
@@ -194,6 +208,7 @@ void GridKeys::Refresh() {
         action->setEnabled(Works(Side::Browser, *action));
     for (QAction* action : std::as_const(replayActions_))
         action->setEnabled(Works(Side::Replay, *action));
+    tourInReplay_->setEnabled(HasResults(Side::Browser) && knight::State.ShownSolution > 0);
 }
 
 QAction* GridKeys::ActionForKey(const QList<QAction*>& actions, const QKeyEvent& key) const {
@@ -208,7 +223,9 @@ QAction* GridKeys::ActionForKey(const QList<QAction*>& actions, const QKeyEvent&
 }
 
 bool GridKeys::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || (watched != browserGrid_ && watched != replayGrid_))
+    const bool shared = replayKeyWidgets_.contains(watched);
+    if (event->type() != QEvent::KeyPress ||
+        (watched != browserGrid_ && watched != replayGrid_ && !shared))
         return QObject::eventFilter(watched, event);
     const auto& key = *static_cast<QKeyEvent*>(event);
     if (QAction* action =
@@ -217,7 +234,7 @@ bool GridKeys::eventFilter(QObject* watched, QEvent* event) {
         action->trigger();
         return true;
     }
-    return MovesTheCurrentCell(key);
+    return !shared && MovesTheCurrentCell(key);
 }
 
 std::optional<std::int32_t>
@@ -269,6 +286,11 @@ void GridKeys::AskTour() {
                              &knight::ParseSolutionNumber);
     if (k && knight::GoToSolution(*k))
         form_.ShowSolution();
+}
+
+void GridKeys::ShowTourInReplay() {
+    if (HasResults(Side::Browser) && knight::State.ShownSolution > 0)
+        form_.JumpReplayTo(knight::State.SolutionSteps[knight::State.ShownSolution]);
 }
 
 // --- The replay ---

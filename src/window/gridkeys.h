@@ -48,6 +48,10 @@ public:
     // separator. Its enabled state and its key remain that module's business.
     void AddReplayAction(QAction* action);
 
+    // Lets the replay's keys act on `widget` as well, while it has the focus, exactly as they
+    // act on StringGrid2; keys that are not the replay's pass on to it.
+    void ShareReplayKeys(QWidget* widget);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -74,6 +78,8 @@ private:
     void ShowFirstTour();
     void ShowLastTour();
     void AskTour();
+    // The replay sent to the step at which the tour on show was found.
+    void ShowTourInReplay();
 
     // The replay: every move pauses it and shows the step as a tick would.
     void ToggleReplay();
@@ -96,5 +102,7 @@ private:
     QList<QAction*> browserActions_;
     QList<QAction*> replayActions_;
     QAction* extraSeparator_ = nullptr;
+    QAction* tourInReplay_;
+    QList<QObject*> replayKeyWidgets_;
     NumberAsker asker_;
 };

@@ -1,5 +1,6 @@
 #include "cli/commandline.h"
 #include "cli/qttranslation.h"
+#include "companions.h"
 #include "tform1.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
     // Ties the window to its menu entry where the desktop asks by that name (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.knight5"));
     TForm1 Form1;
+    AttachCompanions(Form1);
     Form1.show();
     return QApplication::exec();
 }

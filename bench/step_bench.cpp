@@ -1,0 +1,203 @@
+// What the search step window costs while it follows the replay at its fastest, one step a
+// millisecond, after a run from a1:
+//   - explaining a step, its words and its picture: Google Benchmark, medians of repetitions;
+//   - the replay's tick rate with the window closed and open, in this one process, in
+//     alternating rounds so that the machine's load falls on both alike, and the window's
+//     repaints a second beside the screen's frame rate.
+//
+// Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include "benchsupport.h"
+#include "companions.h"
+#include "engine/runstate.h"
+#include "medianreporter.h"
+#include "run/searchrun.h"
+#include "run/stepexplain.h"
+#include "stepboard.h"
+#include "stepscene.h"
+#include "stepwindow.h"
+#include "stepwords.h"
+#include "tform1.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+using knight::State;
+
+constexpr int Repetitions = 10;
+constexpr int MeasureMs = 2000;
+constexpr int Rounds = 5;
+constexpr double ExplainTargetUs = 5;
+constexpr double TickRateTarget = 0.90;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Steps spread over the whole run, in random order, so that no cache holds them all.
+std::vector<std::int32_t> RandomSteps() {
+    std::mt19937 random(18);
+    std::uniform_int_distribution<std::int32_t> pick(1, State.StepCount);
+    std::vector<std::int32_t> steps(1 << 16);
+    for (auto& s : steps)
+        s = pick(random);
+    return steps;
+}
+
+void ExplainRandomStep(benchmark::State& st) {
+    const std::vector<std::int32_t> steps = RandomSteps();
+    std::size_t i = 0;
+    for (auto _ : st)
+        benchmark::DoNotOptimize(knight::ExplainStep(steps[i++ & (steps.size() - 1)]));
+}
+
+// As the window follows the replay: one step after another.
+void ExplainNextStep(benchmark::State& st) {
+    std::int32_t step = 1;
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(knight::ExplainStep(step));
+        step = step < State.StepCount ? step + 1 : 1;
+    }
+}
+
+void WordsOfRandomStep(benchmark::State& st) {
+    const std::vector<std::int32_t> steps = RandomSteps();
+    std::size_t i = 0;
+    for (auto _ : st)
+        benchmark::DoNotOptimize(
+            StepWords(knight::ExplainStep(steps[i++ & (steps.size() - 1)]), State.StepCount));
+}
+
+void SceneOfRandomStep(benchmark::State& st) {
+    const std::vector<std::int32_t> steps = RandomSteps();
+    std::size_t i = 0;
+    for (auto _ : st) {
+        StepPicture picture;
+        const std::int32_t s = steps[i++ & (steps.size() - 1)];
+        picture.step = knight::ExplainStep(s);
+        picture.length = State.StepHistory.PathLength(s);
+        for (int m = 1; m <= picture.length; ++m)
+            picture.path[m - 1] = State.StepHistory.At(s, m);
+        const StepScene scene(picture);
+        benchmark::DoNotOptimize(scene.Items().data());
+    }
+}
+
+class Summary : public knight::bench::MedianReporter {
+public:
+    void Print() const {
+        std::printf("\nSummary: medians of %d repetitions\n", Repetitions);
+        for (const auto& [name, times] : medians_)
+            std::printf("  %-40s %9.3f us\n", name.c_str(), times.wall * 1e6);
+        if (const Times* explain = Median("explain/random_step")) {
+            const double us = explain->wall * 1e6;
+            std::printf("  %-40s %9.3f us (target <= %.0f us: %s)\n",
+                        "explaining a step, median", us, ExplainTargetUs,
+                        us <= ExplainTargetUs ? "met" : "MISSED");
+        }
+    }
+};
+
+// Ticks per second of `timer` over MeasureMs of the event loop, and the board's repaints.
+struct Rates {
+    double ticks;
+    double paints;
+    double cpu; // seconds of this process's CPU time a second
+};
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+Rates Measure(QTimer& timer, const StepBoard& board) {
+    long ticks = 0;
+    const auto counter = QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    const int paintsBefore = board.Paints();
+    const double cpuBefore = CpuSeconds();
+    QElapsedTimer clock;
+    timer.start();
+    clock.start();
+    while (clock.elapsed() < MeasureMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    timer.stop();
+    QObject::disconnect(counter);
+    return {static_cast<double>(ticks) / seconds, (board.Paints() - paintsBefore) / seconds,
+            (CpuSeconds() - cpuBefore) / seconds};
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    const knight::bench::ScratchDirectory dir("knight_step_bench");
+    TForm1 form;
+    AttachCompanions(form);
+    form.show();
+    form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("a1"));
+    knight::RunSearch(form);
+    form.Timer1->stop(); // the browser would share the thread; measure the replay alone
+    form.findChild<QScrollBar*>(QStringLiteral("ScrollBar2"))->setValue(1);
+    form.Timer2->stop();
+
+    for (const auto& [name, function] :
+         {std::pair{"explain/random_step", &ExplainRandomStep},
+          std::pair{"explain/next_step", &ExplainNextStep},
+          std::pair{"words/random_step", &WordsOfRandomStep},
+          std::pair{"scene/random_step", &SceneOfRandomStep}})
+        benchmark::RegisterBenchmark(name, function)
+            ->Repetitions(Repetitions)
+            ->ReportAggregatesOnly(true);
+    Summary summary;
+    benchmark::RunSpecifiedBenchmarks(&summary);
+    summary.Print();
+
+    StepWindow* window = StepWindow::Open(&form);
+    window->hide();
+    std::vector<double> closed, open, paints, cpuClosed, cpuOpen;
+    for (int round = 0; round < Rounds; ++round) {
+        const Rates without = Measure(*form.Timer2, *window->Board());
+        window->show();
+        const Rates with = Measure(*form.Timer2, *window->Board());
+        window->hide();
+        closed.push_back(without.ticks);
+        cpuClosed.push_back(without.cpu);
+        open.push_back(with.ticks);
+        paints.push_back(with.paints);
+        cpuOpen.push_back(with.cpu);
+    }
+    const double c = Median(closed), o = Median(open), p = Median(paints);
+    const double frames = window->screen()->refreshRate();
+    std::printf("\nReplay at 1 ms a step, medians of %d rounds of %d ms each, alternating:\n",
+                Rounds, MeasureMs);
+    std::printf("  %-40s %9.0f ticks/s\n", "step window closed", c);
+    std::printf("  %-40s %9.0f ticks/s\n", "step window open", o);
+    std::printf("  %-40s %9.1f%% (target >= %.0f%%: %s)\n", "open / closed", 100 * o / c,
+                100 * TickRateTarget, o >= TickRateTarget * c ? "met" : "MISSED");
+    std::printf("  %-40s %9.1f /s (screen: %.0f frames/s: %s)\n", "board repaints, window open", p,
+                frames, p <= frames * 1.02 ? "at most one a frame" : "MORE than one a frame");
+    std::printf("  %-40s %8.1f%% closed, %.1f%% open\n", "CPU time of the process", 100 * Median(cpuClosed),
+                100 * Median(cpuOpen));
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,87 @@
+#include "stepexplain.h"
+
+#include "engine/runstate.h"
+#include "engine/search.h"
+
+#include <algorithm>
+
+namespace knight {
+
+namespace {
+
+// The jump 1..8 that leads from `from` to `to`, or 0 when no jump does.
+int JumpBetween(Square from, Square to) {
+    for (int j = 1; j <= 8; ++j)
+        if (JumpTarget(from, j) == to)
+            return j;
+    return 0;
+}
+
+// The tour completed at `step`, or 0 when none was.
+int TourAt(std::int32_t step) {
+    const std::int32_t* begin = &State.SolutionSteps[1];
+    const std::int32_t* end = begin + State.SolutionCount;
+    const std::int32_t* found = std::lower_bound(begin, end, step);
+    return found != end && *found == step ? static_cast<int>(found - begin) + 1 : 0;
+}
+
+} // namespace
+
+Square JumpTarget(Square from, int jump) {
+    const int col = from.col + Jumps[jump - 1][0];
+    const int row = from.row + Jumps[jump - 1][1];
+    if (col < 1 || col > BoardSize || row < 1 || row > BoardSize)
+        return {};
+    return {static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row)};
+}
+
+StepExplanation ExplainStep(std::int32_t step) {
+    const SnapshotStore& history = State.StepHistory;
+    const PackedPath& now = history.Packed(step);
+    const int length = now.Length();
+
+    StepExplanation e;
+    e.step = step;
+    // Consecutive steps differ by one square at the end of the path: a longer path than the
+    // step before means the knight went forward. Step 1 is the entry into the start square.
+    const bool entry = step == 1 || length > history.PathLength(step - 1);
+    // The path as it stood while the square in question was its last one.
+    const PackedPath& path = entry ? now : history.Packed(step - 1);
+    e.kind = entry ? StepExplanation::Kind::Entry : StepExplanation::Kind::Retreat;
+    e.move = entry ? length : length + 1;
+    e.square = path.At(e.move);
+    if (e.move > 1) {
+        e.previous = path.At(e.move - 1);
+        e.entryJump = JumpBetween(e.previous, e.square);
+    }
+
+    // Bit n stands for SquareNumber n; those of the path up to the square itself are taken.
+    std::uint32_t taken = 0;
+    for (int m = 1; m <= e.move; ++m)
+        taken |= 1u << path.Code(m);
+
+    if (entry) {
+        if (step < State.StepCount && history.PathLength(step + 1) > length)
+            e.nextJump = JumpBetween(e.square, history.At(step + 1, length + 1));
+        if (e.move == SquareCount)
+            e.tour = TourAt(step);
+    }
+
+    for (int j = 1; j <= 8; ++j) {
+        const Square target = JumpTarget(e.square, j);
+        JumpState& state = e.jumps[static_cast<std::size_t>(j - 1)];
+        if (target.col == 0)
+            state = JumpState::OffBoard;
+        else if ((taken >> SquareNumber(target)) & 1u)
+            state = JumpState::OnPath;
+        else if (!entry || (e.nextJump != 0 && j < e.nextJump))
+            state = JumpState::Tried;
+        else if (j == e.nextJump)
+            state = JumpState::Next;
+        else
+            state = JumpState::NotTried;
+    }
+    return e;
+}
+
+} // namespace knight

@@ -1,0 +1,68 @@
+// What one recorded step of a finished search did and why, worked out from the step history
+// alone: whether the knight went forward into a square or backed out of one, by which jump, and
+// how each of the eight jumps from that square stands at that moment.
+//
+// The search records nothing but the path at each step. Everything here follows from three
+// neighbouring snapshots and the fixed order of the jumps: the step before tells an entry from a
+// retreat and which square a retreat leaves; the step after tells which jump the search takes
+// next. The search tries the jumps in order and calls into every one that leads to a free
+// square, so a jump to a free square is "tried" when it comes before the next one, and every
+// such jump is tried by the time the search backs out of a square.
+#pragma once
+
+#include "engine/board.h"
+
+#include <array>
+#include <cstdint>
+
+namespace knight {
+
+// Where one of the eight jumps from a square stands at a step.
+enum class JumpState : std::uint8_t {
+    OffBoard, // the target lies off the board
+    OnPath,   // the target is already on the knight's path
+    Tried,    // the search went there and has come back
+    Next,     // the search takes this jump at the following step
+    NotTried, // the target is free; the search has not come to this jump yet
+};
+
+// One step explained. The square in question is the one the step concerns: at an entry the
+// square just entered, where the knight now stands; at a retreat the square just left, every one
+// of whose jumps is then spent. Its jumps are listed in the order the search tries them.
+//
+// Lifetime: a plain value; it keeps nothing of the step history and stays valid after the next
+// run.
+struct StepExplanation {
+    enum class Kind : std::uint8_t { Entry, Retreat };
+
+    std::int32_t step = 0;
+    Kind kind = Kind::Entry;
+    // The knight's move number of `square`: 1..25. At an entry it is the new path length, at a
+    // retreat the length the path had before it.
+    int move = 0;
+    Square square;
+    // The square before `square` on the path, where a retreat takes the knight back to; none
+    // for the start square.
+    Square previous;
+    // The jump 1..8 from `previous` that entered `square`; 0 for the start square.
+    int entryJump = 0;
+    // At an entry, the jump 1..8 the search takes from `square` next; 0 when it will back out
+    // of it instead (a dead end, or a complete tour). Always 0 at a retreat.
+    int nextJump = 0;
+    // The tour completed at this step, 1..SolutionCount; 0 for any other step.
+    int tour = 0;
+    std::array<JumpState, 8> jumps{};
+
+    friend bool operator==(const StepExplanation&, const StepExplanation&) = default;
+};
+
+// The target of jump j (1..8) from `from`, or nothing when it lies off the board.
+// `from` is a square on the board.
+Square JumpTarget(Square from, int jump);
+
+// Step `step` of the run in State. Requires a finished run (as left by ExtendPath(1)) and
+// 1 <= step <= State.StepCount. Reads the snapshots of steps step - 1, step and step + 1 and
+// the tours' steps; a few hundred nanoseconds.
+StepExplanation ExplainStep(std::int32_t step);
+
+} // namespace knight

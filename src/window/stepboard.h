@@ -1,0 +1,46 @@
+// The board of the step window: the picture of one search step, scaled to the widget and kept
+// square. It takes the keyboard focus, so that the replay's keys can act on it.
+#pragma once
+
+#include "stepscene.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <memory>
+
+class StepBoard : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit StepBoard(QWidget* parent = nullptr);
+
+    // Shows `picture` from the next repaint on.
+    void SetPicture(const StepPicture& picture);
+    const StepPicture& Picture() const { return picture_; }
+    const StepScene& Scene() const { return *scene_; }
+
+    // The scale at which the scene fills the widget, and the size it then takes.
+    qreal Scale() const;
+    QSize PictureSize() const;
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+    // Paint events so far; the benchmark and the tests count repaints with it.
+    int Paints() const { return paints_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    QPoint Corner() const; // where the picture's top left corner stands, centred
+
+    StepPicture picture_;
+    std::unique_ptr<StepScene> scene_;
+    QPixmap still_; // the scene's still part at the widget's size and pixel ratio
+    int paints_ = 0;
+};

@@ -1,0 +1,109 @@
+// The picture of one search step as a short list of shapes: the board with its coordinates, the
+// knight's path, the knight, the two marked squares, the eight jumps in their states and a
+// legend. The screen and a PNG paint the list with QPainter; an SVG is written from the same
+// list by a writer of our own, so that saving needs nothing beyond QtCore and QtGui.
+#pragma once
+
+#include "run/stepexplain.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+class QPainter;
+
+// What one picture shows: a step explained and the path at that step, or nothing at all.
+struct StepPicture {
+    std::optional<knight::StepExplanation> step;
+    knight::Square path[knight::SquareCount] = {}; // moves 1..length at [0..length - 1]
+    int length = 0;
+    QString title; // the line above the board
+};
+
+// The shapes, in the order they are drawn, in the scene's own units (one square is
+// StepScene::Square units wide). Lifetime: built for one picture and thrown away.
+class StepScene {
+public:
+    static constexpr qreal Square = 80;
+
+    struct Rect {
+        QRectF rect;
+        QColor fill;                  // transparent: not filled
+        QColor stroke = Qt::transparent;
+        qreal strokeWidth = 0;
+    };
+    struct Line {
+        QPointF from, to;
+        QColor color;
+        qreal width;
+        bool dashed = false;
+        bool arrowHead = false; // a filled head at `to`
+    };
+    struct Polyline {
+        QPolygonF points;
+        QColor color;
+        qreal width;
+    };
+    struct Circle {
+        QPointF centre;
+        qreal radius;
+        QColor fill;
+        QColor stroke = Qt::transparent;
+        qreal strokeWidth = 0;
+    };
+    struct Shape {
+        QPolygonF points;
+        QColor fill;
+        QColor stroke;
+        qreal strokeWidth;
+    };
+    struct Text {
+        QPointF at; // the middle of the text's left end, or of the whole text when centred
+        QString text;
+        qreal pixelSize;
+        QColor color;
+        bool bold = false;
+        bool centred = true;
+    };
+    using Item = std::variant<Rect, Line, Polyline, Circle, Shape, Text>;
+
+    explicit StepScene(const StepPicture& picture);
+
+    QSizeF Size() const { return size_; }
+    const std::vector<Item>& Items() const { return items_; }
+    // Where the middle of a square lies; the square need not be on the board.
+    QPointF Centre(int col, int row) const;
+
+    // Paints the scene scaled by `scale` from the painter's origin. The still part (the board,
+    // its coordinates and the legend) is the same for every step, so that a widget may keep a
+    // copy of it; the step's part goes over it.
+    void Paint(QPainter& painter, qreal scale) const;
+    void PaintStill(QPainter& painter, qreal scale) const;
+    void PaintStep(QPainter& painter, qreal scale) const;
+    // The scene as an SVG document of `scale` times its own size, titled `title`.
+    QByteArray Svg(qreal scale, const QString& title) const;
+
+    static QColor JumpColor(knight::JumpState state);
+    static QString JumpLegend(knight::JumpState state);
+
+private:
+    void AddBoard();
+    void AddPath(const StepPicture& picture);
+    void AddJumps(const knight::StepExplanation& e, std::vector<Item>& marks);
+    void AddKnight(QPointF centre);
+    void AddLegend();
+    void Paint(QPainter& painter, qreal scale, std::size_t first, std::size_t last) const;
+
+    QSizeF size_;
+    QPointF origin_; // the outer corner of square a5
+    std::vector<Item> items_;
+    std::size_t stillItems_ = 0; // items_[0..stillItems_) are the still part
+};

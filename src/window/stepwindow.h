@@ -1,0 +1,84 @@
+// "Шаг поиска": a window of its own beside the main window that shows the replay's step on a
+// large board and says in words what the search did at that step and why. It follows the
+// replay, and its buttons and keys move the replay exactly as the lower grid's keys do.
+//
+// At the replay's fastest, a step comes every millisecond: the window then notes only the
+// newest step and draws it at most once per screen frame, and less often where drawing costs
+// more than a small share of the time, so that the replay keeps its pace.
+#pragma once
+
+#include "stepscene.h"
+
+#include <QProperty>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class GridKeys;
+class QAction;
+class QLabel;
+class QPushButton;
+class StepBoard;
+class TForm1;
+
+class StepWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // A window owned by `form`, hidden until it is opened. Its controls are the replay's
+    // actions of `keys`, the grid keys of the same form.
+    StepWindow(TForm1* form, GridKeys* keys);
+
+    // Shows the window of `form`, making it first if need be, with the replay's current step.
+    static StepWindow* Open(TForm1* form);
+    // Whether the form holds a run that went to its end, the only kind the replay plays.
+    static bool HasRun();
+
+    StepBoard* Board() const { return board_; }
+    // The step drawn now, 0 for none; and its words, as the label and screen readers get them.
+    std::int32_t ShownStep() const { return shownStep_; }
+    QString Words() const;
+
+    // Asks for the file to save the picture in (an empty text when the user gave up), and shows
+    // why saving failed. Dialogs unless a test puts its own here.
+    using FileChooser = std::function<QString(const QString& suggested)>;
+    void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    using ErrorReport = std::function<void(const QString& message)>;
+    void SetErrorReport(ErrorReport report) { errorReport_ = std::move(report); }
+
+    // Writes the board as on screen to `fileName`: SVG when the name ends in ".svg", otherwise
+    // PNG at the screen's pixel ratio. Replaces the file whole or not at all; reports a failure
+    // and returns false.
+    bool SavePicture(const QString& fileName);
+
+public slots:
+    void SaveAs();
+
+private:
+    void FollowStep(int step); // the replay has shown `step`
+    void DrawPending();        // once a frame: the newest step the replay has shown
+    void ShowStep(std::int32_t step);
+    void ShowNothing(const QString& words);
+    void ResultsChanged();
+    void ShowReplayState(); // the pause button's caption and the speed
+    QPushButton* AddControl(QAction* action, const QString& name, const QString& text,
+                            const QString& what);
+
+    TForm1* form_;
+    StepBoard* board_;
+    QLabel* words_;
+    QLabel* speed_;
+    QPushButton* toggle_;
+    QPushButton* save_;
+    QAction* saveAction_;
+    QTimer frame_;
+    int frameMs_;
+    std::int32_t pendingStep_ = 0;
+    std::int32_t shownStep_ = 0;
+    QPropertyNotifier activeNotifier_;
+    QPropertyNotifier intervalNotifier_;
+    FileChooser chooseFile_;
+    ErrorReport errorReport_;
+};

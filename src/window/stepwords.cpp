@@ -1,0 +1,80 @@
+#include "stepwords.h"
+
+#include <QLocale>
+#include <QStringList>
+
+using knight::JumpState;
+using knight::StepExplanation;
+
+namespace {
+
+QString Number(qint64 n) {
+    // Groups of three digits, held together by no-break spaces: "3 470 158".
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(n);
+}
+
+// "1", "1 и 3", "1, 2 и 7".
+QString ListOf(const QList<int>& numbers) {
+    QStringList parts;
+    for (const int n : numbers)
+        parts << QString::number(n);
+    const QString last = parts.takeLast();
+    return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" и ") + last;
+}
+
+// Why the search leaves a square for good: every jump from it is spent.
+QString WhyBack(const StepExplanation& e) {
+    QList<int> tried;
+    for (int j = 1; j <= 8; ++j)
+        if (e.jumps[static_cast<std::size_t>(j - 1)] == JumpState::Tried)
+            tried << j;
+    const QString from = SquareName(e.square);
+    if (tried.isEmpty())
+        return QStringLiteral("все 8 прыжков с %1 ведут за доску или на занятые поля.").arg(from);
+    if (tried.size() == 8)
+        return QStringLiteral("все 8 прыжков с %1 испробованы.").arg(from);
+    const QString which = tried.size() == 1
+                              ? QStringLiteral("прыжок %1 с %2 испробован").arg(tried[0])
+                              : QStringLiteral("прыжки %1 с %2 испробованы").arg(ListOf(tried));
+    return which.arg(from) + QStringLiteral(", остальные ведут за доску или на занятые поля.");
+}
+
+} // namespace
+
+QString SquareName(knight::Square s) {
+    return QString(QLatin1Char(knight::ColumnLetter(s.col))) +
+           QLatin1Char(knight::RowDigit(s.row));
+}
+
+QString StepTitle(std::int32_t step, std::int32_t stepCount) {
+    return QStringLiteral("Шаг поиска %1 из %2").arg(Number(step), Number(stepCount));
+}
+
+QString StepWords(const StepExplanation& e, std::int32_t stepCount) {
+    const QString head = StepTitle(e.step, stepCount) + QStringLiteral(": ");
+    const QString square = SquareName(e.square);
+    if (e.kind == StepExplanation::Kind::Retreat) {
+        const QString first = head + QStringLiteral("назад с %1 — ").arg(square) + WhyBack(e);
+        if (e.move == 1)
+            return first + QStringLiteral("\nПоиск окончен: все пути коня с %1 пройдены.").arg(square);
+        return first + QStringLiteral("\nКонь возвращается на %1, к своему %2-му ходу.")
+                           .arg(SquareName(e.previous))
+                           .arg(e.move - 1);
+    }
+
+    const QString first =
+        e.move == 1 ? head + QStringLiteral("конь ставится на %1, это его 1-й ход.").arg(square)
+                    : head + QStringLiteral("конь прыгает с %1 на %2 (прыжок %3), это его %4-й ход.")
+                                 .arg(SquareName(e.previous), square)
+                                 .arg(e.entryJump)
+                                 .arg(e.move);
+    if (e.tour != 0)
+        return first + QStringLiteral("\nНайдено решение %1.").arg(e.tour);
+    if (e.nextJump != 0)
+        return first + QStringLiteral("\nСледующий шаг поиска — прыжок %1 с %2 на %3.")
+                           .arg(e.nextJump)
+                           .arg(square, SquareName(knight::JumpTarget(e.square, e.nextJump)));
+    return first + QStringLiteral("\nВсе 8 прыжков с %1 ведут за доску или на занятые поля: "
+                                  "следующий шаг поиска — назад.")
+                       .arg(square);
+}

@@ -1,0 +1,19 @@
+// A search step in words, for the step window, its picture and screen readers: what the step
+// did, then why or what comes next. "Шаг поиска" always counts the steps of the search, "ход"
+// the knight's moves on the board, so that the two are never mixed up.
+#pragma once
+
+#include "run/stepexplain.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// One or two lines, separated by a line feed. `stepCount` is the number of steps of the run.
+QString StepWords(const knight::StepExplanation& e, std::int32_t stepCount);
+
+// The first part of the first line, "Шаг поиска 31 из 3 470 158": the title of the picture.
+QString StepTitle(std::int32_t step, std::int32_t stepCount);
+
+// A square as it is written, "c3".
+QString SquareName(knight::Square s);

@@ -1,0 +1,269 @@
+// A step explained from the step history: against steps of a run from a1 worked out by hand,
+// and against a walk of its own over every step of a whole run, which knows what it tried
+// because it tried it.
+#include "engine/runstate.h"
+#include "run/searchrun.h"
+#include "run/stepexplain.h"
+#include "support/recordingwindow.h"
+#include "support/workdir.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace knight {
+namespace {
+
+using Kind = StepExplanation::Kind;
+
+std::string Name(Square s) {
+    if (s.col == 0)
+        return "-";
+    return {ColumnLetter(s.col), RowDigit(s.row)};
+}
+
+// The jumps' states in order, one letter each: x off the board, p on the path, t tried,
+// n next, . not tried yet.
+std::string StateLetters(const StepExplanation& e) {
+    std::string letters;
+    for (const JumpState state : e.jumps)
+        letters += "xptn."[static_cast<int>(state)];
+    return letters;
+}
+
+std::string Describe(const StepExplanation& e) {
+    return "step " + std::to_string(e.step) + (e.kind == Kind::Entry ? " entry" : " retreat") +
+           " move " + std::to_string(e.move) + " " + Name(e.square) + " from " +
+           Name(e.previous) + " by " + std::to_string(e.entryJump) + ", next " +
+           std::to_string(e.nextJump) + ", tour " + std::to_string(e.tour) + ", jumps " +
+           StateLetters(e);
+}
+
+// --- Steps of the run from a1, worked out by hand from the jump order ---
+
+// Which step a row means: a step number, or counted from the last step, or a tour's step.
+struct HandWorked {
+    const char* name;
+    enum Anchor { Step, Last, Tour } anchor;
+    int n;
+    int offset;
+    Kind kind;
+    int move;
+    const char* square;
+    const char* previous;
+    int entryJump;
+    int nextJump;
+    int tour;
+    const char* jumps;
+};
+std::ostream& operator<<(std::ostream& out, const HandWorked& h) {
+    return out << h.name;
+}
+
+class FromA1 : public ::testing::TestWithParam<HandWorked> {
+protected:
+    static void SetUpTestSuite() {
+        testing::ScopedWorkDir dir;
+        testing::RecordingWindow window("a1");
+        RunSearch(window);
+    }
+};
+
+TEST_P(FromA1, ExplainsTheStepAsWorkedOutByHand) {
+    const HandWorked& h = GetParam();
+    const std::int32_t step = h.offset + (h.anchor == HandWorked::Step   ? h.n
+                                          : h.anchor == HandWorked::Last ? State.StepCount
+                                                                         : State.SolutionSteps[h.n]);
+    const StepExplanation e = ExplainStep(step);
+    EXPECT_EQ(e.step, step);
+    EXPECT_EQ(e.kind, h.kind);
+    EXPECT_EQ(e.move, h.move);
+    EXPECT_EQ(Name(e.square), h.square);
+    EXPECT_EQ(Name(e.previous), h.previous);
+    EXPECT_EQ(e.entryJump, h.entryJump);
+    EXPECT_EQ(e.nextJump, h.nextJump);
+    EXPECT_EQ(e.tour, h.tour);
+    EXPECT_EQ(StateLetters(e), h.jumps);
+}
+
+// The path at step 21 is a1 b3 c5 e4 d2 b1 c3 d5 e3 d1 b2 c4 e5 d3 e1 c2 d4 e2 c1 a2 b4; the
+// first tour is a1 b3 c5 e4 d2 b1 c3 a4 b2 d1 e3 d5 b4 a2 c1 e2 d4 b5 a3 c2 e1 d3 e5 c4 a5, the
+// last a1 c2 b4 a2 c1 e2 d4 b5 a3 b1 d2 e4 c3 d5 e3 d1 b2 a4 c5 b3 a5 c4 e5 d3 e1.
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FromA1,
+    ::testing::Values(
+        // a1 reaches b3 by jump 1 and c2 by jump 2; the other six leave the board.
+        HandWorked{"FirstStep", HandWorked::Step, 1, 0, Kind::Entry, 1, "a1", "-", 0, 1, 0,
+                   "n.xxxxxx"},
+        HandWorked{"SecondStep", HandWorked::Step, 2, 0, Kind::Entry, 2, "b3", "a1", 1, 1, 0,
+                   "n...pxx."},
+        // b4: d5, d3, c2 and a2 are on the path, the rest off the board: a dead end.
+        HandWorked{"EntryIntoADeadEnd", HandWorked::Step, 21, 0, Kind::Entry, 21, "b4", "a2", 1, 0,
+                   0, "xppppxxx"},
+        HandWorked{"RetreatAfterAllJumpsFail", HandWorked::Step, 22, 0, Kind::Retreat, 21, "b4",
+                   "a2", 1, 0, 0, "xppppxxx"},
+        // a2 went to b4 and came back; c3 and c1 are taken.
+        HandWorked{"RetreatAfterOneJumpWasTried", HandWorked::Step, 23, 0, Kind::Retreat, 20, "a2",
+                   "c1", 7, 0, 0, "tppxxxxx"},
+        HandWorked{"RetreatFromC1", HandWorked::Step, 24, 0, Kind::Retreat, 19, "c1", "e2", 6, 0,
+                   0, "ppxxxxtp"},
+        HandWorked{"RetreatFromE2", HandWorked::Step, 25, 0, Kind::Retreat, 18, "e2", "d4", 4, 0,
+                   0, "xxxxxtpp"},
+        // d4's jumps 5 and 6 meet c2 and b3, so it enters b5 by jump 7; from there only a3 is
+        // free.
+        HandWorked{"EntryAfterRetreats", HandWorked::Step, 26, 0, Kind::Entry, 18, "b5", "d4", 7, 5,
+                   0, "xxppnxxx"},
+        HandWorked{"FirstTour", HandWorked::Tour, 1, 0, Kind::Entry, 25, "a5", "c4", 7, 0, 1,
+                   "xxppxxxx"},
+        HandWorked{"StepAfterTheFirstTour", HandWorked::Tour, 1, 1, Kind::Retreat, 25, "a5", "c4",
+                   7, 0, 0, "xxppxxxx"},
+        HandWorked{"LastTour", HandWorked::Tour, 304, 0, Kind::Entry, 25, "e1", "d3", 4, 0, 304,
+                   "xxxxxxpp"},
+        // c2 has been through d4, e3, e1, a3 and b4 when the search leaves it for good; then
+        // the last retreat leaves the start square, both of whose jumps have been tried.
+        HandWorked{"NextToLastStep", HandWorked::Last, 0, -1, Kind::Retreat, 2, "c2", "a1", 2, 0,
+                   0, "tttxxptt"},
+        HandWorked{"LastStep", HandWorked::Last, 0, 0, Kind::Retreat, 1, "a1", "-", 0, 0, 0,
+                   "ttxxxxxx"}),
+    ::testing::PrintToStringParamName());
+
+// --- Every step of a whole run, against a walk that records what it does ---
+
+// The search walked once more, here with its own jump table, a mask of taken squares and a note
+// of the jumps it went into. Each step's explanation is made as the walk passes the step and
+// compared when the step after it is known.
+class Rewalk {
+public:
+    void Run(Square start) {
+        taken_ = Bit(start);
+        Walk(1, start, {}, 0);
+        Compare(pending_);
+    }
+    std::int32_t Steps() const { return step_; }
+    int Mismatches() const { return mismatches_; }
+
+private:
+    static constexpr int Table[8][2] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
+                                        {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+
+    static std::uint32_t Bit(Square s) { return 1u << ((s.col - 1) * 5 + s.row); }
+    static Square Target(Square from, int j) {
+        const int c = from.col + Table[j][0], r = from.row + Table[j][1];
+        if (c < 1 || c > 5 || r < 1 || r > 5)
+            return {};
+        return {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r)};
+    }
+
+    void Walk(int depth, Square square, Square previous, int entryJump) {
+        StepExplanation entry = Begin(Kind::Entry, depth, square, previous, entryJump);
+        entry.tour = depth == 25 ? ++tours_ : 0;
+        for (int j = 0; j < 8; ++j) {
+            const Square t = Target(square, j);
+            entry.jumps[j] = t.col == 0           ? JumpState::OffBoard
+                             : (taken_ & Bit(t)) ? JumpState::OnPath
+                                                 : JumpState::NotTried;
+        }
+        Emit(entry);
+        const std::int32_t entryStep = step_;
+
+        bool went[8] = {};
+        for (int j = 0; j < 8; ++j) {
+            const Square t = Target(square, j);
+            if (t.col == 0 || (taken_ & Bit(t)))
+                continue;
+            if (pending_.step == entryStep) { // the first jump taken is the entry's next one
+                pending_.nextJump = j + 1;
+                pending_.jumps[j] = JumpState::Next;
+            }
+            went[j] = true;
+            taken_ |= Bit(t);
+            Walk(depth + 1, t, square, j + 1);
+            taken_ &= ~Bit(t);
+        }
+
+        StepExplanation retreat = Begin(Kind::Retreat, depth, square, previous, entryJump);
+        for (int j = 0; j < 8; ++j) {
+            const Square t = Target(square, j);
+            retreat.jumps[j] = t.col == 0 ? JumpState::OffBoard
+                               : went[j]  ? JumpState::Tried
+                                          : JumpState::OnPath;
+        }
+        Emit(retreat);
+    }
+
+    StepExplanation Begin(Kind kind, int depth, Square square, Square previous, int entryJump) {
+        StepExplanation e;
+        e.step = ++step_;
+        e.kind = kind;
+        e.move = depth;
+        e.square = square;
+        e.previous = previous;
+        e.entryJump = entryJump;
+        return e;
+    }
+
+    void Emit(const StepExplanation& e) {
+        if (pending_.step != 0)
+            Compare(pending_);
+        pending_ = e;
+    }
+
+    void Compare(const StepExplanation& expected) {
+        if (expected.step > State.StepCount) {
+            if (++mismatches_ <= 5)
+                ADD_FAILURE() << "the walk goes on past the run's last step: "
+                              << Describe(expected);
+            return;
+        }
+        const StepExplanation actual = ExplainStep(expected.step);
+        if (!(actual == expected) && ++mismatches_ <= 5)
+            ADD_FAILURE() << "expected " << Describe(expected) << "\n  but got " << Describe(actual);
+    }
+
+    std::uint32_t taken_ = 0;
+    std::int32_t step_ = 0;
+    int tours_ = 0;
+    int mismatches_ = 0;
+    StepExplanation pending_;
+};
+
+struct RewalkCase {
+    const char* square;
+    Square start;
+};
+std::ostream& operator<<(std::ostream& out, const RewalkCase& c) {
+    return out << c.square;
+}
+
+class EveryStep : public ::testing::TestWithParam<RewalkCase> {};
+
+// c3, the shortest run, reaches all eight of its jumps; b3 has no tours.
+TEST_P(EveryStep, MatchesAWalkOfTheSearch) {
+    testing::ScopedWorkDir dir;
+    testing::RecordingWindow window(GetParam().square);
+    RunSearch(window);
+
+    Rewalk walk;
+    walk.Run(GetParam().start);
+    EXPECT_EQ(walk.Mismatches(), 0);
+    EXPECT_EQ(walk.Steps(), State.StepCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, EveryStep,
+                         ::testing::Values(RewalkCase{"c3", {3, 3}}, RewalkCase{"b3", {2, 3}}),
+                         ::testing::PrintToStringParamName());
+
+// The targets of the jumps from a corner and from the centre, in the order they are tried.
+TEST(JumpTarget, FollowsTheClockwiseOrder) {
+    std::string fromC3, fromA1;
+    for (int j = 1; j <= 8; ++j) {
+        fromC3 += Name(JumpTarget({3, 3}, j)) + " ";
+        fromA1 += Name(JumpTarget({1, 1}, j)) + " ";
+    }
+    EXPECT_EQ(fromC3, "d5 e4 e2 d1 b1 a2 a4 b5 ");
+    EXPECT_EQ(fromA1, "b3 c2 - - - - - - ");
+}
+
+} // namespace
+} // namespace knight
