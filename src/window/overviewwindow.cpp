@@ -3,6 +3,7 @@
 #include "engine/runstate.h"
 #include "overviewpicture.h"
 #include "overviewplot.h"
+#include "picturefile.h"
 #include "run/searchshape.h"
 #include "tform1.h"
 
@@ -11,9 +12,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QHBoxLayout>
-#include <QIdentityProxyModel>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
@@ -21,7 +20,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -30,8 +28,6 @@
 namespace {
 
 const QString Title = QStringLiteral("Обзор поиска");
-const QString PngFilter = QStringLiteral("Рисунок PNG (*.png)");
-const QString SvgFilter = QStringLiteral("Рисунок SVG (*.svg)");
 const QString Hint = QStringLiteral("Щелчок или протяжка — показать ход в главном окне; "
                                     "колесо мыши — масштаб; правая кнопка — сдвиг; "
                                     "Home — весь поиск");
@@ -57,22 +53,6 @@ QString RunCaption(const TForm1& form) {
     return QString::fromStdString(form.Edit1Text()) + QStringLiteral(": ") +
            Counted(knight::State.StepCount, "ход", "хода", "ходов") + QStringLiteral(", ") + tours;
 }
-
-// The save dialog's file list with its dates written the Russian way, like every other text of
-// the dialog, whatever the system's own locale.
-class RussianDates : public QIdentityProxyModel {
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        constexpr int DateColumn = 3; // QFileSystemModel's "Date Modified"
-        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (role != Qt::DisplayRole || index.column() != DateColumn || files == nullptr)
-            return QIdentityProxyModel::data(index, role);
-        return QLocale(QLocale::Russian, QLocale::Russia)
-            .toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
-    }
-};
 
 } // namespace
 
@@ -194,23 +174,7 @@ void OverviewWindow::ShowPointer(int column) {
 }
 
 QFileDialog* OverviewWindow::NewSaveDialog(QWidget* parent, const QString& suggested) {
-    const QFileInfo file(suggested);
-    auto* dialog = new QFileDialog(parent, QStringLiteral("Сохранить как"), file.absolutePath());
-    // Qt's own dialog, not the desktop's: only it speaks the program's language, Qt's Russian
-    // texts and Russian dates alike. Its widgets exist from here on, which the dates' model needs.
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setProxyModel(new RussianDates(dialog));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters({PngFilter, SvgFilter});
-    // The dialog adds the suffix before it checks for a file to replace, so that the question
-    // is asked about the very file that will be written.
-    dialog->setDefaultSuffix(QStringLiteral("png"));
-    QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& f) {
-        dialog->setDefaultSuffix(f == SvgFilter ? QStringLiteral("svg") : QStringLiteral("png"));
-    });
-    dialog->selectFile(file.fileName());
-    return dialog;
+    return NewPictureSaveDialog(parent, QStringLiteral("Сохранить как"), suggested);
 }
 
 void OverviewWindow::SaveAs() {
@@ -225,7 +189,7 @@ void OverviewWindow::SaveAs() {
 
 QByteArray OverviewWindow::PictureBytes(const QString& fileName) const {
     OverviewPicture picture = plot_->Picture();
-    if (fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    if (IsSvgFileName(fileName)) {
         picture.title = windowTitle();
         return picture.Svg();
     }
@@ -252,13 +216,11 @@ bool OverviewWindow::SavePicture(const QString& fileName) {
     // Made in memory first, then written to a new file beside the old one, which takes its name
     // only once every byte is written and the file is closed: any failure on the way leaves the
     // old file exactly as it was.
-    const QByteArray bytes = PictureBytes(fileName);
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(false);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    const QString failure = WriteWholeFile(fileName, PictureBytes(fileName));
+    if (failure.isEmpty())
         return true;
     errorReport_(QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2")
-                     .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+                     .arg(QDir::toNativeSeparators(fileName), failure));
     return false;
 }
 

@@ -2,6 +2,9 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QSaveFile>
 
 namespace {
@@ -9,11 +12,31 @@ namespace {
 const QString PngFilter = QStringLiteral("Рисунок PNG (*.png)");
 const QString SvgFilter = QStringLiteral("Рисунок SVG (*.svg)");
 
+// The save dialog's file list with its dates written the Russian way, like every other text of
+// the dialog, whatever the system's own locale.
+class RussianDates : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        constexpr int DateColumn = 3; // QFileSystemModel's "Date Modified"
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || index.column() != DateColumn || files == nullptr)
+            return QIdentityProxyModel::data(index, role);
+        return QLocale(QLocale::Russian, QLocale::Russia)
+            .toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+    }
+};
+
 } // namespace
 
-QFileDialog* NewPictureSaveDialog(QWidget* parent, const QString& suggested) {
+QFileDialog* NewPictureSaveDialog(QWidget* parent, const QString& title, const QString& suggested) {
     const QFileInfo file(suggested);
-    auto* dialog = new QFileDialog(parent, QStringLiteral("Сохранить рисунок"), file.absolutePath());
+    auto* dialog = new QFileDialog(parent, title, file.absolutePath());
+    // Qt's own dialog, not the desktop's: only it speaks the program's language, Qt's Russian
+    // texts and Russian dates alike. Its widgets exist from here on, which the dates' model needs.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setProxyModel(new RussianDates(dialog));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters({PngFilter, SvgFilter});

@@ -8,9 +8,9 @@
 class QFileDialog;
 class QWidget;
 
-// A save dialog for `suggested`, offering PNG and SVG. It asks before replacing a file, the
-// name with its added suffix included.
-QFileDialog* NewPictureSaveDialog(QWidget* parent, const QString& suggested);
+// A save dialog titled `title` for `suggested`, offering PNG and SVG. It asks before replacing a
+// file, the name with its added suffix included. Qt's own dialog, in Russian, dates included.
+QFileDialog* NewPictureSaveDialog(QWidget* parent, const QString& title, const QString& suggested);
 
 // Whether the name asks for SVG; anything else is written as PNG.
 bool IsSvgFileName(const QString& fileName);

@@ -122,12 +122,12 @@ StepWindow::StepWindow(TForm1* form, GridKeys* keys)
     connect(form, &TForm1::replayStepShown, this, &StepWindow::FollowStep);
     connect(form, &TForm1::resultsChanged, this, &StepWindow::ResultsChanged);
     activeNotifier_ = form->Timer2->bindableActive().addNotifier([this] { ShowReplayState(); });
-    intervalNotifier_ =
-        form->Timer2->bindableInterval().addNotifier([this] { ShowReplayState(); });
+    intervalNotifier_ = form->Timer2->bindableInterval().addNotifier([this] { ShowReplayState(); });
     ShowReplayState();
 
     chooseFile_ = [this](const QString& suggested) {
-        const std::unique_ptr<QFileDialog> dialog(NewPictureSaveDialog(this, suggested));
+        const std::unique_ptr<QFileDialog> dialog(
+            NewPictureSaveDialog(this, QStringLiteral("Сохранить рисунок"), suggested));
         return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
     };
     errorReport_ = [this](const QString& message) {
@@ -141,8 +141,7 @@ QPushButton* StepWindow::AddControl(QAction* action, const QString& name, const 
     button->setObjectName(name);
     button->setAccessibleName(what);
     button->setToolTip(what + QStringLiteral(" (") +
-                       action->shortcut().toString(QKeySequence::NativeText) +
-                       QStringLiteral(")"));
+                       action->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(")"));
     // Tab reaches the buttons; a click leaves the focus on the board, where the keys act.
     button->setFocusPolicy(Qt::TabFocus);
     button->setEnabled(action->isEnabled());
@@ -251,10 +250,10 @@ void StepWindow::ShowReplayState() {
 void StepWindow::SaveAs() {
     if (shownStep_ == 0)
         return;
-    const QString suggested = QDir::current().filePath(
-        QStringLiteral("knight5%1step%2.png")
-            .arg(QString::fromStdString(form_->Edit1Text()))
-            .arg(shownStep_));
+    const QString suggested =
+        QDir::current().filePath(QStringLiteral("knight5%1step%2.png")
+                                     .arg(QString::fromStdString(form_->Edit1Text()))
+                                     .arg(shownStep_));
     const QString fileName = chooseFile_(suggested);
     if (!fileName.isEmpty())
         SavePicture(fileName);
