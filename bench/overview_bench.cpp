@@ -7,6 +7,7 @@
 // wall-clock time and of the thread's CPU time, which noise from other processes inflates less.
 
 #include "benchsupport.h"
+#include "companions.h"
 #include "engine/runstate.h"
 #include "overviewplot.h"
 #include "overviewwindow.h"
@@ -88,6 +89,7 @@ int main(int argc, char* argv[]) {
     knight::bench::ScratchDirectory dir("knight5-overview-bench"); // the run writes its report
 
     TForm1 form;
+    Companions& companions = Wire(form);
     form.show();
     form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("a2"));
     QElapsedTimer runClock;
@@ -111,7 +113,7 @@ int main(int argc, char* argv[]) {
         window = nullptr;
     };
     auto open = [&] {
-        window = OverviewWindow::Open(&form);
+        window = companions.OpenOverview();
         (void)window->grab();
     };
     Report("open after a2, first time in the process", Measure(1, open, drop), OpenBudgetMs);

@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
 
     const knight::bench::ScratchDirectory dir("knight_step_bench");
     TForm1 form;
-    AttachCompanions(form);
+    Companions& companions = Wire(form);
     form.show();
     form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("a1"));
     knight::RunSearch(form);
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&summary);
     summary.Print();
 
-    StepWindow* window = StepWindow::Open(&form);
+    StepWindow* window = companions.OpenStep();
     window->hide();
     std::vector<double> closed, open, paints, cpuClosed, cpuOpen;
     for (int round = 0; round < Rounds; ++round) {

@@ -4,6 +4,7 @@
 #include "run/searchrun.h"
 #include "support/workdir.h"
 #include "tform1.h"
+#include "companions.h"
 
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -167,6 +168,7 @@ void CommandLineTest::runPrintsTheResultsListAndWritesTheReportAsTheWindowDoes()
     {
         fs::current_path(windowDir);
         TForm1 form;
+        Wire(form);
         form.SetErrorReport([](const QString& m) { QFAIL(qPrintable(m)); });
         auto* edit1 = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
         edit1->setText(QStringLiteral("a5"));

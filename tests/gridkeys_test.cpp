@@ -5,9 +5,11 @@
 #include "engine/runstate.h"
 #include "gridkeys.h"
 #include "run/searchrun.h"
+#include "support/filesizelimit.h"
 #include "support/formdriver.h"
 #include "support/workdir.h"
 #include "tform1.h"
+#include "companions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,6 +83,7 @@ class GridKeysTest : public QObject {
 private:
     std::unique_ptr<knight::testing::ScopedWorkDir> dir_;
     std::unique_ptr<TForm1> form_;
+    Companions* companions_ = nullptr; // owned by the form
     GridKeys* keys_ = nullptr;
     QStringList errors_;
     std::deque<QString> answers_; // what the scripted asker types, Cancel for a cancel
@@ -148,7 +151,8 @@ private slots:
         answers_.clear();
         labels_.clear();
         form_->SetErrorReport([this](const QString& m) { errors_ << m; });
-        keys_ = GridKeys::Of(*form_);
+        companions_ = &Wire(*form_);
+        keys_ = &companions_->Keys();
         QVERIFY(keys_ != nullptr);
         keys_->SetNumberAsker(
             [this](const QString&, const QString& label, const QString&) -> std::optional<QString> {
@@ -371,25 +375,43 @@ void GridKeysTest::tabPassesThroughTheGrids() {
 void GridKeysTest::actionsNeedResults_data() {
     QTest::addColumn<QString>("square"); // empty: no run
     QTest::addColumn<bool>("edited");    // the start square edited after the run
+    QTest::addColumn<bool>("stopped");   // the run stopped half-way by a failing report
     QTest::addColumn<bool>("browser");
     QTest::addColumn<bool>("replay");
     QTest::addColumn<bool>("replayTours"); // the replay's jumps to the previous and next tour
-    QTest::newRow("before any run") << QString() << false << false << false << false;
+    QTest::newRow("before any run") << QString() << false << false << false << false << false;
     QTest::newRow("after a run with tours")
-        << QStringLiteral("a1") << false << true << true << true;
+        << QStringLiteral("a1") << false << false << true << true << true;
     QTest::newRow("after a run without tours")
-        << QStringLiteral("a2") << false << false << true << false;
-    QTest::newRow("after a reset") << QStringLiteral("a1") << true << false << false << false;
+        << QStringLiteral("a2") << false << false << false << true << false;
+    QTest::newRow("after a reset")
+        << QStringLiteral("a1") << true << false << false << false << false;
+    // It found tours before it stopped, but a half-written run is as good as none.
+    QTest::newRow("after a run a report failure stopped")
+        << QStringLiteral("a1") << false << true << false << false << false;
 }
 
 void GridKeysTest::actionsNeedResults() {
     QFETCH(QString, square);
     QFETCH(bool, edited);
+    QFETCH(bool, stopped);
     QFETCH(bool, browser);
     QFETCH(bool, replay);
     QFETCH(bool, replayTours);
-    if (!square.isEmpty())
+    if (stopped) {
+        {
+            // The report outgrows this after its first few tours, and the run ends there.
+            knight::testing::FileSizeLimit limit(8000);
+            auto* edit1 = W<QLineEdit>(QStringLiteral("Edit1"));
+            edit1->setFocus();
+            knight::testing::TypeSquareAndEnter(edit1, square);
+        }
+        QCOMPARE(errors_.size(), 1);
+        errors_.clear();
+        QVERIFY(State.SolutionCount > 0 && State.StepCount > State.SolutionSteps[1]);
+    } else if (!square.isEmpty()) {
         RunFrom(square);
+    }
     if (edited)
         QTest::keyClick(W<QLineEdit>(QStringLiteral("Edit1")), Qt::Key_Backspace);
 
@@ -408,6 +430,9 @@ void GridKeysTest::actionsNeedResults() {
         }
         menu->hide();
     }
+    // The ways to the windows beside this one go with the replay.
+    for (auto opener : {Companions::Opener::Overview, Companions::Opener::Step})
+        QCOMPARE(companions_->ActionOf(opener)->isEnabled(), replay);
 
     // Where they are disabled, their keys do nothing at all.
     const bool running1 = form_->Timer1->isActive(), running2 = form_->Timer2->isActive();
@@ -434,6 +459,11 @@ void GridKeysTest::actionsNeedResults() {
         QCOMPARE(EditText(3), QString());
         QCOMPARE(form_->Timer2->isActive(), running2);
         QVERIFY(NoCurrentCell(2));
+        // Nor do F2 and F3: no window opens beside this one.
+        for (int k : {Qt::Key_F2, Qt::Key_F3})
+            Press({k});
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(w == form_.get() || !w->isVisible(), qPrintable(w->windowTitle()));
     }
     QVERIFY(labels_.isEmpty());
 }
@@ -570,16 +600,18 @@ void GridKeysTest::contextMenusListTheActionsWithTheirKeys() {
         QCOMPARE(shown, expected);
     }
 
-    // Another module's action, the search overview's, goes at the end of the replay's menu,
-    // after a separator, and a run adds nothing after it.
-    QAction* overview = form_->OverviewAction;
-    QVERIFY(overview != nullptr);
+    // The ways to the windows beside this one, the overview's and the step window's, go at the
+    // end of the replay's menu, after a separator, and a run adds nothing after them.
+    QAction* overview = companions_->ActionOf(Companions::Opener::Overview);
+    QAction* step = companions_->ActionOf(Companions::Opener::Step);
+    QVERIFY(overview != nullptr && step != nullptr);
     const QList<QAction*> actions = keys_->ReplayMenu()->actions();
-    QCOMPARE(actions.last(), overview);
-    QVERIFY(actions.at(actions.size() - 2)->isSeparator());
+    QCOMPARE(actions.mid(actions.size() - 2), QList<QAction*>({overview, step}));
+    QVERIFY(actions.at(actions.size() - 3)->isSeparator());
     QCOMPARE(overview->shortcut(), QKeySequence(Qt::Key_F2));
+    QCOMPARE(step->shortcut(), QKeySequence(Qt::Key_F3));
     RunFrom(QStringLiteral("a1"));
-    QCOMPARE(keys_->ReplayMenu()->actions().last(), overview);
+    QCOMPARE(keys_->ReplayMenu()->actions().last(), step);
 }
 
 QTEST_MAIN(GridKeysTest)

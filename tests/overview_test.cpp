@@ -11,6 +11,7 @@
 #include "support/pathcount.h"
 #include "support/workdir.h"
 #include "tform1.h"
+#include "companions.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -39,6 +40,7 @@ class OverviewTest : public QObject {
 private:
     std::unique_ptr<knight::testing::ScopedWorkDir> dir_;
     std::unique_ptr<TForm1> form_;
+    Companions* companions_ = nullptr; // owned by the form
     QStringList errors_;
 
     QLineEdit* Edit(int n) { return form_->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n)); }
@@ -94,6 +96,7 @@ private slots:
     void init() {
         dir_ = std::make_unique<knight::testing::ScopedWorkDir>();
         form_ = std::make_unique<TForm1>();
+        companions_ = &Wire(*form_);
         knight::ResetAll(*form_); // the run state is process-wide: start each test from zero
         emit form_->resultsChanged();
         errors_.clear();
@@ -131,12 +134,12 @@ private slots:
 };
 
 void OverviewTest::f2OpensTheOverviewOnlyAfterARun() {
-    QVERIFY(!form_->OverviewAction->isEnabled());
+    QVERIFY(!companions_->ActionOf(Companions::Opener::Overview)->isEnabled());
     QTest::keyClick(Edit(1), Qt::Key_F2);
     QVERIFY(Overview() == nullptr);
 
     RunFrom("c3");
-    QVERIFY(form_->OverviewAction->isEnabled());
+    QVERIFY(companions_->ActionOf(Companions::Opener::Overview)->isEnabled());
     OverviewWindow* w = PressF2();
     QVERIFY(w != nullptr && w->isVisible());
     QCOMPARE(Plot()->Shape().StepCount(), State.StepCount);
@@ -270,7 +273,7 @@ void OverviewTest::resetEmptiesTheOverviewAndTheNextRunFillsIt() {
     QCOMPARE(Overview()->windowTitle(), QStringLiteral("Обзор поиска"));
     QCOMPARE(PixelsOfColour(Plot()->Columns() / 2, OverviewPlot::LineColor()), 0);
     QVERIFY(!save->isEnabled());
-    QVERIFY(!form_->OverviewAction->isEnabled());
+    QVERIFY(!companions_->ActionOf(Companions::Opener::Overview)->isEnabled());
 
     // The next run, on screen: drawn as soon as it ends.
     RunFrom("a5");

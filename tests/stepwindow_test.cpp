@@ -59,6 +59,7 @@ class StepWindowTest : public QObject {
 private:
     std::unique_ptr<knight::testing::ScopedWorkDir> dir_;
     std::unique_ptr<TForm1> form_;
+    Companions* companions_ = nullptr; // owned by the form
     StepWindow* window_ = nullptr;
     QStringList errors_;
 
@@ -81,7 +82,7 @@ private slots:
     void initTestCase() {
         dir_ = std::make_unique<knight::testing::ScopedWorkDir>();
         form_ = std::make_unique<TForm1>();
-        AttachCompanions(*form_);
+        companions_ = &Wire(*form_);
         form_->SetErrorReport([this](const QString& m) { errors_ << m; });
         form_->show();
         knight::testing::TypeSquareAndEnter(W<QLineEdit>(QStringLiteral("Edit1")),
@@ -253,7 +254,7 @@ void StepWindowTest::tabReachesEveryControl() {
 
 void StepWindowTest::aTourSentFromTheUpperGridLandsOnItsStep() {
     window_->hide();
-    GridKeys* keys = GridKeys::Of(*form_);
+    GridKeys* keys = &companions_->Keys();
     auto* send = keys->findChild<QAction*>(QStringLiteral("BrowserShowInReplay"));
     QVERIFY(send != nullptr);
     QVERIFY(keys->BrowserMenu()->actions().contains(send));
@@ -285,7 +286,7 @@ void StepWindowTest::aTourSentFromTheUpperGridLandsOnItsStep() {
     QCOMPARE(QApplication::topLevelWidgets(), before);
 
     // Opened now, from the replay's menu, the window shows the tour's step.
-    QAction* open = form_->findChild<QAction*>(QStringLiteral("StepAction"));
+    QAction* open = companions_->ActionOf(Companions::Opener::Step);
     QVERIFY(keys->ReplayMenu()->actions().contains(open));
     open->trigger();
     QVERIFY(window_->isVisible());
@@ -378,7 +379,7 @@ void StepWindowTest::aFailedSaveLeavesTheOldFile() {
 
 void StepWindowTest::aResetEmptiesIt() {
     // Last: it takes the run away.
-    auto* step = form_->findChild<QAction*>(QStringLiteral("StepAction"));
+    auto* step = companions_->ActionOf(Companions::Opener::Step);
     QVERIFY(step != nullptr && step->isEnabled());
     QTest::keyClick(W<QLineEdit>(QStringLiteral("Edit1")), Qt::Key_Backspace);
     QCOMPARE(window_->ShownStep(), 0);

@@ -1,11 +1,12 @@
 // Qt's own texts in Russian, as the program shows them: key names in the grids' menus, the
 // buttons of the number dialogs and of the save dialog, the save dialog's dates, and Qt's
 // translations taken from the folder they are in. Runs on Qt's offscreen platform.
-#include "cli/qttranslation.h"
+#include "qttranslation.h"
 #include "gridkeys.h"
 #include "overviewwindow.h"
 #include "support/workdir.h"
 #include "tform1.h"
+#include "companions.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -68,7 +69,7 @@ void TranslationTest::fromTheTranslationsFolder() {
 
 void TranslationTest::menusShowRussianKeyNames() {
     TForm1 form;
-    const GridKeys* keys = GridKeys::Of(form);
+    const GridKeys* keys = &Wire(form).Keys();
     QVERIFY(keys != nullptr);
     QStringList names;
     for (const QMenu* menu : {keys->BrowserMenu(), keys->ReplayMenu()})
@@ -78,7 +79,7 @@ void TranslationTest::menusShowRussianKeyNames() {
     // Every key of both menus, once each, in the order of the menus.
     names.removeDuplicates();
     QCOMPARE(names, QStringList({"Пробел", "Влево", "Вправо", "Home", "End", "Ctrl+G", "PgUp",
-                                 "PgDown", "Вверх", "Вниз", "F2"}));
+                                 "PgDown", "Вверх", "Вниз", "F2", "F3"}));
 }
 
 void TranslationTest::dialogsSpeakRussian() {

@@ -5,6 +5,7 @@
 #include "support/formdriver.h"
 #include "support/workdir.h"
 #include "tform1.h"
+#include "companions.h"
 
 #include <QAccessible>
 #include <QHeaderView>
@@ -62,6 +63,7 @@ private slots:
     void init() {
         dir_ = std::make_unique<knight::testing::ScopedWorkDir>();
         form_ = std::make_unique<TForm1>();
+        Wire(*form_);
         knight::ResetAll(*form_); // the run state is process-wide: start each test from zero
         errors_.clear();
         form_->SetErrorReport([this](const QString& m) { errors_ << m; });

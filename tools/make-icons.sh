@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Renders the program icon from src/window/icons/knight5.svg into the hicolor sizes that a
+# Renders the program icon from src/app/icons/knight5.svg into the hicolor sizes that a
 # Linux desktop looks up and into a Windows .ico. The results are committed, so building the
 # program never needs these tools; run this again only after changing the picture.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-icons="$root/src/window/icons"
+icons="$root/src/app/icons"
 svg="$icons/knight5.svg"
 sizes=(256 128 64 48 32 16)
 

@@ -1,20 +1,66 @@
 #include "companions.h"
 
+#include "formreplay.h"
 #include "gridkeys.h"
+#include "overviewwindow.h"
+#include "run/searchrun.h"
 #include "stepwindow.h"
 #include "tform1.h"
 
 #include <QAction>
 
-void AttachCompanions(TForm1& form) {
-    auto* step = new QAction(QStringLiteral("Шаг поиска"), &form);
-    step->setObjectName(QStringLiteral("StepAction"));
-    step->setShortcut(Qt::Key_F3);
-    step->setShortcutContext(Qt::WindowShortcut);
-    step->setEnabled(StepWindow::HasRun());
-    form.addAction(step);
-    QObject::connect(step, &QAction::triggered, &form, [&form] { StepWindow::Open(&form); });
-    QObject::connect(&form, &TForm1::resultsChanged, step,
-                     [step] { step->setEnabled(StepWindow::HasRun()); });
-    GridKeys::Of(form)->AddReplayAction(step);
+Companions::Companions(TForm1& form)
+    : QObject(&form), form_(form), keys_(new GridKeys(form)),
+      replay_(new FormReplay(form, *keys_)) {
+    // Both are ways into the replay too, so they close its context menu.
+    overviewAction_ = AddOpener("OverviewAction", QStringLiteral("Обзор поиска"), Qt::Key_F2,
+                                [](Companions& c) { c.OpenOverview(); });
+    stepAction_ = AddOpener("StepAction", QStringLiteral("Шаг поиска"), Qt::Key_F3,
+                            [](Companions& c) { c.OpenStep(); });
+    connect(&form, &TForm1::resultsChanged, this, &Companions::RefreshOpeners);
+}
+
+ReplayControl& Companions::Replay() const {
+    return *replay_;
+}
+
+QAction* Companions::AddOpener(const char* name, const QString& text, Qt::Key key,
+                               void (*open)(Companions&)) {
+    auto* action = new QAction(text, &form_);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setEnabled(knight::HasFinishedRun());
+    form_.addAction(action);
+    connect(action, &QAction::triggered, this, [this, open] { open(*this); });
+    keys_->AddReplayAction(action);
+    return action;
+}
+
+void Companions::RefreshOpeners() {
+    const bool finished = knight::HasFinishedRun();
+    overviewAction_->setEnabled(finished);
+    stepAction_->setEnabled(finished);
+}
+
+QAction* Companions::ActionOf(Opener opener) const {
+    return opener == Opener::Overview ? overviewAction_ : stepAction_;
+}
+
+OverviewWindow* Companions::OpenOverview() {
+    if (overview_ == nullptr)
+        overview_ = new OverviewWindow(&form_, *replay_);
+    overview_->Open();
+    return overview_;
+}
+
+StepWindow* Companions::OpenStep() {
+    if (step_ == nullptr)
+        step_ = new StepWindow(&form_, *replay_);
+    step_->Open();
+    return step_;
+}
+
+Companions& Wire(TForm1& form) {
+    return *new Companions(form);
 }

@@ -1,9 +1,55 @@
-// The main window's companions that it does not build itself, and the ways into them from it.
-// The main window knows none of them: they reach it through its public routines and signals.
+// The main window's companions, built and wired to it in this one place, by main() and by the
+// tests alike: the grid keys, the search replay as the other windows see it, and the two windows
+// beside the main one, "Обзор поиска" on F2 and "Шаг поиска" on F3. The main window knows none
+// of them; they reach it through its public routines and signals.
 #pragma once
 
+#include <QObject>
+#include <QPointer>
+
+class FormReplay;
+class GridKeys;
+class OverviewWindow;
+class QAction;
+class ReplayControl;
+class StepWindow;
 class TForm1;
 
-// Gives `form` the search step window: "Шаг поиска" on F3 anywhere in the window and at the
-// end of the replay's context menu, enabled while there is a finished run to follow.
-void AttachCompanions(TForm1& form);
+class Companions : public QObject {
+    Q_OBJECT
+
+public:
+    // The main window's own actions that open a companion window.
+    enum class Opener {
+        Overview, // "Обзор поиска", F2
+        Step,     // "Шаг поиска", F3
+    };
+
+    GridKeys& Keys() const { return *keys_; }
+    ReplayControl& Replay() const;
+    // Anywhere in the main window, and at the end of the replay's context menu; enabled while
+    // there is a finished run.
+    QAction* ActionOf(Opener opener) const;
+
+    // The companion window, made when first asked for, then shown and raised.
+    OverviewWindow* OpenOverview();
+    StepWindow* OpenStep();
+
+private:
+    friend Companions& Wire(TForm1& form);
+    explicit Companions(TForm1& form);
+    QAction* AddOpener(const char* name, const QString& text, Qt::Key key,
+                       void (*open)(Companions&));
+    void RefreshOpeners();
+
+    TForm1& form_;
+    GridKeys* keys_;
+    FormReplay* replay_;
+    QAction* overviewAction_;
+    QAction* stepAction_;
+    QPointer<OverviewWindow> overview_;
+    QPointer<StepWindow> step_;
+};
+
+// Builds the companions of `form` and wires them to it. The form owns them; call once per form.
+Companions& Wire(TForm1& form);

@@ -1,7 +1,8 @@
 #include "cli/commandline.h"
-#include "cli/qttranslation.h"
 #include "companions.h"
+#include "qttranslation.h"
 #include "tform1.h"
+#include "windowcheck.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -20,7 +21,7 @@ int main(int argc, char* argv[]) {
     // Ties the window to its menu entry where the desktop asks by that name (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.knight5"));
     TForm1 Form1;
-    AttachCompanions(Form1);
+    Wire(Form1);
     Form1.show();
     return QApplication::exec();
 }

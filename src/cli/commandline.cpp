@@ -82,15 +82,6 @@ int OutputOutcome(int error) {
 
 } // namespace
 
-bool WindowCanOpen() {
-    if (DisplayAvailable())
-        return true;
-    std::fprintf(stderr, "knight5: окну программы нужен дисплей, а его нет (не заданы DISPLAY и "
-                         "WAYLAND_DISPLAY). Без окна поиск запускается так: knight5 --square SQ, "
-                         "например knight5 --square a1.\n");
-    return false;
-}
-
 int RunCommandLine(int argc, char* argv[]) {
     const int closedOutput = PrepareStandardStreams();
     QCoreApplication app(argc, argv);

@@ -9,12 +9,6 @@ inline constexpr int ExitDone = 0;
 inline constexpr int ExitUsage = 1; // a wrong command line; Qt's parser exits with 1 as well
 inline constexpr int ExitFile = 2;  // a file could not be written, or the export's name is taken
 
-// Whether the window can be opened. When there is no display to open it on, tells so on standard
-// error, naming the command line as the way to search without one, and the program should end
-// with ExitUsage: Qt would abort with a message of its own. Asks nothing of Qt, so that it can
-// come before any application object exists.
-bool WindowCanOpen();
-
 // Runs the search that the arguments ask for, in the current directory, and returns the exit
 // status. Like every program built on QCommandLineParser it ends the process itself after
 // --help and --version, and on an option it does not know.

@@ -19,6 +19,10 @@ namespace {
 // message box.
 constexpr std::size_t ShownTextLimit = 40;
 
+// Whether the run in the run state went through FinishRun; see HasFinishedRun. The run state
+// itself has no room for it.
+bool runFinished = false;
+
 void WriteSolutionThunk(void* window) {
     WriteSolution(*static_cast<RunWindow*>(window));
 }
@@ -68,6 +72,7 @@ void RunSearch(RunWindow& window) {
 }
 
 void ResetAll(RunWindow& window) {
+    runFinished = false;
     std::fill(&State.SolutionSteps[1], &State.SolutionSteps[1] + State.SolutionCount, 0);
     State.SolutionCount = 0;
     State.StepCount = 0;
@@ -94,6 +99,7 @@ void BeginRun(RunWindow& window) {
     if (!start)
         throw StartSquareError(text);
 
+    runFinished = false;
     std::memset(State.PathCol, 0, sizeof State.PathCol);
     std::memset(State.PathRow, 0, sizeof State.PathRow);
     std::memset(State.Visited, 0, sizeof State.Visited);
@@ -144,6 +150,11 @@ void FinishRun(RunWindow& window) {
         window.SetTimerEnabled(RunWindow::Timer::Timer1, true);
     window.SetButton2Caption(Button2StopCaption);
     window.SetTimerEnabled(RunWindow::Timer::Timer2, true);
+    runFinished = true;
+}
+
+bool HasFinishedRun() {
+    return runFinished;
 }
 
 } // namespace knight

@@ -42,6 +42,12 @@ void WriteSolution(RunWindow& window);
 // Writes the report's trailer and the summary lines, and sets up browsing and replay.
 void FinishRun(RunWindow& window);
 
+// Whether the results in the run state are those of a finished run: FinishRun has gone to its
+// end since the last ResetAll or BeginRun. A run that a report failure stopped half-way leaves
+// steps and perhaps tours behind, but nothing to browse or replay: the window then acts as
+// after a reset.
+bool HasFinishedRun();
+
 // Captions and texts the window shows and other parts compare against.
 inline constexpr char Button1ExportCaption[] = "Вывести все ходы в файл";
 inline constexpr char Button2StopCaption[] = "Стоп";

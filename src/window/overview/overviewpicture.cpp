@@ -1,5 +1,7 @@
 #include "overviewpicture.h"
 
+#include "svgwriter.h"
+
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -44,36 +46,14 @@ void PaintBand(QPainter& painter, const OverviewPicture::Band& band) {
 
 // --- As SVG ---
 
-QString Escaped(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar ch : text) {
-        switch (ch.unicode()) {
-        case '&': out += QStringLiteral("&amp;"); break;
-        case '<': out += QStringLiteral("&lt;"); break;
-        case '>': out += QStringLiteral("&gt;"); break;
-        case '"': out += QStringLiteral("&quot;"); break;
-        default:
-            // XML has no way at all to carry the other control characters.
-            if (ch.unicode() >= 0x20 || ch == QLatin1Char('\t'))
-                out += ch;
-        }
-    }
-    return out;
-}
-
-QString Colour(const QColor& c) {
-    return c.name(QColor::HexRgb);
-}
-
-QString Num(double v) {
-    return QString::number(v, 'g', 10);
-}
+const auto Number = &SvgWriter::Number;
+const auto Colour = &SvgWriter::Colour;
 
 // Where an SVG text starts (its anchor and baseline) to stand where QPainter puts it in a box.
-QString TextElement(const OverviewPicture::Text& t, const QFontMetricsF& metrics) {
+void WriteText(QXmlStreamWriter& xml, const OverviewPicture::Text& t,
+               const QFontMetricsF& metrics) {
     double x = t.box.left();
-    QString anchor = QStringLiteral("start");
+    QString anchor;
     if (t.alignment & Qt::AlignRight) {
         x = t.box.left() + t.box.width();
         anchor = QStringLiteral("end");
@@ -86,33 +66,40 @@ QString TextElement(const OverviewPicture::Text& t, const QFontMetricsF& metrics
         y = t.box.top() + t.box.height() - metrics.descent();
     else if (t.alignment & Qt::AlignVCenter)
         y = t.box.top() + (t.box.height() - metrics.height()) / 2 + metrics.ascent();
-    QString element = QStringLiteral("<text x=\"%1\" y=\"%2\" fill=\"%3\"")
-                          .arg(Num(x), Num(y), Colour(t.colour));
-    if (anchor != QLatin1String("start"))
-        element += QStringLiteral(" text-anchor=\"%1\"").arg(anchor);
+    xml.writeStartElement(QStringLiteral("text"));
+    xml.writeAttribute(QStringLiteral("x"), Number(x));
+    xml.writeAttribute(QStringLiteral("y"), Number(y));
+    xml.writeAttribute(QStringLiteral("fill"), Colour(t.colour));
+    if (!anchor.isEmpty())
+        xml.writeAttribute(QStringLiteral("text-anchor"), anchor);
     if (t.angle != 0)
-        element += QStringLiteral(" transform=\"translate(%1 %2) rotate(%3)\"")
-                       .arg(t.origin.x())
-                       .arg(t.origin.y())
-                       .arg(t.angle);
-    return element + QLatin1Char('>') + Escaped(t.text) + QStringLiteral("</text>\n");
+        xml.writeAttribute(QStringLiteral("transform"),
+                           QStringLiteral("translate(%1 %2) rotate(%3)")
+                               .arg(Number(t.origin.x()), Number(t.origin.y()))
+                               .arg(t.angle));
+    xml.writeCharacters(t.text);
+    xml.writeEndElement();
+}
+
+void WriteRect(QXmlStreamWriter& xml, const QRectF& r) {
+    xml.writeEmptyElement(QStringLiteral("rect"));
+    xml.writeAttribute(QStringLiteral("x"), Number(r.x()));
+    xml.writeAttribute(QStringLiteral("y"), Number(r.y()));
+    xml.writeAttribute(QStringLiteral("width"), Number(r.width()));
+    xml.writeAttribute(QStringLiteral("height"), Number(r.height()));
 }
 
 // The band as rectangles, one per stretch of columns that share a run of rows in one shade,
 // grouped by shade: a few thousand elements for a full-width picture instead of one per pixel.
-QString BandElements(const OverviewPicture::Band& band) {
+void WriteBand(QXmlStreamWriter& xml, const OverviewPicture::Band& band) {
     const int columns = static_cast<int>(band.top.size());
-    std::vector<QString> byShade(band.palette.size());
+    std::vector<std::vector<QRect>> byShade(band.palette.size());
     using Run = std::tuple<int, int, int>; // first row, last row, shade
     std::map<Run, int> open;               // -> first column
     auto close = [&](const Run& run, int from, int to) {
         const auto& [y0, y1, shade] = run;
-        byShade[static_cast<std::size_t>(shade)] +=
-            QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"/>\n")
-                .arg(band.left + from)
-                .arg(y0)
-                .arg(to - from + 1)
-                .arg(y1 - y0 + 1);
+        byShade[static_cast<std::size_t>(shade)].push_back(
+            QRect(band.left + from, y0, to - from + 1, y1 - y0 + 1));
     };
     for (int c = 0; c <= columns; ++c) {
         std::map<Run, int> now;
@@ -139,12 +126,18 @@ QString BandElements(const OverviewPicture::Band& band) {
         }
         open = std::move(now);
     }
-    QString out = QStringLiteral("<g shape-rendering=\"crispEdges\">\n");
-    for (std::size_t shade = 0; shade < byShade.size(); ++shade)
-        if (!byShade[shade].isEmpty())
-            out += QStringLiteral("<g fill=\"%1\">\n").arg(Colour(band.palette[shade])) +
-                   byShade[shade] + QStringLiteral("</g>\n");
-    return out + QStringLiteral("</g>\n");
+    xml.writeStartElement(QStringLiteral("g"));
+    xml.writeAttribute(QStringLiteral("shape-rendering"), QStringLiteral("crispEdges"));
+    for (std::size_t shade = 0; shade < byShade.size(); ++shade) {
+        if (byShade[shade].empty())
+            continue;
+        xml.writeStartElement(QStringLiteral("g"));
+        xml.writeAttribute(QStringLiteral("fill"), Colour(band.palette[shade]));
+        for (const QRect& r : byShade[shade])
+            WriteRect(xml, r);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
 }
 
 } // namespace
@@ -190,60 +183,48 @@ QByteArray OverviewPicture::Svg() const {
     const QFontMetricsF metrics(font);
     // The face on screen first, then faces of the same build that browsers find anywhere, then
     // the generic family, so that no viewer falls back to a serif face.
-    QString families = QStringLiteral("'%1', 'Liberation Sans', Arial, Helvetica, sans-serif")
-                           .arg(Escaped(info.family()).replace(QLatin1Char('\''), QString()));
-    QString out;
-    out += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    out += QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" "
-                          "width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\" "
-                          "font-family=\"%3\" font-size=\"%4px\" xml:space=\"preserve\">\n")
-               .arg(size.width())
-               .arg(size.height())
-               .arg(families)
-               .arg(info.pixelSize());
-    out += QStringLiteral("<title>%1</title>\n").arg(Escaped(title));
-    out += QStringLiteral("<rect width=\"%1\" height=\"%2\" fill=\"%3\"/>\n")
-               .arg(size.width())
-               .arg(size.height())
-               .arg(Colour(background));
+    const QString families =
+        QStringLiteral("'%1', 'Liberation Sans', Arial, Helvetica, sans-serif")
+            .arg(info.family().remove(QLatin1Char('\'')));
+    SvgWriter svg(size, 1, title,
+                  {{QStringLiteral("font-family"), families},
+                   {QStringLiteral("font-size"), QStringLiteral("%1px").arg(info.pixelSize())},
+                   {QStringLiteral("xml:space"), QStringLiteral("preserve")}});
+    QXmlStreamWriter& xml = svg.Xml();
+    WriteRect(xml, QRectF(QPointF(0, 0), size));
+    xml.writeAttribute(QStringLiteral("fill"), Colour(background));
     for (const Item& item : items) {
-        out += std::visit(
+        std::visit(
             Overloaded{
                 [&](const Fill& f) {
-                    return QStringLiteral(
-                               "<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"/>\n")
-                        .arg(f.rect.x())
-                        .arg(f.rect.y())
-                        .arg(f.rect.width())
-                        .arg(f.rect.height())
-                        .arg(Colour(f.colour));
+                    WriteRect(xml, f.rect);
+                    xml.writeAttribute(QStringLiteral("fill"), Colour(f.colour));
                 },
                 [&](const Line& l) {
                     // Through the middle of the pixels, square ends taking in both end pixels.
-                    return QStringLiteral("<line x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\" "
-                                          "stroke=\"%5\" stroke-linecap=\"square\"/>\n")
-                        .arg(Num(l.from.x() + 0.5), Num(l.from.y() + 0.5), Num(l.to.x() + 0.5),
-                             Num(l.to.y() + 0.5), Colour(l.colour));
+                    xml.writeEmptyElement(QStringLiteral("line"));
+                    xml.writeAttribute(QStringLiteral("x1"), Number(l.from.x() + 0.5));
+                    xml.writeAttribute(QStringLiteral("y1"), Number(l.from.y() + 0.5));
+                    xml.writeAttribute(QStringLiteral("x2"), Number(l.to.x() + 0.5));
+                    xml.writeAttribute(QStringLiteral("y2"), Number(l.to.y() + 0.5));
+                    xml.writeAttribute(QStringLiteral("stroke"), Colour(l.colour));
+                    xml.writeAttribute(QStringLiteral("stroke-linecap"), QStringLiteral("square"));
                 },
                 [&](const Frame& f) {
-                    return QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" "
-                                          "fill=\"none\" stroke=\"%5\"/>\n")
-                        .arg(Num(f.rect.x() + 0.5), Num(f.rect.y() + 0.5),
-                             QString::number(f.rect.width()), QString::number(f.rect.height()),
-                             Colour(f.colour));
+                    WriteRect(xml, QRectF(f.rect.x() + 0.5, f.rect.y() + 0.5, f.rect.width(),
+                                          f.rect.height()));
+                    xml.writeAttribute(QStringLiteral("fill"), QStringLiteral("none"));
+                    xml.writeAttribute(QStringLiteral("stroke"), Colour(f.colour));
                 },
                 [&](const Polygon& p) {
-                    QString points;
-                    for (const QPoint& pt : p.points)
-                        points += QStringLiteral("%1,%2 ").arg(pt.x()).arg(pt.y());
-                    return QStringLiteral("<polygon points=\"%1\" fill=\"%2\"/>\n")
-                        .arg(points.trimmed(), Colour(p.colour));
+                    xml.writeEmptyElement(QStringLiteral("polygon"));
+                    xml.writeAttribute(QStringLiteral("points"), SvgWriter::Points(QPolygonF(p.points)));
+                    xml.writeAttribute(QStringLiteral("fill"), Colour(p.colour));
                 },
-                [&](const Text& t) { return TextElement(t, metrics); },
-                [&](const Band& b) { return BandElements(b); },
+                [&](const Text& t) { WriteText(xml, t, metrics); },
+                [&](const Band& b) { WriteBand(xml, b); },
             },
             item);
     }
-    out += QStringLiteral("</svg>\n");
-    return out.toUtf8();
+    return svg.Finish();
 }

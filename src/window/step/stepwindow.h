@@ -9,32 +9,28 @@
 
 #include "stepscene.h"
 
-#include <QProperty>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 
-class GridKeys;
 class QAction;
 class QLabel;
 class QPushButton;
+class ReplayControl;
 class StepBoard;
-class TForm1;
 
 class StepWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // A window owned by `form`, hidden until it is opened. Its controls are the replay's
-    // actions of `keys`, the grid keys of the same form.
-    StepWindow(TForm1* form, GridKeys* keys);
+    // A window of its own owned by `parent`, hidden until it is opened, that follows `replay`.
+    // Its controls are the replay's own actions.
+    StepWindow(QWidget* parent, ReplayControl& replay);
 
-    // Shows the window of `form`, making it first if need be, with the replay's current step.
-    static StepWindow* Open(TForm1* form);
-    // Whether the form holds a run that went to its end, the only kind the replay plays.
-    static bool HasRun();
+    // Shows the window with the replay's current step and raises it.
+    void Open();
 
     StepBoard* Board() const { return board_; }
     // The step drawn now, 0 for none; and its words, as the label and screen readers get them.
@@ -66,7 +62,7 @@ private:
     QPushButton* AddControl(QAction* action, const QString& name, const QString& text,
                             const QString& what);
 
-    TForm1* form_;
+    ReplayControl& replay_;
     StepBoard* board_;
     QLabel* words_;
     QLabel* speed_;
@@ -77,8 +73,6 @@ private:
     int frameMs_;
     std::int32_t pendingStep_ = 0;
     std::int32_t shownStep_ = 0;
-    QPropertyNotifier activeNotifier_;
-    QPropertyNotifier intervalNotifier_;
     FileChooser chooseFile_;
     ErrorReport errorReport_;
 };

@@ -4,10 +4,13 @@
 // that the window's own handlers use, so a step or a tour shown here looks exactly as a tick or
 // a button shows it.
 //
-// The actions need the results of a run: the browser's a run that found tours, the replay's any
-// run, and the replay's jumps between tours a run that found some. Before that, and after every
-// reset, they do nothing and show disabled.
+// The actions need the results of a finished run: the browser's a run that found tours, the
+// replay's any run, and the replay's jumps between tours a run that found some. Before that,
+// after every reset and after a run that a failure stopped half-way, they do nothing and show
+// disabled.
 #pragma once
+
+#include "replaycontrol.h"
 
 #include <QList>
 #include <QObject>
@@ -31,9 +34,6 @@ public:
     // Takes over the keys and the context menus of the form's two grids; the form owns it.
     explicit GridKeys(TForm1& form);
 
-    // The grid keys of `form`, which every TForm1 makes for itself when it is built.
-    static GridKeys* Of(const TForm1& form);
-
     // Asks the user for a number: the dialog's title, the question, and the text to start from.
     // Returns the text as typed, unchecked, or nothing when the user cancelled. The standard
     // asker is an input dialog over the window; tests put a scripted one here.
@@ -43,6 +43,8 @@ public:
 
     QMenu* BrowserMenu() const { return browserMenu_; }
     QMenu* ReplayMenu() const { return replayMenu_; }
+    // One of the replay's own actions, the one StringGrid2's key and menu entry trigger.
+    QAction* ReplayAction(ReplayControl::Action action) const;
 
     // Adds another module's action at the end of StringGrid2's menu, the first one after a
     // separator. Its enabled state and its key remain that module's business.

@@ -1,12 +1,12 @@
 #include "stepwindow.h"
 
 #include "engine/runstate.h"
-#include "gridkeys.h"
 #include "picturefile.h"
+#include "replaycontrol.h"
+#include "run/searchrun.h"
 #include "run/stepexplain.h"
 #include "stepboard.h"
 #include "stepwords.h"
-#include "tform1.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -49,8 +48,8 @@ QString OneLine(QString words) {
 
 } // namespace
 
-StepWindow::StepWindow(TForm1* form, GridKeys* keys)
-    : QWidget(form, Qt::Window), form_(form), board_(new StepBoard(this)), words_(new QLabel(this)),
+StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
+    : QWidget(parent, Qt::Window), replay_(replay), board_(new StepBoard(this)), words_(new QLabel(this)),
       speed_(new QLabel(this)), toggle_(nullptr), save_(new QPushButton(SaveText, this)),
       saveAction_(new QAction(SaveText, this)) {
     setObjectName(QStringLiteral("StepWindow"));
@@ -72,21 +71,20 @@ StepWindow::StepWindow(TForm1* form, GridKeys* keys)
 
     // The buttons are the replay's own actions, so that a click does exactly what the key does
     // on the lower grid, and the same keys act on the board here.
-    const auto action = [keys](const char* name) {
-        return keys->ReplayMenu()->findChild<QAction*>(QLatin1String(name));
-    };
+    using Action = ReplayControl::Action;
+    const auto action = [&replay](Action which) { return replay.ActionOf(which); };
     auto* controls = new QHBoxLayout;
-    controls->addWidget(AddControl(action("ReplayPreviousTour"), QStringLiteral("StepPreviousTour"),
+    controls->addWidget(AddControl(action(Action::PreviousTour), QStringLiteral("StepPreviousTour"),
                                    QStringLiteral("◄ Решение"),
                                    QStringLiteral("Предыдущее решение")));
-    controls->addWidget(AddControl(action("ReplayBack"), QStringLiteral("StepBack"),
+    controls->addWidget(AddControl(action(Action::StepBack), QStringLiteral("StepBack"),
                                    QStringLiteral("◄ Шаг"), QStringLiteral("Шаг поиска назад")));
-    toggle_ = AddControl(action("ReplayToggle"), QStringLiteral("StepToggle"),
+    toggle_ = AddControl(action(Action::Toggle), QStringLiteral("StepToggle"),
                          QStringLiteral("Пауза"), QStringLiteral("Пауза или продолжение повтора"));
     controls->addWidget(toggle_);
-    controls->addWidget(AddControl(action("ReplayForward"), QStringLiteral("StepForward"),
+    controls->addWidget(AddControl(action(Action::StepForward), QStringLiteral("StepForward"),
                                    QStringLiteral("Шаг ►"), QStringLiteral("Шаг поиска вперёд")));
-    controls->addWidget(AddControl(action("ReplayNextTour"), QStringLiteral("StepNextTour"),
+    controls->addWidget(AddControl(action(Action::NextTour), QStringLiteral("StepNextTour"),
                                    QStringLiteral("Решение ►"),
                                    QStringLiteral("Следующее решение")));
     // Tab goes from the board along the buttons as they stand, then to saving.
@@ -108,7 +106,7 @@ StepWindow::StepWindow(TForm1* form, GridKeys* keys)
     layout->addLayout(controls);
     layout->addLayout(bar);
 
-    keys->ShareReplayKeys(board_);
+    replay.ShareKeys(board_);
     saveAction_->setShortcut(QKeySequence::Save);
     saveAction_->setShortcutContext(Qt::WindowShortcut);
     addAction(saveAction_);
@@ -119,10 +117,10 @@ StepWindow::StepWindow(TForm1* form, GridKeys* keys)
     frameMs_ = FrameMs(*this);
     frame_.setInterval(frameMs_);
     connect(&frame_, &QTimer::timeout, this, &StepWindow::DrawPending);
-    connect(form, &TForm1::replayStepShown, this, &StepWindow::FollowStep);
-    connect(form, &TForm1::resultsChanged, this, &StepWindow::ResultsChanged);
-    activeNotifier_ = form->Timer2->bindableActive().addNotifier([this] { ShowReplayState(); });
-    intervalNotifier_ = form->Timer2->bindableInterval().addNotifier([this] { ShowReplayState(); });
+    connect(&replay, &ReplayControl::stepShown, this, &StepWindow::FollowStep);
+    connect(&replay, &ReplayControl::resultsChanged, this, &StepWindow::ResultsChanged);
+    connect(&replay, &ReplayControl::runningChanged, this, &StepWindow::ShowReplayState);
+    connect(&replay, &ReplayControl::intervalChanged, this, &StepWindow::ShowReplayState);
     ShowReplayState();
 
     chooseFile_ = [this](const QString& suggested) {
@@ -151,22 +149,12 @@ QPushButton* StepWindow::AddControl(QAction* action, const QString& name, const 
     return button;
 }
 
-bool StepWindow::HasRun() {
-    // A run that went to its end finishes with the retreat from the start square.
-    return knight::State.StepCount >= 2 &&
-           knight::State.StepHistory.PathLength(knight::State.StepCount) == 0;
-}
-
-StepWindow* StepWindow::Open(TForm1* form) {
-    auto* window = form->findChild<StepWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (window == nullptr)
-        window = new StepWindow(form, GridKeys::Of(*form));
-    window->show();
-    window->ResultsChanged(); // the replay's step as it stands now
-    window->raise();
-    window->activateWindow();
-    window->board_->setFocus();
-    return window;
+void StepWindow::Open() {
+    show();
+    ResultsChanged(); // the replay's step as it stands now
+    raise();
+    activateWindow();
+    board_->setFocus();
 }
 
 QString StepWindow::Words() const {
@@ -195,10 +183,10 @@ void StepWindow::DrawPending() {
 
 void StepWindow::ResultsChanged() {
     frame_.stop();
-    pendingStep_ = knight::State.ReplayStep;
-    const QString square = QString::fromStdString(form_->Edit1Text());
-    setWindowTitle(knight::State.StepCount > 0 ? Title + QStringLiteral(" — ") + square : Title);
-    if (knight::State.StepCount == 0)
+    pendingStep_ = replay_.Step();
+    const bool finished = knight::HasFinishedRun();
+    setWindowTitle(finished ? Title + QStringLiteral(" — ") + replay_.StartSquare() : Title);
+    if (!finished)
         ShowNothing(QStringLiteral("Результатов поиска нет. Введите начальное поле в главном "
                                    "окне и нажмите Enter."));
     else if (pendingStep_ == 0)
@@ -240,10 +228,10 @@ void StepWindow::ShowNothing(const QString& words) {
 }
 
 void StepWindow::ShowReplayState() {
-    const bool running = form_->Timer2->isActive();
+    const bool running = replay_.IsRunning();
     toggle_->setText(running ? QStringLiteral("Пауза") : QStringLiteral("Продолжить"));
     speed_->setText(QStringLiteral("Повтор: шаг поиска за %1 мс%2")
-                        .arg(form_->Timer2->interval())
+                        .arg(replay_.Interval())
                         .arg(running ? QString() : QStringLiteral(", пауза")));
 }
 
@@ -252,7 +240,7 @@ void StepWindow::SaveAs() {
         return;
     const QString suggested =
         QDir::current().filePath(QStringLiteral("knight5%1step%2.png")
-                                     .arg(QString::fromStdString(form_->Edit1Text()))
+                                     .arg(replay_.StartSquare())
                                      .arg(shownStep_));
     const QString fileName = chooseFile_(suggested);
     if (!fileName.isEmpty())

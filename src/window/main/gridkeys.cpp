@@ -2,6 +2,7 @@
 
 #include "engine/runstate.h"
 #include "run/browse.h"
+#include "run/searchrun.h"
 #include "run/showntext.h"
 #include "tform1.h"
 
@@ -20,8 +21,6 @@ constexpr std::int32_t ReplayPage = 1000;
 
 // A refused text is shown back to the user in the dialog; a long paste would stretch it.
 constexpr std::size_t ShownAnswerLimit = 20;
-
-const char ObjectName[] = "GridKeys";
 
 QString Excerpt(const QString& text) {
     return QString::fromStdString(knight::ShownText(text.toStdString(), ShownAnswerLimit));
@@ -106,11 +105,11 @@ GridKeys::GridKeys(TForm1& form)
       replayGrid_(form.findChild<QTableWidget*>(QStringLiteral("StringGrid2"))),
       browserMenu_(new QMenu(browserGrid_)), replayMenu_(new QMenu(replayGrid_)),
       tourInReplay_(new QAction(QStringLiteral("Показать это решение в повторе поиска"), this)) {
-    setObjectName(QString::fromLatin1(ObjectName));
     browserMenu_->setObjectName(QStringLiteral("BrowserMenu"));
     replayMenu_->setObjectName(QStringLiteral("ReplayMenu"));
     AddActions(Side::Browser, browserMenu_, browserActions_);
     AddActions(Side::Replay, replayMenu_, replayActions_);
+    Q_ASSERT(replayActions_.size() == static_cast<qsizetype>(ReplayControl::Action::AskStep) + 1);
     // Not one of the keyed actions above: it has no key (the menu key opens the menu), and it
     // needs a tour on show, not just tours.
     tourInReplay_->setObjectName(QStringLiteral("BrowserShowInReplay"));
@@ -155,10 +154,6 @@ GridKeys::GridKeys(TForm1& form)
     };
 }
 
-GridKeys* GridKeys::Of(const TForm1& form) {
-    return form.findChild<GridKeys*>(QString::fromLatin1(ObjectName), Qt::FindDirectChildrenOnly);
-}
-
 void GridKeys::AddActions(Side side, QMenu* menu, QList<QAction*>& actions) {
     for (const ActionEntry& entry : Actions) {
         if (entry.side != side)
@@ -182,6 +177,11 @@ void GridKeys::AddActions(Side side, QMenu* menu, QList<QAction*>& actions) {
     }
 }
 
+QAction* GridKeys::ReplayAction(ReplayControl::Action action) const {
+    // The replay's rows of the table stand in the order of ReplayControl::Action.
+    return replayActions_.at(static_cast<qsizetype>(action));
+}
+
 void GridKeys::AddReplayAction(QAction* action) {
     if (extraSeparator_ == nullptr)
         extraSeparator_ = replayMenu_->addSeparator();
@@ -196,7 +196,7 @@ void GridKeys::ShareReplayKeys(QWidget* widget) {
 }
 
 bool GridKeys::HasResults(Side side) const {
-    return side == Side::Browser ? knight::State.SolutionCount > 0 : knight::State.StepCount > 0;
+    return knight::HasFinishedRun() && (side == Side::Replay || knight::State.SolutionCount > 0);
 }
 
 bool GridKeys::Works(Side side, const QAction& action) const {
@@ -296,7 +296,7 @@ void GridKeys::ShowTourInReplay() {
 // --- The replay ---
 
 void GridKeys::ToggleReplay() {
-    form_.SetTimerEnabled(TForm1::Timer::Timer2, !form_.Timer2->isActive());
+    form_.SetTimerEnabled(TForm1::Timer::Timer2, !form_.ReplayRunning());
 }
 
 void GridKeys::JumpBy(std::int32_t delta) {

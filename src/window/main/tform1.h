@@ -1,18 +1,19 @@
-// The program's one window: the start-square box, the results list, the solution browser and the
-// search replay. It maps the run's state onto widgets and holds no rules of its own; the layout
-// comes from tform1.ui.
+// The main window: the start-square box, the results list, the solution browser and the search
+// replay. It maps the run's state onto widgets and holds no rules of its own; the layout comes
+// from tform1.ui. It knows none of the windows and keys built around it: they reach it through
+// its public routines and signals.
 #pragma once
 
 #include "run/runwindow.h"
 #include "ui_tform1.h"
 
+#include <QProperty>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 
-class QAction;
 class QKeyEvent;
 class QTableWidget;
 
@@ -53,17 +54,29 @@ public:
     // shown as a tick shows it. Switching Timer2 on again resumes from s.
     void JumpReplayTo(std::int32_t s);
 
+    // Whether Timer2 runs, that is the replay goes on by itself.
+    bool ReplayRunning() const { return Timer2->isActive(); }
+    // The replay's pace: Timer2's interval, which ScrollBar2 sets. Setting it moves ScrollBar2,
+    // within its range, so that the bar always shows the pace.
+    int ReplayInterval() const { return Timer2->interval(); }
+    void SetReplayInterval(int ms);
+    int MinimumReplayInterval() const;
+    int MaximumReplayInterval() const;
+
     // The one-byte code of a key, or -1 for a key that types nothing (arrows, Delete, Home...).
     static int KeyCode(const QKeyEvent& event);
 
+    // The browser's and the replay's timers. The other windows never touch them: they go
+    // through the replay's interface. Tests and benchmarks stop them to take still pictures.
     QTimer* Timer1;
     QTimer* Timer2;
-    // "Обзор поиска" on F2: the picture of the whole search, enabled once a run has finished.
-    QAction* OverviewAction;
 
 signals:
     // A step has been put on StringGrid2, by a tick or by a jump.
     void replayStepShown(int step);
+    // Timer2 was switched on or off, or its interval changed, by whatever means.
+    void replayRunningChanged(bool running);
+    void replayIntervalChanged(int ms);
     // The results were reset or a new run has ended (or failed): anything still showing the
     // previous run's results must let go of them.
     void resultsChanged();
@@ -93,4 +106,6 @@ private:
     QTableWidget* GridOf(Grid grid) const;
 
     ErrorReport errorReport_;
+    QPropertyNotifier replayRunningNotifier_;
+    QPropertyNotifier replayIntervalNotifier_;
 };

@@ -1,8 +1,6 @@
 #include "tform1.h"
 
 #include "engine/runstate.h"
-#include "gridkeys.h"
-#include "overviewwindow.h"
 #include "report/htmlreport.h"
 #include "run/allmoves.h"
 #include "run/browse.h"
@@ -72,8 +70,8 @@ void SetUpGrid(QTableWidget* grid) {
         }
 }
 
-// Assistive technology sees a plain top-level widget as a mere filler; the program's one window
-// is its frame.
+// Assistive technology sees a plain top-level widget as a mere filler; the main window is the
+// program's frame.
 QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* object) {
     if (className == QLatin1String("TForm1") && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
@@ -132,9 +130,10 @@ TForm1::TForm1(QWidget* parent)
     connect(ScrollBar2, &QScrollBar::valueChanged, this, &TForm1::ScrollBar2Change);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
-    GridKeys* gridKeys = new GridKeys(*this);
-    OverviewAction = AttachOverview(this);
-    gridKeys->AddReplayAction(OverviewAction); // the overview is also a way into the replay
+    replayRunningNotifier_ = Timer2->bindableActive().addNotifier(
+        [this] { emit replayRunningChanged(Timer2->isActive()); });
+    replayIntervalNotifier_ = Timer2->bindableInterval().addNotifier(
+        [this] { emit replayIntervalChanged(Timer2->interval()); });
 
     FormCreate();
 }
@@ -331,6 +330,18 @@ void TForm1::Timer1Timer() {
 
 void TForm1::ScrollBar1Change() {
     Timer1->setInterval(knight::BrowserInterval(ScrollBar1->value()));
+}
+
+void TForm1::SetReplayInterval(int ms) {
+    ScrollBar2->setValue(ms); // the bar keeps it within its range and sets Timer2 in turn
+}
+
+int TForm1::MinimumReplayInterval() const {
+    return ScrollBar2->minimum();
+}
+
+int TForm1::MaximumReplayInterval() const {
+    return ScrollBar2->maximum();
 }
 
 void TForm1::ScrollBar2Change() {

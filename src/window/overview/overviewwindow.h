@@ -1,7 +1,7 @@
 // "Обзор поиска": a window of its own beside the main window that draws the whole search of the
 // last run, follows the replay's step and sends a clicked step to the replay. It holds a copy
-// of the run's shape taken when it is opened, and lets go of it as soon as the main window's
-// results change.
+// of the run's shape taken when it is opened, and lets go of it as soon as the run behind the
+// replay changes.
 #pragma once
 
 #include <QWidget>
@@ -14,19 +14,18 @@ class QFileDialog;
 class QLabel;
 class QMenu;
 class QPushButton;
-class TForm1;
+class ReplayControl;
 
 class OverviewWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // A window owned by `form`, empty until it is opened.
-    explicit OverviewWindow(TForm1* form);
+    // A window of its own owned by `parent`, empty until it is opened, that follows and moves
+    // `replay`.
+    OverviewWindow(QWidget* parent, ReplayControl& replay);
 
-    // Shows the overview of the form's last run, making it first if need be, and raises it.
-    static OverviewWindow* Open(TForm1* form);
-    // Whether the form holds a run that went to its end, the only kind there is to draw.
-    static bool HasRun();
+    // Shows the overview of the last finished run, or an empty one, and raises it.
+    void Open();
 
     OverviewPlot* Plot() const { return plot_; }
 
@@ -51,22 +50,18 @@ public slots:
     void SaveAs();
 
 private:
-    void Load();           // the form's last run, or the empty picture after a reset
-    void ResultsChanged(); // the form's run is gone or replaced
+    void Load();           // the last finished run, or the empty picture after a reset
+    void ResultsChanged(); // the replay's run is gone or replaced
     void ShowPointer(int column);
 
-    TForm1* form_;
+    ReplayControl& replay_;
     OverviewPlot* plot_;
     QLabel* status_;
     QPushButton* saveButton_;
     QAction* saveAction_;
     QAction* wholeAction_;
     QMenu* menu_;
-    bool stale_ = true; // the picture is not of the form's current run; load it before showing
+    bool stale_ = true; // the picture is not of the current run; load it before showing
     FileChooser chooseFile_;
     ErrorReport errorReport_;
 };
-
-// The main window's way to the overview: a "Обзор поиска" action on F2, anywhere in `form`,
-// enabled while there is a run to draw. The form owns it; its context menus may list it too.
-QAction* AttachOverview(TForm1* form);

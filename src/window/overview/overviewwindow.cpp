@@ -4,8 +4,9 @@
 #include "overviewpicture.h"
 #include "overviewplot.h"
 #include "picturefile.h"
+#include "replaycontrol.h"
+#include "run/searchrun.h"
 #include "run/searchshape.h"
-#include "tform1.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -44,19 +45,19 @@ QString Counted(qint64 n, const char* one, const char* few, const char* many) {
 }
 
 // "a1: 1 234 567 ходов, 304 решения" for the last run.
-QString RunCaption(const TForm1& form) {
+QString RunCaption(const QString& square) {
     const QString tours =
         knight::State.SolutionCount == 0
             ? QStringLiteral("решений нет")
             : Counted(knight::State.SolutionCount, "решение", "решения", "решений");
-    return QString::fromStdString(form.Edit1Text()) + QStringLiteral(": ") +
+    return square + QStringLiteral(": ") +
            Counted(knight::State.StepCount, "ход", "хода", "ходов") + QStringLiteral(", ") + tours;
 }
 
 } // namespace
 
-OverviewWindow::OverviewWindow(TForm1* form)
-    : QWidget(form, Qt::Window), form_(form), plot_(new OverviewPlot(this)),
+OverviewWindow::OverviewWindow(QWidget* parent, ReplayControl& replay)
+    : QWidget(parent, Qt::Window), replay_(replay), plot_(new OverviewPlot(this)),
       status_(new QLabel(this)),
       saveButton_(new QPushButton(QStringLiteral("Сохранить как…"), this)),
       saveAction_(new QAction(QStringLiteral("Сохранить как…"), this)),
@@ -108,39 +109,28 @@ OverviewWindow::OverviewWindow(TForm1* form)
     connect(saveButton_, &QPushButton::clicked, this, &OverviewWindow::SaveAs);
     connect(wholeAction_, &QAction::triggered, plot_, &OverviewPlot::ShowWhole);
     connect(plot_, &OverviewPlot::pointerOverColumn, this, &OverviewWindow::ShowPointer);
-    connect(plot_, &OverviewPlot::stepChosen, form, &TForm1::JumpReplayTo);
-    connect(form, &TForm1::replayStepShown, this, [this](int step) {
+    connect(plot_, &OverviewPlot::stepChosen, &replay, &ReplayControl::JumpTo);
+    connect(&replay, &ReplayControl::stepShown, this, [this](int step) {
         if (!stale_)
             plot_->SetReplayStep(step);
     });
-    connect(form, &TForm1::resultsChanged, this, &OverviewWindow::ResultsChanged);
+    connect(&replay, &ReplayControl::resultsChanged, this, &OverviewWindow::ResultsChanged);
 }
 
-bool OverviewWindow::HasRun() {
-    // A run that went to its end finishes with the retreat from the start square; one that
-    // failed half-way stopped at a tour, and a reset leaves no steps at all.
-    return knight::State.StepCount >= 2 &&
-           knight::State.StepHistory.PathLength(knight::State.StepCount) == 0;
-}
-
-OverviewWindow* OverviewWindow::Open(TForm1* form) {
-    auto* window = form->findChild<OverviewWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (window == nullptr)
-        window = new OverviewWindow(form);
-    if (window->stale_)
-        window->Load();
-    window->show();
-    window->raise();
-    window->activateWindow();
-    window->plot_->setFocus();
-    return window;
+void OverviewWindow::Open() {
+    if (stale_)
+        Load();
+    show();
+    raise();
+    activateWindow();
+    plot_->setFocus();
 }
 
 void OverviewWindow::Load() {
-    if (HasRun()) {
-        const QString caption = RunCaption(*form_);
+    if (knight::HasFinishedRun()) {
+        const QString caption = RunCaption(replay_.StartSquare());
         plot_->SetShape(knight::SearchShape::OfLastRun(), caption);
-        plot_->SetReplayStep(knight::State.ReplayStep);
+        plot_->SetReplayStep(replay_.Step());
         setWindowTitle(Title + QStringLiteral(" — ") + caption);
     } else {
         plot_->SetShape({}, QString());
@@ -155,7 +145,7 @@ void OverviewWindow::Load() {
 }
 
 void OverviewWindow::ResultsChanged() {
-    // On screen, the picture follows the form at once: empty after a reset, the new run after
+    // On screen, the picture follows the main window at once: empty after a reset, the new run after
     // a run. Out of sight, the old shape is dropped now and the new one taken when it is opened.
     if (isVisible()) {
         Load();
@@ -180,7 +170,7 @@ void OverviewWindow::SaveAs() {
     if (plot_->Shape().StepCount() == 0)
         return;
     const QString suggested = QDir::current().filePath(
-        QStringLiteral("knight5%1overview.png").arg(QString::fromStdString(form_->Edit1Text())));
+        QStringLiteral("knight5%1overview.png").arg(replay_.StartSquare()));
     const QString fileName = chooseFile_(suggested);
     if (!fileName.isEmpty())
         SavePicture(fileName);
@@ -221,17 +211,4 @@ bool OverviewWindow::SavePicture(const QString& fileName) {
     errorReport_(QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2")
                      .arg(QDir::toNativeSeparators(fileName), failure));
     return false;
-}
-
-QAction* AttachOverview(TForm1* form) {
-    auto* action = new QAction(QStringLiteral("Обзор поиска"), form);
-    action->setObjectName(QStringLiteral("OverviewAction"));
-    action->setShortcut(Qt::Key_F2);
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setEnabled(OverviewWindow::HasRun());
-    form->addAction(action);
-    QObject::connect(action, &QAction::triggered, form, [form] { OverviewWindow::Open(form); });
-    QObject::connect(form, &TForm1::resultsChanged, action,
-                     [action] { action->setEnabled(OverviewWindow::HasRun()); });
-    return action;
 }
