@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 #include <string>
 
@@ -25,19 +26,23 @@ std::string Name(Square s) {
 
 // The jumps' states in order, one letter each: x off the board, p on the path, t tried,
 // n next, . not tried yet.
-std::string StateLetters(const StepExplanation& e) {
+std::string StateLetters(const std::array<JumpState, 8>& jumps) {
     std::string letters;
-    for (const JumpState state : e.jumps)
+    for (const JumpState state : jumps)
         letters += "xptn."[static_cast<int>(state)];
     return letters;
+}
+std::string StateLetters(const StepExplanation& e) {
+    return StateLetters(e.jumps);
 }
 
 std::string Describe(const StepExplanation& e) {
     return "step " + std::to_string(e.step) + (e.kind == Kind::Entry ? " entry" : " retreat") +
-           " move " + std::to_string(e.move) + " " + Name(e.square) + " from " +
-           Name(e.previous) + " by " + std::to_string(e.entryJump) + ", next " +
-           std::to_string(e.nextJump) + ", tour " + std::to_string(e.tour) + ", jumps " +
-           StateLetters(e);
+           " move " + std::to_string(e.move) + " " + Name(e.square) + " from " + Name(e.previous) +
+           " by " + std::to_string(e.entryJump) + ", next " + std::to_string(e.nextJump) +
+           ", tour " + std::to_string(e.tour) + ", jumps " + StateLetters(e) + ", back on " +
+           Name(e.previous) + ": next " + std::to_string(e.returnNextJump) + ", jumps " +
+           StateLetters(e.returnJumps);
 }
 
 // --- Steps of the run from a1, worked out by hand from the jump order ---
@@ -137,7 +142,7 @@ class Rewalk {
 public:
     void Run(Square start) {
         taken_ = Bit(start);
-        Walk(1, start, {}, 0);
+        Walk(1, start, {}, 0, nullptr);
         Compare(pending_);
     }
     std::int32_t Steps() const { return step_; }
@@ -155,7 +160,9 @@ private:
         return {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r)};
     }
 
-    void Walk(int depth, Square square, Square previous, int entryJump) {
+    // `callerWent` marks the jumps from `previous` that its loop has gone into so far, this
+    // square's among them; none for the start square.
+    void Walk(int depth, Square square, Square previous, int entryJump, const bool* callerWent) {
         StepExplanation entry = Begin(Kind::Entry, depth, square, previous, entryJump);
         entry.tour = depth == 25 ? ++tours_ : 0;
         for (int j = 0; j < 8; ++j) {
@@ -168,6 +175,7 @@ private:
         const std::int32_t entryStep = step_;
 
         bool went[8] = {};
+        std::int32_t lastReturn = 0; // the retreat step that brought the walk back here last
         for (int j = 0; j < 8; ++j) {
             const Square t = Target(square, j);
             if (t.col == 0 || (taken_ & Bit(t)))
@@ -175,11 +183,15 @@ private:
             if (pending_.step == entryStep) { // the first jump taken is the entry's next one
                 pending_.nextJump = j + 1;
                 pending_.jumps[j] = JumpState::Next;
+            } else if (pending_.step == lastReturn) { // and after a return, the return's
+                pending_.returnNextJump = j + 1;
+                pending_.returnJumps[j] = JumpState::Next;
             }
             went[j] = true;
             taken_ |= Bit(t);
-            Walk(depth + 1, t, square, j + 1);
+            Walk(depth + 1, t, square, j + 1, went);
             taken_ &= ~Bit(t);
+            lastReturn = step_;
         }
 
         StepExplanation retreat = Begin(Kind::Retreat, depth, square, previous, entryJump);
@@ -188,6 +200,16 @@ private:
             retreat.jumps[j] = t.col == 0 ? JumpState::OffBoard
                                : went[j]  ? JumpState::Tried
                                           : JumpState::OnPath;
+        }
+        if (callerWent != nullptr) {
+            const std::uint32_t takenThere = taken_ & ~Bit(square);
+            for (int j = 0; j < 8; ++j) {
+                const Square t = Target(previous, j);
+                retreat.returnJumps[j] = t.col == 0              ? JumpState::OffBoard
+                                         : callerWent[j]         ? JumpState::Tried
+                                         : (takenThere & Bit(t)) ? JumpState::OnPath
+                                                                 : JumpState::NotTried;
+            }
         }
         Emit(retreat);
     }
