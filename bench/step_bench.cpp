@@ -11,6 +11,8 @@
 #include "companions.h"
 #include "engine/runstate.h"
 #include "medianreporter.h"
+#include "run/callstack.h"
+#include "run/searchcode.h"
 #include "run/searchrun.h"
 #include "run/stepexplain.h"
 #include "stepboard.h"
@@ -73,6 +75,17 @@ void ExplainNextStep(benchmark::State& st) {
     }
 }
 
+// The panels' part: the step explained, its stack of calls and its line of code.
+void StackAndCodeOfRandomStep(benchmark::State& st) {
+    const std::vector<std::int32_t> steps = RandomSteps();
+    std::size_t i = 0;
+    for (auto _ : st) {
+        const knight::StepExplanation e = knight::ExplainStep(steps[i++ & (steps.size() - 1)]);
+        benchmark::DoNotOptimize(knight::CallStackAt(e));
+        benchmark::DoNotOptimize(knight::CodeAt(e));
+    }
+}
+
 void WordsOfRandomStep(benchmark::State& st) {
     const std::vector<std::int32_t> steps = RandomSteps();
     std::size_t i = 0;
@@ -106,6 +119,12 @@ public:
             const double us = explain->wall * 1e6;
             std::printf("  %-40s %9.3f us (target <= %.0f us: %s)\n",
                         "explaining a step, median", us, ExplainTargetUs,
+                        us <= ExplainTargetUs ? "met" : "MISSED");
+        }
+        if (const Times* stack = Median("stack_and_code/random_step")) {
+            const double us = stack->wall * 1e6;
+            std::printf("  %-40s %9.3f us (target <= %.0f us: %s)\n",
+                        "stack and code line of a step, median", us, ExplainTargetUs,
                         us <= ExplainTargetUs ? "met" : "MISSED");
         }
     }
@@ -163,6 +182,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, function] :
          {std::pair{"explain/random_step", &ExplainRandomStep},
           std::pair{"explain/next_step", &ExplainNextStep},
+          std::pair{"stack_and_code/random_step", &StackAndCodeOfRandomStep},
           std::pair{"words/random_step", &WordsOfRandomStep},
           std::pair{"scene/random_step", &SceneOfRandomStep}})
         benchmark::RegisterBenchmark(name, function)
