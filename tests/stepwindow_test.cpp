@@ -1,11 +1,17 @@
 // The search step window beside the main window, after a real run from a1: the step it shows
-// and its words, its controls and keys moving the replay, a tour sent from the upper grid to
-// the replay, the pace of its repaints, and its saved pictures. Runs on Qt's offscreen platform.
+// and its words, its stack of calls and its line of code, its controls and keys moving the
+// replay, a tour sent from the upper grid to the replay, its layout at a projector's sizes, its
+// zoom and full screen, the pace of its repaints, and its saved pictures. Runs on Qt's offscreen
+// platform.
+#include "codepanel.h"
 #include "companions.h"
 #include "engine/runstate.h"
 #include "gridkeys.h"
 #include "run/browse.h"
+#include "run/callstack.h"
+#include "run/searchcode.h"
 #include "run/searchrun.h"
+#include "stackpanel.h"
 #include "stepboard.h"
 #include "stepwindow.h"
 #include "support/formdriver.h"
@@ -16,8 +22,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
@@ -25,6 +31,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -49,6 +57,30 @@ QString Number(qint64 n) {
     return QLocale(QLocale::Russian, QLocale::Russia).toString(n);
 }
 
+// The visible widgets of `window` that do not lie wholly inside it, by name.
+QStringList CutOff(const QWidget& window) {
+    QStringList cut;
+    const QRect inside = window.rect();
+    for (const QWidget* child : window.findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(&window) || child->isWindow())
+            continue;
+        const QRect where(child->mapTo(&window, QPoint(0, 0)), child->size());
+        if (!inside.contains(where))
+            cut << QStringLiteral("%1 %2 at %3,%4 %5x%6")
+                       .arg(QString::fromLatin1(child->metaObject()->className()),
+                            child->objectName())
+                       .arg(where.x())
+                       .arg(where.y())
+                       .arg(where.width())
+                       .arg(where.height());
+    }
+    return cut;
+}
+
+int PixelSize(const QWidget* widget) {
+    return widget->font().pixelSize();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Place)
@@ -58,6 +90,7 @@ class StepWindowTest : public QObject {
 
 private:
     std::unique_ptr<knight::testing::ScopedWorkDir> dir_;
+    QTemporaryDir settings_; // the zoom goes here, never into the user's own settings
     std::unique_ptr<TForm1> form_;
     Companions* companions_ = nullptr; // owned by the form
     StepWindow* window_ = nullptr;
@@ -66,6 +99,14 @@ private:
     template <class T> T* W(const QString& name) { return knight::testing::Child<T>(*form_, name); }
     QString Edit3() { return W<QLineEdit>(QStringLiteral("Edit3"))->text(); }
     QPushButton* Button(const char* name) { return W<QPushButton>(QLatin1String(name)); }
+
+    // Makes the window the active one, where its own keys act. Waiting for the window to be
+    // active is not enough: a window is active too while the main window, its parent, is.
+    void Activate() {
+        window_->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window_);
+        window_->Board()->setFocus();
+    }
 
     // Opens the window with its key, as a user would.
     void OpenWithF3() {
@@ -80,6 +121,10 @@ private:
 
 private slots:
     void initTestCase() {
+        QVERIFY(settings_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+        QCoreApplication::setOrganizationName(QStringLiteral("knight5-test"));
+        QCoreApplication::setApplicationName(QStringLiteral("stepwindow"));
         dir_ = std::make_unique<knight::testing::ScopedWorkDir>();
         form_ = std::make_unique<TForm1>();
         companions_ = &Wire(*form_);
@@ -99,6 +144,13 @@ private slots:
 
     void showsTheReplaysStepInWords_data();
     void showsTheReplaysStepInWords();
+    void theStackAndTheCodeFollowTheStep_data();
+    void theStackAndTheCodeFollowTheStep();
+    void aTourFoundIsABanner();
+    void fitsTheScreen_data();
+    void fitsTheScreen();
+    void zoomKeysChangeTheTextAndAreRemembered_data();
+    void zoomKeysChangeTheTextAndAreRemembered();
     void aClickOnAControlMovesTheReplay_data();
     void aClickOnAControlMovesTheReplay();
     void thePauseButtonAndTheSpeedFollowTheReplay();
@@ -108,6 +160,7 @@ private slots:
     void repaintsAtMostOncePerFrame();
     void savesThePictureAsPngAndSvg();
     void aFailedSaveLeavesTheOldFile();
+    void f11FillsTheScreenAndEscapeLeavesIt();
     void aResetEmptiesIt();
 };
 
@@ -165,17 +218,207 @@ void StepWindowTest::showsTheReplaysStepInWords() {
         QVERIFY(picture.path[m - 1] == State.StepHistory.At(step, m));
 }
 
+void StepWindowTest::theStackAndTheCodeFollowTheStep_data() {
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<QString>("highlighted"); // the innermost level's row
+    QTest::addColumn<QString>("outer");       // the row above it, where it is worked out here
+    QTest::addColumn<int>("line");            // a knight::CodeLine
+    QTest::addColumn<QString>("note");        // beside the loop's line
+    const int enter = static_cast<int>(knight::CodeLine::Enter);
+    const int back = static_cast<int>(knight::CodeLine::ClearAndReturn);
+    const int tour = static_cast<int>(knight::CodeLine::RecordTour);
+    QTest::newRow("step 1") << Place{Place::Step, 1} << 1 << "1 · a1 · прыжок 1 из 8"
+                            << "" << enter << "← прыжок 1";
+    QTest::newRow("entry into a dead end") << Place{Place::Step, 21} << 21 << "21 · b4 · назад"
+                                           << "" << enter << "← прыжков больше нет";
+    QTest::newRow("retreat to a square with no jump left")
+        << Place{Place::Step, 22} << 20 << "20 · a2 · назад"
+        << "" << back << "← прыжков больше нет";
+    QTest::newRow("entry after retreats")
+        << Place{Place::Step, 26} << 18 << "18 · b5 · прыжок 5 из 8"
+        << "17 · d4 · прыжок 7 из 8" << enter << "← прыжок 5";
+    QTest::newRow("retreat to a square with jumps left")
+        << Place{Place::Step, 25} << 17 << "17 · d4 · прыжок 7 из 8"
+        << "" << back << "← прыжок 7";
+    QTest::newRow("retreat that backs up further")
+        << Place{Place::Step, 17656} << 24 << "24 · c4 · назад"
+        << "" << back << "← прыжков больше нет";
+    QTest::newRow("a tour") << Place{Place::Tour, 1} << 25 << "25 · a5 · назад"
+                            << "24 · c4 · прыжок 7 из 8" << tour << "← прыжков больше нет";
+    QTest::newRow("retreat to the start square") << Place{Place::Last, -1} << 1 << "1 · a1 · назад"
+                                                 << "" << back << "← прыжков больше нет";
+    QTest::newRow("the last step") << Place{Place::Last, 0} << 0 << ""
+                                   << "" << back << "← прыжков больше нет";
+}
+
+void StepWindowTest::theStackAndTheCodeFollowTheStep() {
+    QFETCH(Place, place);
+    QFETCH(int, levels);
+    QFETCH(QString, highlighted);
+    QFETCH(QString, outer);
+    QFETCH(int, line);
+    QFETCH(QString, note);
+    const std::int32_t step = place.Resolve();
+    form_->JumpReplayTo(step);
+    QTRY_COMPARE(window_->ShownStep(), step);
+
+    const StackPanel* stack = window_->Stack();
+    QCOMPARE(stack->Levels(), levels);
+    QCOMPARE(stack->HighlightedRow(), levels - 1); // the innermost level, the last row
+    QCOMPARE(stack->RowText(levels - 1), highlighted);
+    if (!outer.isEmpty())
+        QCOMPARE(stack->RowText(levels - 2), outer);
+    const knight::CallStack expected = knight::CallStackAt(knight::ExplainStep(step));
+    QCOMPARE(stack->Levels(), expected.depth);
+    for (int i = 0; i < expected.depth; ++i)
+        QCOMPARE(stack->RowText(i), StackRowText(expected.frames[static_cast<std::size_t>(i)]));
+    for (int i = levels; i < knight::SquareCount; ++i)
+        QVERIFY(stack->item(i)->isHidden());
+    if (levels > 0) {
+        QCOMPARE(stack->accessibleDescription(), highlighted);
+        QCOMPARE(stack->currentRow(), levels - 1);
+        // Kept in view however deep the search is.
+        QTRY_VERIFY(
+            stack->viewport()->rect().contains(stack->visualItemRect(stack->item(levels - 1))));
+    }
+
+    const CodePanel* code = window_->Code();
+    const auto codeLine = static_cast<knight::CodeLine>(line);
+    QCOMPARE(code->HighlightedLine(), line);
+    QCOMPARE(code->currentRow(), line);
+    const QString loop = code->LineText(static_cast<int>(knight::CodeLine::Loop));
+    QVERIFY2(loop.endsWith(note), qPrintable(loop));
+    const std::string_view text = knight::SearchCodeLine(codeLine);
+    QVERIFY(code->accessibleDescription().startsWith(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed()));
+}
+
+void StepWindowTest::aTourFoundIsABanner() {
+    const std::int32_t tour = State.SolutionSteps[12];
+    form_->JumpReplayTo(tour - 1);
+    QTRY_COMPARE(window_->ShownStep(), tour - 1);
+    QCOMPARE(window_->Banner(), QString());
+    QCoreApplication::processEvents();
+    const QRect board = window_->Board()->geometry();
+    const QRect stack = window_->Stack()->geometry();
+
+    form_->JumpReplayTo(tour);
+    QTRY_COMPARE(window_->ShownStep(), tour);
+    QCOMPARE(window_->Banner(), QStringLiteral("Найдено решение 12 из 304"));
+    const auto* banner = W<QLabel>(QStringLiteral("StepBanner"));
+    QVERIFY(banner->isVisible());
+    QVERIFY(PixelSize(banner) > PixelSize(W<QLabel>(QStringLiteral("StepWords"))));
+    QCOMPARE(banner->accessibleName(), window_->Banner());
+    // It takes the words' own room: nothing else moves.
+    QCoreApplication::processEvents();
+    QCOMPARE(window_->Board()->geometry(), board);
+    QCOMPARE(window_->Stack()->geometry(), stack);
+    QVERIFY(CutOff(*window_).isEmpty());
+
+    form_->JumpReplayTo(tour + 1); // until the next step
+    QTRY_COMPARE(window_->ShownStep(), tour + 1);
+    QCOMPARE(window_->Banner(), QString());
+    QVERIFY(!banner->isVisible());
+}
+
+void StepWindowTest::fitsTheScreen_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("wide");
+    QTest::addColumn<int>("board");    // the picture's least height
+    QTest::addColumn<int>("sentence"); // the words' least pixel size
+    QTest::addColumn<int>("panel");    // the code's and the stack's
+    // A full screen is a window of the screen's size without a frame.
+    QTest::newRow("projector 1366x768") << QSize(1366, 768) << true << 560 << 28 << 20;
+    QTest::newRow("full HD 1920x1080") << QSize(1920, 1080) << true << 800 << 40 << 28;
+    QTest::newRow("a tall window") << QSize(800, 1000) << false << 400 << 16 << 12;
+    QTest::newRow("a small window") << QSize(700, 520) << true << 300 << 13 << 12;
+}
+
+void StepWindowTest::fitsTheScreen() {
+    QFETCH(QSize, size);
+    QFETCH(bool, wide);
+    QFETCH(int, board);
+    QFETCH(int, sentence);
+    QFETCH(int, panel);
+    const QSize before = window_->size();
+    // The longest words of the run's last steps, at a deep retreat.
+    form_->JumpReplayTo(State.StepCount - 1);
+    window_->resize(size);
+    QTRY_COMPARE(window_->size(), size);
+    QTRY_COMPARE(window_->ShownStep(), State.StepCount - 1);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(window_->IsWide(), wide);
+    const QStringList cut = CutOff(*window_);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    const int picture = window_->Board()->PictureSize().height();
+    QVERIFY2(picture >= board, qPrintable(QString::number(picture)));
+    const auto* words = W<QLabel>(QStringLiteral("StepWords"));
+    QVERIFY2(PixelSize(words) >= sentence, qPrintable(QString::number(PixelSize(words))));
+    QVERIFY2(PixelSize(window_->Code()) >= panel,
+             qPrintable(QString::number(PixelSize(window_->Code()))));
+    QCOMPARE(PixelSize(window_->Stack()), PixelSize(window_->Code()));
+    // The words fit their room; the code shows every line whole; the stack shows a few levels.
+    const QRect needed = words->fontMetrics().boundingRect(QRect(0, 0, words->width(), 1 << 20),
+                                                           Qt::TextWordWrap, words->text());
+    QVERIFY2(needed.height() <= words->height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(needed.height()).arg(words->height())));
+    QVERIFY(!window_->Code()->horizontalScrollBar()->isVisible());
+    QVERIFY(!window_->Code()->verticalScrollBar()->isVisible());
+    QVERIFY(window_->Stack()->viewport()->height() >= 3 * window_->Stack()->sizeHintForRow(0));
+    window_->resize(before);
+}
+
+void StepWindowTest::zoomKeysChangeTheTextAndAreRemembered_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+    QTest::newRow("Ctrl+Plus") << 100 << int(Qt::Key_Plus) << 110;
+    QTest::newRow("Ctrl+= is Ctrl+Plus without Shift") << 110 << int(Qt::Key_Equal) << 125;
+    QTest::newRow("Ctrl+Minus") << 100 << int(Qt::Key_Minus) << 90;
+    QTest::newRow("Ctrl+0") << 150 << int(Qt::Key_0) << 100;
+    QTest::newRow("Ctrl+Plus at the largest") << 300 << int(Qt::Key_Plus) << 300;
+    QTest::newRow("Ctrl+Minus at the smallest") << 50 << int(Qt::Key_Minus) << 50;
+}
+
+void StepWindowTest::zoomKeysChangeTheTextAndAreRemembered() {
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    Activate();
+    window_->SetZoom(from);
+    const auto* words = W<QLabel>(QStringLiteral("StepWords"));
+    const int sentence = PixelSize(words), panel = PixelSize(window_->Code());
+
+    QTest::keyClick(window_->Board(), static_cast<Qt::Key>(key), Qt::ControlModifier);
+    QCOMPARE(window_->Zoom(), to);
+    const auto compare = [from, to](int after, int before) {
+        return to > from ? after > before : to < from ? after < before : after == before;
+    };
+    QVERIFY2(compare(PixelSize(words), sentence),
+             qPrintable(QStringLiteral("%1 -> %2").arg(sentence).arg(PixelSize(words))));
+    QVERIFY(compare(PixelSize(window_->Code()), panel));
+    QCOMPARE(PixelSize(window_->Stack()), PixelSize(window_->Code()));
+    // The next window, as the program's next run makes it, has the same zoom.
+    QCOMPARE(QSettings().value(QStringLiteral("StepWindow/Zoom")).toInt(), to);
+    const StepWindow next(form_.get(), companions_->Replay());
+    QCOMPARE(next.Zoom(), to);
+    window_->SetZoom(100);
+}
+
 void StepWindowTest::aClickOnAControlMovesTheReplay_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<Place>("from");
     QTest::addColumn<Place>("to");
-    QTest::newRow("step forward") << "StepForward" << Place{Place::Step, 57} << Place{Place::Step, 58};
+    QTest::newRow("step forward") << "StepForward" << Place{Place::Step, 57}
+                                  << Place{Place::Step, 58};
     QTest::newRow("step back") << "StepBack" << Place{Place::Step, 57} << Place{Place::Step, 56};
-    QTest::newRow("step back from step 1") << "StepBack" << Place{Place::Step, 1}
-                                           << Place{Place::Last, 0};
+    QTest::newRow("step back from step 1")
+        << "StepBack" << Place{Place::Step, 1} << Place{Place::Last, 0};
     QTest::newRow("next tour") << "StepNextTour" << Place{Place::Step, 1} << Place{Place::Tour, 1};
-    QTest::newRow("previous tour") << "StepPreviousTour" << Place{Place::Tour, 3}
-                                   << Place{Place::Tour, 2};
+    QTest::newRow("previous tour")
+        << "StepPreviousTour" << Place{Place::Tour, 3} << Place{Place::Tour, 2};
 }
 
 void StepWindowTest::aClickOnAControlMovesTheReplay() {
@@ -239,7 +482,7 @@ void StepWindowTest::tabReachesEveryControl() {
     QVERIFY(QTest::qWaitForWindowActive(window_));
     window_->Board()->setFocus();
     QStringList reached;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 8; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus != nullptr);
@@ -247,7 +490,7 @@ void StepWindowTest::tabReachesEveryControl() {
         reached << focus->objectName();
     }
     QCOMPARE(reached, QStringList({"StepPreviousTour", "StepBack", "StepToggle", "StepForward",
-                                   "StepNextTour", "StepSave"}));
+                                   "StepNextTour", "StepSave", "StepCode", "StepStack"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), window_->Board());
 }
@@ -375,6 +618,44 @@ void StepWindowTest::aFailedSaveLeavesTheOldFile() {
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old picture"));
     QCOMPARE(QDir::current().entryList(QDir::Files), filesBefore);
+}
+
+void StepWindowTest::f11FillsTheScreenAndEscapeLeavesIt() {
+    Activate();
+    const QRect normal = window_->geometry();
+    // Made for the screen it is on: inside it, with room for a title bar.
+    const QRect screen = window_->screen()->availableGeometry();
+    QVERIFY(window_->width() <= screen.width() && window_->height() + 30 <= screen.height());
+    QVERIFY(!window_->isFullScreen());
+
+    QTest::keyClick(window_->Board(), Qt::Key_F11);
+    QTRY_VERIFY(window_->isFullScreen());
+    QTRY_COMPARE(window_->geometry(), window_->screen()->geometry());
+    QCoreApplication::processEvents();
+    const QStringList cut = CutOff(*window_);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    // On a projector's screen or larger (the suite runs once more on such screens), read from
+    // the back of a room.
+    const QSize full = window_->size();
+    if (full.width() >= 1366 && full.height() >= 768) {
+        QVERIFY(window_->IsWide());
+        QVERIFY(window_->Board()->PictureSize().height() >= 560);
+        QVERIFY(PixelSize(W<QLabel>(QStringLiteral("StepWords"))) >= 28);
+        QVERIFY(PixelSize(window_->Code()) >= 20);
+        QVERIFY(PixelSize(window_->Stack()) >= 20);
+    }
+
+    QTest::keyClick(window_->Board(), Qt::Key_Escape); // leaves full screen first
+    QTRY_VERIFY(!window_->isFullScreen());
+    QVERIFY(window_->isVisible());
+    QTRY_COMPARE(window_->geometry(), normal);
+    QTest::keyClick(window_->Board(), Qt::Key_F11);
+    QTRY_VERIFY(window_->isFullScreen());
+    QTest::keyClick(window_->Board(), Qt::Key_F11); // and F11 toggles
+    QTRY_VERIFY(!window_->isFullScreen());
+    QTest::keyClick(window_->Board(), Qt::Key_Escape); // then closes the window
+    QTRY_VERIFY(!window_->isVisible());
+    OpenWithF3();
 }
 
 void StepWindowTest::aResetEmptiesIt() {

@@ -1,10 +1,14 @@
 #include "stepwindow.h"
 
+#include "codepanel.h"
 #include "engine/runstate.h"
 #include "picturefile.h"
 #include "replaycontrol.h"
+#include "run/callstack.h"
+#include "run/searchcode.h"
 #include "run/searchrun.h"
 #include "run/stepexplain.h"
+#include "stackpanel.h"
 #include "stepboard.h"
 #include "stepwords.h"
 
@@ -12,6 +16,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImage>
@@ -19,7 +24,9 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,24 +53,128 @@ QString OneLine(QString words) {
     return words.replace(QLatin1Char('\n'), QLatin1Char(' '));
 }
 
+// The zoom's steps in percent, as a browser's; 100 is the size the window's size gives.
+constexpr int ZoomSteps[] = {50, 67, 75, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300};
+const QString ZoomKey = QStringLiteral("StepWindow/Zoom");
+
+int NearestZoom(int percent) {
+    int nearest = 100;
+    for (const int z : ZoomSteps)
+        if (std::abs(z - percent) < std::abs(nearest - percent))
+            nearest = z;
+    return nearest;
+}
+
+// Pixel sizes of the window's texts.
+struct TextSizes {
+    int sentence; // the words
+    int banner;   // a tour found
+    int panel;    // the code and the stack
+    int controls; // buttons, titles and the speed
+
+    friend bool operator==(const TextSizes&, const TextSizes&) = default;
+};
+
+// The texts grow with the window, so that a full screen on a projector is read from the back of
+// a room: on a 1366x768 screen the words are 30 px high and the panels 22 px. A tall window is
+// measured against the same screen turned upright. Never below what a desk reads.
+TextSizes SizesFor(QSize window, bool wide, int zoom) {
+    const qreal across = wide ? 1366 : 768;
+    const qreal down = wide ? 768 : 1366;
+    const qreal scale = std::min(window.width() / across, window.height() / down);
+    const auto px = [scale, zoom](qreal full, int least) {
+        return static_cast<int>(std::lround(std::max<qreal>(least, full * scale) * zoom / 100));
+    };
+    return {px(30, 13), px(38, 16), px(22, 12), px(18, 12)};
+}
+
+// A window is wide when a board as high as the window leaves the words and panels room beside it.
+bool IsWideSize(QSize size) {
+    return size.width() * 5 >= size.height() * 6;
+}
+
+void SetPixelSize(QWidget* widget, int pixels, bool bold = false) {
+    QFont font = widget->font();
+    if (font.pixelSize() == pixels && font.bold() == bold)
+        return;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+// Words as long as any step's: a retreat late in a long run after five jumps were tried, which
+// hands the search back to a square with jumps left.
+knight::StepExplanation LongWordsSample() {
+    knight::StepExplanation e;
+    e.step = 99'999'999;
+    e.kind = knight::StepExplanation::Kind::Retreat;
+    e.move = 20;
+    e.square = {3, 2};
+    e.previous = {1, 1};
+    e.jumps = {knight::JumpState::Tried,    knight::JumpState::Tried,    knight::JumpState::Tried,
+               knight::JumpState::OffBoard, knight::JumpState::OffBoard, knight::JumpState::OnPath,
+               knight::JumpState::Tried,    knight::JumpState::Tried};
+    e.returnNextJump = 7;
+    e.returnJumps = {knight::JumpState::OffBoard, knight::JumpState::Tried,
+                     knight::JumpState::OnPath,   knight::JumpState::OffBoard,
+                     knight::JumpState::OffBoard, knight::JumpState::OffBoard,
+                     knight::JumpState::Next,     knight::JumpState::NotTried};
+    return e;
+}
+
+// The words under a tour's banner.
+knight::StepExplanation TourSample() {
+    knight::StepExplanation e;
+    e.step = 99'999'999;
+    e.move = knight::SquareCount;
+    e.square = {1, 5};
+    e.previous = {3, 4};
+    e.entryJump = 7;
+    e.tour = 9999;
+    return e;
+}
+
+QString BannerText(int tour, int tours) {
+    return QStringLiteral("Найдено решение %1 из %2").arg(tour).arg(tours);
+}
+
 } // namespace
 
 StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
-    : QWidget(parent, Qt::Window), replay_(replay), board_(new StepBoard(this)), words_(new QLabel(this)),
+    : QWidget(parent, Qt::Window), replay_(replay), board_(new StepBoard(this)),
+      wordsBox_(new QWidget(this)), banner_(new QLabel(wordsBox_)), words_(new QLabel(wordsBox_)),
+      codeTitle_(new QLabel(QStringLiteral("Код поиска"), this)), code_(new CodePanel(this)),
+      stackTitle_(new QLabel(QStringLiteral("Стек вызовов"), this)), stack_(new StackPanel(this)),
       speed_(new QLabel(this)), toggle_(nullptr), save_(new QPushButton(SaveText, this)),
       saveAction_(new QAction(SaveText, this)) {
     setObjectName(QStringLiteral("StepWindow"));
     setWindowTitle(Title);
-    resize(520, 760);
 
     words_->setObjectName(QStringLiteral("StepWords"));
     words_->setWordWrap(true);
     words_->setTextFormat(Qt::PlainText);
     words_->setAccessibleName(QStringLiteral("Что сделал поиск"));
-    // A fixed room for the longest words, four lines at the narrowest: a step with fewer lines
-    // must not resize the board, which would then draw its still part anew.
-    words_->setFixedHeight(4 * words_->fontMetrics().lineSpacing() + 4);
     words_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    words_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    words_->installEventFilter(this);
+    banner_->setObjectName(QStringLiteral("StepBanner"));
+    banner_->setTextFormat(Qt::PlainText);
+    banner_->setAutoFillBackground(true);
+    QPalette bannerColours = banner_->palette();
+    bannerColours.setColor(QPalette::Window, QColor(46, 125, 50));
+    bannerColours.setColor(QPalette::WindowText, Qt::white);
+    banner_->setPalette(bannerColours);
+    banner_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    banner_->hide();
+    // The words keep a fixed room, the banner taking its top while a tour is on show, so that a
+    // step with more or fewer lines never moves the board or the panels.
+    auto* wordsLayout = new QVBoxLayout(wordsBox_);
+    wordsLayout->setContentsMargins(0, 0, 0, 0);
+    wordsLayout->addWidget(banner_);
+    wordsLayout->addWidget(words_, 1);
+
+    codeTitle_->setBuddy(code_);
+    stackTitle_->setBuddy(stack_);
     speed_->setObjectName(QStringLiteral("StepSpeed"));
     save_->setObjectName(QStringLiteral("StepSave"));
     save_->setAccessibleName(SaveText);
@@ -87,7 +198,8 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     controls->addWidget(AddControl(action(Action::NextTour), QStringLiteral("StepNextTour"),
                                    QStringLiteral("Решение ►"),
                                    QStringLiteral("Следующее решение")));
-    // Tab goes from the board along the buttons as they stand, then to saving.
+    // Tab goes from the board along the buttons as they stand, then to saving, then to the
+    // code and the stack, which a screen reader reads row by row.
     QWidget* previous = board_;
     for (int i = 0; i < controls->count(); ++i) {
         QWidget* next = controls->itemAt(i)->widget();
@@ -95,16 +207,34 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
         previous = next;
     }
     setTabOrder(previous, save_);
+    setTabOrder(save_, code_);
+    setTabOrder(code_, stack_);
+    stops_ = new QHBoxLayout;
     auto* bar = new QHBoxLayout;
     bar->addWidget(speed_, 1);
     bar->addWidget(save_);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(board_, 1);
-    layout->addWidget(words_);
-    layout->addLayout(controls);
-    layout->addLayout(bar);
+    auto* codeColumn = new QVBoxLayout;
+    codeColumn->addWidget(codeTitle_);
+    codeColumn->addWidget(code_);
+    auto* stackColumn = new QVBoxLayout;
+    stackColumn->addWidget(stackTitle_);
+    stackColumn->addWidget(stack_, 1);
+    panels_ = new QBoxLayout(QBoxLayout::TopToBottom);
+    panels_->addLayout(codeColumn);
+    panels_->addLayout(stackColumn, 1);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(wordsBox_);
+    side->addLayout(panels_, 1);
+    side->addLayout(controls);
+    side->addLayout(stops_);
+    side->addLayout(bar);
+    body_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    body_->addWidget(board_, 1);
+    body_->addLayout(side, 1);
+    // The window's size sets the texts' sizes, never the other way round.
+    body_->setSizeConstraint(QLayout::SetNoConstraint);
 
     replay.ShareKeys(board_);
     saveAction_->setShortcut(QKeySequence::Save);
@@ -112,6 +242,30 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     addAction(saveAction_);
     connect(saveAction_, &QAction::triggered, this, &StepWindow::SaveAs);
     connect(save_, &QPushButton::clicked, this, &StepWindow::SaveAs);
+
+    // Ctrl+Plus also as the keys give it without Shift, and on the keypad.
+    connect(AddKey({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                   QStringLiteral("Крупнее")),
+            &QAction::triggered, this, [this] {
+                const auto* next =
+                    std::upper_bound(std::begin(ZoomSteps), std::end(ZoomSteps), zoom_);
+                SetZoom(next != std::end(ZoomSteps) ? *next : zoom_);
+            });
+    connect(AddKey({QKeySequence::ZoomOut}, QStringLiteral("Мельче")), &QAction::triggered, this,
+            [this] {
+                const auto* at =
+                    std::lower_bound(std::begin(ZoomSteps), std::end(ZoomSteps), zoom_);
+                SetZoom(at != std::begin(ZoomSteps) ? *(at - 1) : zoom_);
+            });
+    connect(AddKey({QKeySequence(Qt::CTRL | Qt::Key_0)}, QStringLiteral("Обычный размер")),
+            &QAction::triggered, this, [this] { SetZoom(100); });
+    QList<QKeySequence> fullScreen{QKeySequence(Qt::Key_F11)};
+    if (QKeySequence(QKeySequence::FullScreen) != fullScreen[0])
+        fullScreen << QKeySequence::FullScreen;
+    connect(AddKey(fullScreen, QStringLiteral("Во весь экран")), &QAction::triggered, this,
+            &StepWindow::ToggleFullScreen);
+    connect(AddKey({QKeySequence(Qt::Key_Escape)}, QStringLiteral("Выйти")), &QAction::triggered,
+            this, &StepWindow::EscapePressed);
 
     frame_.setSingleShot(true);
     frameMs_ = FrameMs(*this);
@@ -131,6 +285,116 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     errorReport_ = [this](const QString& message) {
         QMessageBox::critical(this, windowTitle(), message);
     };
+
+    zoom_ = NearestZoom(QSettings().value(ZoomKey, 100).toInt());
+    // Wide, and with its title bar and a panel of the desktop inside the screen.
+    const QRect screen = this->screen()->availableGeometry();
+    resize(std::min(1100, screen.width() * 3 / 4), std::min(760, screen.height() - 60));
+    Arrange();
+}
+
+QAction* StepWindow::AddKey(const QList<QKeySequence>& keys, const QString& what) {
+    auto* action = new QAction(what, this);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    return action;
+}
+
+void StepWindow::SetZoom(int percent) {
+    if (percent == zoom_)
+        return;
+    zoom_ = percent;
+    QSettings().setValue(ZoomKey, zoom_);
+    Arrange();
+}
+
+void StepWindow::ToggleFullScreen() {
+    if (isFullScreen()) {
+        if (wasMaximized_)
+            showMaximized();
+        else
+            showNormal();
+    } else {
+        wasMaximized_ = isMaximized();
+        showFullScreen();
+    }
+}
+
+void StepWindow::EscapePressed() {
+    if (isFullScreen())
+        ToggleFullScreen();
+    else
+        close();
+}
+
+void StepWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Arrange();
+}
+
+bool StepWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == words_ && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width())
+            ReserveWordsRoom();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StepWindow::Arrange() {
+    const bool wide = IsWideSize(size());
+    const TextSizes sizes = SizesFor(size(), wide, zoom_);
+    SetPixelSize(this, sizes.controls);
+    SetPixelSize(words_, sizes.sentence);
+    SetPixelSize(banner_, sizes.banner, true);
+    SetPixelSize(code_, sizes.panel);
+    SetPixelSize(stack_, sizes.panel);
+    SetPixelSize(codeTitle_, sizes.controls, true);
+    SetPixelSize(stackTitle_, sizes.controls, true);
+    const int gap = std::max(4, sizes.controls / 3);
+    body_->setContentsMargins(gap, gap, gap, gap);
+    body_->setSpacing(gap);
+    banner_->setContentsMargins(gap, gap / 2, gap, gap / 2);
+
+    wide_ = wide;
+    body_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    body_->setStretch(1, wide ? 1 : 0); // a tall window gives the board what the side leaves
+    panels_->setDirection(wide ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    const QSize code = code_->WholeSize();
+    code_->setFixedHeight(code.height());
+    if (wide) {
+        code_->setMinimumWidth(0);
+        code_->setMaximumWidth(QWIDGETSIZE_MAX);
+        // The board as high as the window, and as wide as that makes it, but never so wide
+        // that the code would not fit beside it.
+        const QSize scene = board_->sizeHint();
+        const int high = height() - 2 * gap;
+        const int room = width() - 3 * gap - code.width();
+        board_->setFixedWidth(
+            std::max(0, std::min(room, static_cast<int>(high * scene.width() / scene.height()))));
+    } else {
+        code_->setFixedWidth(code.width());
+        board_->setMinimumWidth(0);
+        board_->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    ReserveWordsRoom();
+}
+
+void StepWindow::ReserveWordsRoom() {
+    const int width = words_->width();
+    if (width <= 0)
+        return;
+    const std::int32_t steps = std::max(knight::State.StepCount, 1);
+    const QFontMetrics metrics(words_->font());
+    const auto high = [&metrics, width](const QString& text) {
+        return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
+    };
+    const int banner = banner_->sizeHint().height() + wordsBox_->layout()->spacing();
+    wordsRoom_ = std::max({high(StepWords(LongWordsSample(), steps)),
+                           banner + high(StepWords(TourSample(), steps)),
+                           (banner_->isVisible() ? banner : 0) + high(words_->text())});
+    wordsBox_->setFixedHeight(wordsRoom_);
 }
 
 QPushButton* StepWindow::AddControl(QAction* action, const QString& name, const QString& text,
@@ -161,6 +425,10 @@ QString StepWindow::Words() const {
     return words_->text();
 }
 
+QString StepWindow::Banner() const {
+    return banner_->isVisibleTo(wordsBox_) ? banner_->text() : QString();
+}
+
 void StepWindow::FollowStep(int step) {
     pendingStep_ = step;
     if (isVisible() && !frame_.isActive())
@@ -176,7 +444,9 @@ void StepWindow::DrawPending() {
     clock.start();
     ShowStep(pendingStep_);
     board_->repaint();
-    words_->repaint();
+    wordsBox_->repaint();
+    code_->viewport()->repaint();
+    stack_->viewport()->repaint();
     const double costMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     frame_.setInterval(std::max(frameMs_, static_cast<int>(std::ceil(costMs * DrawingShare))));
 }
@@ -209,7 +479,20 @@ void StepWindow::ShowStep(std::int32_t step) {
     picture.title = StepTitle(step, knight::State.StepCount);
     board_->SetPicture(picture);
     const QString words = StepWords(*picture.step, knight::State.StepCount);
+    if (picture.step->tour != 0) {
+        banner_->setText(BannerText(picture.step->tour, knight::State.SolutionCount));
+        banner_->setAccessibleName(banner_->text());
+    }
+    banner_->setVisible(picture.step->tour != 0);
     words_->setText(words);
+    code_->Show(knight::CodeAt(*picture.step));
+    stack_->Show(knight::CallStackAt(*picture.step));
+    // Words longer than their room (none are known) take more room; the rest then moves once.
+    if (words_->width() > 0 &&
+        words_->fontMetrics()
+                .boundingRect(QRect(0, 0, words_->width(), 1 << 20), Qt::TextWordWrap, words)
+                .height() > words_->height())
+        ReserveWordsRoom();
     setAccessibleDescription(OneLine(words));
     board_->setAccessibleDescription(OneLine(words));
     shownStep_ = step;
@@ -219,7 +502,10 @@ void StepWindow::ShowStep(std::int32_t step) {
 
 void StepWindow::ShowNothing(const QString& words) {
     board_->SetPicture({});
+    banner_->hide();
     words_->setText(words);
+    code_->ShowNothing();
+    stack_->ShowNothing();
     setAccessibleDescription(words);
     board_->setAccessibleDescription(words);
     shownStep_ = 0;
@@ -238,10 +524,8 @@ void StepWindow::ShowReplayState() {
 void StepWindow::SaveAs() {
     if (shownStep_ == 0)
         return;
-    const QString suggested =
-        QDir::current().filePath(QStringLiteral("knight5%1step%2.png")
-                                     .arg(replay_.StartSquare())
-                                     .arg(shownStep_));
+    const QString suggested = QDir::current().filePath(
+        QStringLiteral("knight5%1step%2.png").arg(replay_.StartSquare()).arg(shownStep_));
     const QString fileName = chooseFile_(suggested);
     if (!fileName.isEmpty())
         SavePicture(fileName);

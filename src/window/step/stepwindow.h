@@ -1,6 +1,12 @@
 // "Шаг поиска": a window of its own beside the main window that shows the replay's step on a
-// large board and says in words what the search did at that step and why. It follows the
-// replay, and its buttons and keys move the replay exactly as the lower grid's keys do.
+// large board, says in words what the search did at that step and why, and shows the search as
+// a class writes it: its stack of calls and the line of its code the step carries out. It
+// follows the replay, and its buttons and keys move the replay exactly as the lower grid's keys
+// do.
+//
+// It is made to be shown to a class: the board, the words and the panels stand side by side in a
+// wide window and one above the other in a tall one, and the text grows with the window (F11
+// fills the screen) and with the zoom (Ctrl+Plus, Ctrl+Minus, Ctrl+0), which is remembered.
 //
 // At the replay's fastest, a step comes every millisecond: the window then notes only the
 // newest step and draws it at most once per screen frame, and less often where drawing costs
@@ -15,10 +21,14 @@
 #include <cstdint>
 #include <functional>
 
+class CodePanel;
 class QAction;
+class QBoxLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class ReplayControl;
+class StackPanel;
 class StepBoard;
 
 class StepWindow : public QWidget {
@@ -33,9 +43,20 @@ public:
     void Open();
 
     StepBoard* Board() const { return board_; }
+    StackPanel* Stack() const { return stack_; }
+    CodePanel* Code() const { return code_; }
     // The step drawn now, 0 for none; and its words, as the label and screen readers get them.
     std::int32_t ShownStep() const { return shownStep_; }
     QString Words() const;
+    // The banner over the words while the step shown completes a tour; empty otherwise.
+    QString Banner() const;
+
+    // Whether the board stands beside the words and panels (a wide window) or above them.
+    bool IsWide() const { return wide_; }
+    // The text's zoom in percent, 100 for the size the window's size gives.
+    int Zoom() const { return zoom_; }
+    // Sets the zoom, a step of the zoom keys', and remembers it for the next run.
+    void SetZoom(int percent);
 
     // Asks for the file to save the picture in (an empty text when the user gave up), and shows
     // why saving failed. Dialogs unless a test puts its own here.
@@ -51,6 +72,11 @@ public:
 
 public slots:
     void SaveAs();
+    void ToggleFullScreen();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FollowStep(int step); // the replay has shown `step`
@@ -61,18 +87,36 @@ private:
     void ShowReplayState(); // the pause button's caption and the speed
     QPushButton* AddControl(QAction* action, const QString& name, const QString& text,
                             const QString& what);
+    QAction* AddKey(const QList<QKeySequence>& keys, const QString& what);
+    void Arrange();          // the layout and the text sizes for the window's size and zoom
+    void ReserveWordsRoom(); // a fixed room for the words, so that steps do not move the rest
+    void SetWordsRoom(int height);
+    void EscapePressed();
 
     ReplayControl& replay_;
     StepBoard* board_;
+    QWidget* wordsBox_;
+    QLabel* banner_;
     QLabel* words_;
+    QLabel* codeTitle_;
+    CodePanel* code_;
+    QLabel* stackTitle_;
+    StackPanel* stack_;
     QLabel* speed_;
     QPushButton* toggle_;
     QPushButton* save_;
     QAction* saveAction_;
+    QBoxLayout* body_;   // the board, then the side with the words, panels and controls
+    QBoxLayout* panels_; // the code and the stack
+    QHBoxLayout* stops_; // room for the replay's stops
     QTimer frame_;
     int frameMs_;
     std::int32_t pendingStep_ = 0;
     std::int32_t shownStep_ = 0;
+    bool wide_ = true;
+    int zoom_ = 100;
+    int wordsRoom_ = 0;
+    bool wasMaximized_ = false; // before full screen
     FileChooser chooseFile_;
     ErrorReport errorReport_;
 };

@@ -1,0 +1,113 @@
+#include "codepanel.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+const QColor HighlightFill(255, 224, 102);
+const QColor HighlightInk(0, 0, 0);
+// The loop's line, shaded while its loop has a jump to go on with.
+const QColor LoopFill(200, 230, 201);
+
+const QString Name = QStringLiteral("Код поиска");
+
+constexpr int LoopLine = static_cast<int>(knight::CodeLine::Loop);
+
+QString TextOf(std::string_view line) {
+    return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+}
+
+// The longest note, so that the panel's width holds every one of them.
+const QString WidestNote = QStringLiteral("   ← прыжков больше нет");
+
+} // namespace
+
+QString LoopNote(int jump) {
+    return jump == 0 ? QStringLiteral("   ← прыжков больше нет")
+                     : QStringLiteral("   ← прыжок %1").arg(jump);
+}
+
+CodePanel::CodePanel(QWidget* parent) : QListWidget(parent) {
+    setObjectName(QStringLiteral("StepCode"));
+    setAccessibleName(Name);
+    setFocusPolicy(Qt::TabFocus);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTextElideMode(Qt::ElideNone);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setStyleHint(QFont::Monospace);
+    setFont(mono);
+    for (const std::string_view line : knight::SearchCodeLines) {
+        auto* row = new QListWidgetItem(TextOf(line), this);
+        row->setFlags(Qt::ItemIsEnabled);
+    }
+    ShowNothing();
+}
+
+QSize CodePanel::WholeSize() const {
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) {
+        QString text = TextOf(knight::SearchCodeLines[static_cast<std::size_t>(i)]);
+        if (i == LoopLine)
+            text += WidestNote;
+        QFont bold = font();
+        bold.setBold(true);
+        widest = std::max(widest, QFontMetrics(bold).horizontalAdvance(text));
+    }
+    const int rows = count() * std::max(sizeHintForRow(0), metrics.height());
+    const int frame = 2 * frameWidth();
+    // A few pixels for the items' own margins.
+    return {widest + frame + 2 * metrics.averageCharWidth(), rows + frame + 2};
+}
+
+void CodePanel::Highlight(int line, bool on) {
+    if (line < 0)
+        return;
+    QListWidgetItem* it = item(line);
+    QFont bold = font();
+    bold.setBold(true);
+    it->setData(Qt::FontRole, on ? QVariant(bold) : QVariant());
+    it->setData(Qt::BackgroundRole, on ? QVariant(QBrush(HighlightFill)) : QVariant());
+    it->setData(Qt::ForegroundRole, on ? QVariant(QBrush(HighlightInk)) : QVariant());
+}
+
+void CodePanel::Show(knight::CodeStep step) {
+    const int line = static_cast<int>(step.line);
+    if (line != highlighted_) {
+        Highlight(highlighted_, false);
+        Highlight(line, true);
+        highlighted_ = line;
+        setCurrentRow(line, QItemSelectionModel::NoUpdate);
+    }
+    if (step.jump != jump_) {
+        jump_ = step.jump;
+        QListWidgetItem* loop = item(LoopLine);
+        loop->setText(TextOf(knight::SearchCodeLine(knight::CodeLine::Loop)) + LoopNote(jump_));
+        loop->setData(Qt::BackgroundRole, jump_ != 0 ? QVariant(QBrush(LoopFill)) : QVariant());
+    }
+    setAccessibleDescription(item(line)->text().trimmed() + QStringLiteral("; ") +
+                             LoopNote(jump_).remove(QStringLiteral("←")).trimmed());
+}
+
+void CodePanel::ShowNothing() {
+    Highlight(highlighted_, false);
+    highlighted_ = -1;
+    jump_ = -1;
+    item(LoopLine)->setText(TextOf(knight::SearchCodeLine(knight::CodeLine::Loop)));
+    item(LoopLine)->setData(Qt::BackgroundRole, QVariant());
+    setAccessibleDescription(QString());
+}
+
+void CodePanel::changeEvent(QEvent* event) {
+    QListWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && highlighted_ >= 0)
+        Highlight(highlighted_, true);
+}

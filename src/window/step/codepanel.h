@@ -1,0 +1,39 @@
+// The search as a class writes it, a recursive procedure in pseudo-code, with the line the step
+// shown carries out highlighted and the jump the loop is on written beside the loop's line.
+//
+// The lines are made once from the procedure's text; a step changes at most the two
+// highlighted lines and the loop's note.
+#pragma once
+
+#include "run/searchcode.h"
+
+#include <QListWidget>
+#include <QString>
+
+// The loop line's note: "← прыжок 3", or that the loop has no jump left.
+QString LoopNote(int jump);
+
+class CodePanel : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit CodePanel(QWidget* parent = nullptr);
+
+    void Show(knight::CodeStep step);
+    void ShowNothing();
+
+    // The line highlighted, -1 for none; a line's text as shown.
+    int HighlightedLine() const { return highlighted_; }
+    QString LineText(int line) const { return item(line)->text(); }
+    // The width and height that show every line whole, in the panel's font.
+    QSize WholeSize() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Highlight(int line, bool on);
+
+    int highlighted_ = -1;
+    int jump_ = -1;
+};

@@ -1,0 +1,98 @@
+#include "stackpanel.h"
+
+#include "stepwords.h"
+
+#include <QEvent>
+
+namespace {
+
+const QColor HighlightFill(255, 224, 102);
+const QColor HighlightInk(0, 0, 0);
+
+// A panel's own name, and its highlighted row as screen readers hear it.
+const QString Name = QStringLiteral("Стек вызовов");
+const QString Empty = QStringLiteral("пуст: поиск окончен");
+
+} // namespace
+
+QString StackRowText(const knight::CallFrame& frame) {
+    const QString head = QStringLiteral("%1 · %2 · ").arg(frame.move).arg(SquareName(frame.square));
+    return frame.jump == 0 ? head + QStringLiteral("назад")
+                           : head + QStringLiteral("прыжок %1 из 8").arg(frame.jump);
+}
+
+StackPanel::StackPanel(QWidget* parent) : QListWidget(parent) {
+    setObjectName(QStringLiteral("StepStack"));
+    setAccessibleName(Name);
+    setFocusPolicy(Qt::TabFocus);
+    setUniformItemSizes(true);
+    // The highlight is the search's, not the user's: the rows cannot be selected.
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideRight);
+    for (int i = 0; i < knight::SquareCount; ++i) {
+        auto* row = new QListWidgetItem(this);
+        row->setFlags(Qt::ItemIsEnabled);
+        row->setHidden(true);
+    }
+    ShowNothing();
+}
+
+QString StackPanel::RowText(int row) const {
+    return row >= 0 && row < depth_ ? item(row)->text() : QString();
+}
+
+void StackPanel::Highlight(int row, bool on) {
+    if (row < 0)
+        return;
+    QListWidgetItem* it = item(row);
+    QFont bold = font();
+    bold.setBold(true);
+    // Off, the row takes the panel's own font and colours again.
+    it->setData(Qt::FontRole, on ? QVariant(bold) : QVariant());
+    it->setData(Qt::BackgroundRole, on ? QVariant(QBrush(HighlightFill)) : QVariant());
+    it->setData(Qt::ForegroundRole, on ? QVariant(QBrush(HighlightInk)) : QVariant());
+}
+
+void StackPanel::SetLevels(int depth) {
+    for (int i = depth_; i < depth; ++i)
+        item(i)->setHidden(false);
+    for (int i = depth; i < depth_; ++i)
+        item(i)->setHidden(true);
+    depth_ = depth;
+}
+
+void StackPanel::Show(const knight::CallStack& stack) {
+    // Only the rows that differ from the ones shown change.
+    for (int i = 0; i < stack.depth; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        if (i >= shown_.depth || !(stack.frames[index] == shown_.frames[index]))
+            item(i)->setText(StackRowText(stack.frames[index]));
+    }
+    SetLevels(stack.depth);
+    if (stack.highlighted != highlighted_) {
+        Highlight(highlighted_, false);
+        Highlight(stack.highlighted, true);
+        highlighted_ = stack.highlighted;
+    }
+    shown_ = stack;
+    if (highlighted_ >= 0) {
+        setCurrentRow(highlighted_, QItemSelectionModel::NoUpdate);
+        scrollToItem(item(highlighted_), QAbstractItemView::EnsureVisible);
+        setAccessibleDescription(item(highlighted_)->text());
+    } else {
+        setAccessibleDescription(Empty);
+    }
+}
+
+void StackPanel::ShowNothing() {
+    Show(knight::CallStack{});
+}
+
+void StackPanel::changeEvent(QEvent* event) {
+    QListWidget::changeEvent(event);
+    // The highlighted row's bold font follows the panel's size.
+    if (event->type() == QEvent::FontChange && highlighted_ >= 0)
+        Highlight(highlighted_, true);
+}

@@ -1,0 +1,41 @@
+// The stack of calls at the step shown: one row for each level of the search, the start square
+// at the top, the level the step leaves the search in highlighted and kept in view.
+//
+// The rows are made once, one for each possible level, and only their texts change, so that
+// following the replay at its fastest costs a few changed rows a frame.
+#pragma once
+
+#include "run/callstack.h"
+
+#include <QListWidget>
+#include <QString>
+
+// "3 · c5 · прыжок 3 из 8": the level's move number, its square and the jump its loop is on;
+// the innermost level with no jump left reads "назад".
+QString StackRowText(const knight::CallFrame& frame);
+
+class StackPanel : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit StackPanel(QWidget* parent = nullptr);
+
+    void Show(const knight::CallStack& stack);
+    void ShowNothing();
+
+    // The levels shown, and the row highlighted (-1 for none) and its text.
+    int Levels() const { return depth_; }
+    int HighlightedRow() const { return highlighted_; }
+    QString RowText(int row) const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Highlight(int row, bool on);
+    void SetLevels(int depth);
+
+    knight::CallStack shown_;
+    int depth_ = 0;
+    int highlighted_ = -1;
+};
