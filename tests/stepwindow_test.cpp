@@ -366,7 +366,13 @@ void StepWindowTest::fitsTheScreen() {
              qPrintable(QStringLiteral("%1 > %2").arg(needed.height()).arg(words->height())));
     QVERIFY(!window_->Code()->horizontalScrollBar()->isVisible());
     QVERIFY(!window_->Code()->verticalScrollBar()->isVisible());
-    QVERIFY(window_->Stack()->viewport()->height() >= 3 * window_->Stack()->sizeHintForRow(0));
+    const StackPanel* stack = window_->Stack();
+    QVERIFY(stack->viewport()->height() >= 3 * stack->sizeHintForRow(0));
+    QVERIFY(stack->viewport()->rect().contains(
+        stack->visualItemRect(stack->item(stack->HighlightedRow()))));
+    // Every button shows its whole text.
+    for (const QPushButton* button : window_->findChildren<QPushButton*>())
+        QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
     window_->resize(before);
 }
 

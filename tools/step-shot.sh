@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Takes the README's picture of the search step window: the window under a virtual X server after
-# a run from a1, opened with F3, with the replay moved by hand to step 23, where the search backs
-# out of a2 after its one free jump has been tried.
+# Takes the README's picture of the search step window as a class sees it on a projector: the
+# whole 1366x768 screen of a virtual X server after a run from a1, the window opened with F3 and
+# made full screen with F11, the replay sent with Ctrl+G to step 17 656, where the search backs
+# out of a5 to c4: the board, the words, the line of code and the stack of calls at a retreat.
 #   tools/step-shot.sh [OUTPUT.png]     (default docs/step.png)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=$(realpath -m "${1:-$root/docs/step.png}")
+export XSESSION_SCREEN=1366x768x24
 source "$root/tools/shot-session.sh"
 shot_session_start
 
@@ -14,10 +16,19 @@ xdotool key F3
 step=$(timeout 20 xdotool search --sync --onlyvisible --name 'Шаг поиска' | head -n 1)
 [[ -n $step ]] || { echo "the step window did not open" >&2; exit 1; }
 xdotool windowfocus --sync "$step"
-# The board has the focus and takes the replay's keys: step 1, then 22 steps on, one by one.
-xdotool key Home
-xdotool key --repeat 22 --delay 30 Right
-# The window draws the newest step once a frame; the pointer stays off it.
-xdotool mousemove --sync 1270 790
-sleep 0.5
-shot_window "$step" "$out"
+xdotool key F11
+# The virtual screen has no window manager to carry out full screen: do as one would, give the
+# window the whole screen.
+xdotool windowmove --sync "$step" 0 0
+xdotool windowsize --sync "$step" 1366 768
+# The board has the focus and takes the replay's keys: Ctrl+G asks for the step's number.
+xdotool key ctrl+g
+ask=$(timeout 20 xdotool search --sync --onlyvisible --name 'Перейти' | head -n 1 || true)
+[[ -n $ask ]] && xdotool windowfocus --sync "$ask"
+xdotool type --delay 30 17656
+xdotool key Return
+# The window draws the newest step once a frame; the pointer stays off the screen's middle.
+xdotool mousemove --sync 1365 767
+sleep 1
+xwd -silent -root | /usr/bin/convert xwd:- "$out"
+echo "$out"

@@ -2,7 +2,8 @@
 # window found and focused. Sourced by the end-to-end test and the screenshot tool; everything
 # started here is stopped when the sourcing shell exits.
 #   xsession_start COMMAND...   sets DISPLAY, WORKDIR and WINDOW; the window is found by its
-#                               class, XSESSION_CLASS (knight5 unless set)
+#                               class, XSESSION_CLASS (knight5 unless set); the screen is
+#                               XSESSION_SCREEN (1280x800x24 unless set)
 #   xsession_run SQUARE      types SQUARE and Enter until the run's report appears
 
 xsession_pids=()
@@ -31,7 +32,7 @@ xsession_start() {
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || break
     done
     export DISPLAY=:$n
-    Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb "$DISPLAY" -screen 0 "${XSESSION_SCREEN:-1280x800x24}" -nolisten tcp >/dev/null 2>&1 &
     xsession_pids+=($!)
     wait_for 20 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; return 1; }
 

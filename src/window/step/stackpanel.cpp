@@ -3,6 +3,7 @@
 #include "stepwords.h"
 
 #include <QEvent>
+#include <QResizeEvent>
 
 namespace {
 
@@ -95,4 +96,10 @@ void StackPanel::changeEvent(QEvent* event) {
     // The highlighted row's bold font follows the panel's size.
     if (event->type() == QEvent::FontChange && highlighted_ >= 0)
         Highlight(highlighted_, true);
+}
+
+void StackPanel::resizeEvent(QResizeEvent* event) {
+    QListWidget::resizeEvent(event);
+    if (highlighted_ >= 0) // still in view when the window changes its size
+        scrollToItem(item(highlighted_), QAbstractItemView::EnsureVisible);
 }

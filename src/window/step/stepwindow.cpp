@@ -102,11 +102,11 @@ void SetPixelSize(QWidget* widget, int pixels, bool bold = false) {
     widget->setFont(font);
 }
 
-// Words as long as any step's: a retreat late in a long run after five jumps were tried, which
-// hands the search back to a square with jumps left.
-knight::StepExplanation LongWordsSample() {
+// Words as long as any step's: a retreat at the last step of the run after five jumps were
+// tried, which hands the search back to a square with jumps left.
+knight::StepExplanation LongWordsSample(std::int32_t step) {
     knight::StepExplanation e;
-    e.step = 99'999'999;
+    e.step = step;
     e.kind = knight::StepExplanation::Kind::Retreat;
     e.move = 20;
     e.square = {3, 2};
@@ -123,9 +123,9 @@ knight::StepExplanation LongWordsSample() {
 }
 
 // The words under a tour's banner.
-knight::StepExplanation TourSample() {
+knight::StepExplanation TourSample(std::int32_t step) {
     knight::StepExplanation e;
-    e.step = 99'999'999;
+    e.step = step;
     e.move = knight::SquareCount;
     e.square = {1, 5};
     e.previous = {3, 4};
@@ -184,7 +184,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     // on the lower grid, and the same keys act on the board here.
     using Action = ReplayControl::Action;
     const auto action = [&replay](Action which) { return replay.ActionOf(which); };
-    auto* controls = new QHBoxLayout;
+    auto* controls = controls_ = new QHBoxLayout;
     controls->addWidget(AddControl(action(Action::PreviousTour), QStringLiteral("StepPreviousTour"),
                                    QStringLiteral("◄ Решение"),
                                    QStringLiteral("Предыдущее решение")));
@@ -210,7 +210,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     setTabOrder(save_, code_);
     setTabOrder(code_, stack_);
     stops_ = new QHBoxLayout;
-    auto* bar = new QHBoxLayout;
+    auto* bar = bar_ = new QHBoxLayout;
     bar->addWidget(speed_, 1);
     bar->addWidget(save_);
 
@@ -367,10 +367,16 @@ void StepWindow::Arrange() {
         code_->setMinimumWidth(0);
         code_->setMaximumWidth(QWIDGETSIZE_MAX);
         // The board as high as the window, and as wide as that makes it, but never so wide
-        // that the code would not fit beside it.
+        // that the code or a row of controls would not fit beside it.
         const QSize scene = board_->sizeHint();
         const int high = height() - 2 * gap;
-        const int room = width() - 3 * gap - code.width();
+        int side = code.width();
+        for (QLayout* row : {static_cast<QLayout*>(controls_), static_cast<QLayout*>(stops_),
+                             static_cast<QLayout*>(bar_)}) {
+            row->invalidate(); // the texts' sizes have just changed
+            side = std::max(side, row->sizeHint().width());
+        }
+        const int room = width() - 3 * gap - side;
         board_->setFixedWidth(
             std::max(0, std::min(room, static_cast<int>(high * scene.width() / scene.height()))));
     } else {
@@ -391,8 +397,8 @@ void StepWindow::ReserveWordsRoom() {
         return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
     };
     const int banner = banner_->sizeHint().height() + wordsBox_->layout()->spacing();
-    wordsRoom_ = std::max({high(StepWords(LongWordsSample(), steps)),
-                           banner + high(StepWords(TourSample(), steps)),
+    wordsRoom_ = std::max({high(StepWords(LongWordsSample(steps), steps)),
+                           banner + high(StepWords(TourSample(steps), steps)),
                            (banner_->isVisible() ? banner : 0) + high(words_->text())});
     wordsBox_->setFixedHeight(wordsRoom_);
 }
@@ -463,6 +469,7 @@ void StepWindow::ResultsChanged() {
         ShowNothing(QStringLiteral("Повтор поиска ещё не показал ни одного шага."));
     else
         ShowStep(pendingStep_);
+    ReserveWordsRoom(); // for the new run's number of steps
 }
 
 void StepWindow::ShowStep(std::int32_t step) {

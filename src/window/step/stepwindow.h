@@ -106,9 +106,11 @@ private:
     QPushButton* toggle_;
     QPushButton* save_;
     QAction* saveAction_;
-    QBoxLayout* body_;   // the board, then the side with the words, panels and controls
-    QBoxLayout* panels_; // the code and the stack
-    QHBoxLayout* stops_; // room for the replay's stops
+    QBoxLayout* body_;      // the board, then the side with the words, panels and controls
+    QBoxLayout* panels_;    // the code and the stack
+    QHBoxLayout* controls_; // the buttons
+    QHBoxLayout* stops_;    // room for the replay's stops
+    QHBoxLayout* bar_;      // the speed and saving
     QTimer frame_;
     int frameMs_;
     std::int32_t pendingStep_ = 0;
