@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/board.h"
+#include "report/htmlreport.h"
 #include "runwindow.h"
 
 #include <optional>
@@ -32,15 +33,21 @@ void RunSearch(RunWindow& window);
 // Clears the counters, the cursors and every result display, and stops both timers.
 void ResetAll(RunWindow& window);
 
-// Checks the start square, clears the path and the marks, puts the start square into move 1,
-// names the report after Edit1's text and writes its header.
-void BeginRun(RunWindow& window);
+// The engine's part of the start of a run: checks the start square in `text` (throwing
+// StartSquareError), clears the path and the marks, puts the start square into move 1 and marks
+// it. Touches no counter, no display and no file.
+void SetUpSearch(std::string_view text);
+
+// The report's part of the start of a run: names the report after `text`, the start square as
+// typed, in State.ReportFileName, and writes its header. The run owns the returned report until
+// its trailer.
+HtmlReport BeginReport(std::string_view text);
 
 // Appends the tour just found to the report and a line for it to Memo2.
-void WriteSolution(RunWindow& window);
+void WriteSolution(RunWindow& window, HtmlReport& report);
 
 // Writes the report's trailer and the summary lines, and sets up browsing and replay.
-void FinishRun(RunWindow& window);
+void FinishRun(RunWindow& window, HtmlReport& report);
 
 // Captions and texts the window shows and other parts compare against.
 inline constexpr char Button1ExportCaption[] = "Вывести все ходы в файл";
