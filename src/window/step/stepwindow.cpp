@@ -209,7 +209,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     setTabOrder(previous, save_);
     setTabOrder(save_, code_);
     setTabOrder(code_, stack_);
-    stops_ = new QHBoxLayout;
+    stopsRow_ = new QHBoxLayout;
     auto* bar = bar_ = new QHBoxLayout;
     bar->addWidget(speed_, 1);
     bar->addWidget(save_);
@@ -228,7 +228,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     side->addWidget(wordsBox_);
     side->addLayout(panels_, 1);
     side->addLayout(controls);
-    side->addLayout(stops_);
+    side->addLayout(stopsRow_);
     side->addLayout(bar);
     body_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
     body_->addWidget(board_, 1);
@@ -371,7 +371,7 @@ void StepWindow::Arrange() {
         const QSize scene = board_->sizeHint();
         const int high = height() - 2 * gap;
         int side = code.width();
-        for (QLayout* row : {static_cast<QLayout*>(controls_), static_cast<QLayout*>(stops_),
+        for (QLayout* row : {static_cast<QLayout*>(controls_), static_cast<QLayout*>(stopsRow_),
                              static_cast<QLayout*>(bar_)}) {
             row->invalidate(); // the texts' sizes have just changed
             side = std::max(side, row->sizeHint().width());

@@ -109,7 +109,7 @@ private:
     QBoxLayout* body_;      // the board, then the side with the words, panels and controls
     QBoxLayout* panels_;    // the code and the stack
     QHBoxLayout* controls_; // the buttons
-    QHBoxLayout* stops_;    // room for the replay's stops
+    QHBoxLayout* stopsRow_;    // room for the replay's stops
     QHBoxLayout* bar_;      // the speed and saving
     QTimer frame_;
     int frameMs_;
