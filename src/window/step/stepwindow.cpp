@@ -449,10 +449,9 @@ void StepWindow::DrawPending() {
     QElapsedTimer clock;
     clock.start();
     ShowStep(pendingStep_);
+    // Painting the board now paints whatever else of the window the step changed as well: the
+    // words and the rows of the panels that changed.
     board_->repaint();
-    wordsBox_->repaint();
-    code_->viewport()->repaint();
-    stack_->viewport()->repaint();
     const double costMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     frame_.setInterval(std::max(frameMs_, static_cast<int>(std::ceil(costMs * DrawingShare))));
 }
