@@ -3,19 +3,32 @@
 
 #include "shared.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
+#include <memory>
+#include <mutex>
+#include <netdb.h>
+#include <netinet/in.h>
 #include <new>
+#include <optional>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -24,11 +37,9 @@ namespace knight {
 
 using systemdetail::EntryKind;
 using systemdetail::IsUniqueName;
+using systemdetail::Lock;
 using systemdetail::NotRegularReason;
-
-std::string systemdetail::SystemReason(int errnum) {
-    return ErrnoReason(errnum);
-}
+using systemdetail::TryLock;
 
 void* ReservePages(std::size_t bytes) {
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
@@ -57,7 +68,7 @@ constexpr ModeKind ModeKinds[] = {
     {S_IFBLK, EntryKind::BlockDevice}, {S_IFSOCK, EntryKind::Socket},
 };
 
-std::string NotRegularReason(mode_t mode) {
+std::string NotRegularReasonOfMode(mode_t mode) {
     for (const ModeKind& m : ModeKinds)
         if ((mode & S_IFMT) == m.type)
             return systemdetail::NotRegularReason(m.kind);
@@ -69,7 +80,7 @@ std::string NotRegularReason(mode_t mode) {
 [[noreturn]] void ThrowOpenFailure(const std::string& name, std::string_view action, int err) {
     struct stat st;
     if (::fstatat(AT_FDCWD, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
-        throw IoError(name, action, NotRegularReason(st.st_mode));
+        throw IoError(name, action, NotRegularReasonOfMode(st.st_mode));
     throw IoError(name, action, err);
 }
 
@@ -79,22 +90,6 @@ int OpenRetrying(int dirFd, const char* name, int flags) {
         fd = ::openat(dirFd, name, flags, 0666);
     } while (fd < 0 && errno == EINTR);
     return fd;
-}
-
-enum class Lock {
-    Taken,       // this opening of the file holds it now
-    Held,        // another opening holds it
-    Unavailable, // the file system keeps no locks
-};
-
-Lock TryLock(int fd) {
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK)
-            return Lock::Held;
-        if (errno != EINTR)
-            return Lock::Unavailable;
-    }
-    return Lock::Taken;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -121,6 +116,79 @@ constexpr int ModeFlags[] = {
 
 } // namespace
 
+std::string systemdetail::SystemReason(int errnum) {
+    return ErrnoReason(errnum);
+}
+
+int systemdetail::LastError() {
+    return errno;
+}
+
+Lock systemdetail::TryLock(std::intptr_t handle) {
+    while (::flock(Fd(handle), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            return Lock::Held;
+        if (errno != EINTR)
+            return Lock::Unavailable;
+    }
+    return Lock::Taken;
+}
+
+bool systemdetail::StillNamed(std::intptr_t handle, const std::string& name) {
+    return knight::StillNamed(Fd(handle), AT_FDCWD, name.c_str());
+}
+
+unsigned long systemdetail::LinkCount(std::intptr_t handle, const std::string& name,
+                                      std::string_view action) {
+    struct stat st;
+    if (::fstat(Fd(handle), &st) != 0)
+        throw IoError(name, action, errno);
+    return st.st_nlink;
+}
+
+void systemdetail::Truncate(std::intptr_t handle, const std::string& name,
+                            std::string_view action) {
+    int rc;
+    do {
+        rc = ::ftruncate(Fd(handle), 0);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0)
+        throw IoError(name, action, errno);
+}
+
+int systemdetail::RemoveName(const std::string& name) {
+    return ::unlink(name.c_str()) == 0 ? 0 : errno;
+}
+
+const int systemdetail::NameTakenError = EEXIST;
+
+std::intptr_t systemdetail::CreateNew(const std::string& name, int& err) {
+    const int fd = OpenRetrying(AT_FDCWD, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC);
+    err = fd < 0 ? errno : 0;
+    return fd;
+}
+
+bool systemdetail::IsNameTaken(int err) {
+    return err == EEXIST;
+}
+
+std::intptr_t systemdetail::OpenToLock(const std::string& name, std::string_view action) {
+    // Read-only is enough to take the lock, and never changes the file.
+    const int fd = OpenRetrying(AT_FDCWD, name.c_str(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        ThrowOpenFailure(name, action, errno);
+    struct stat st;
+    const int err = ::fstat(fd, &st) == 0 ? 0 : errno;
+    if (err != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (err != 0)
+            throw IoError(name, action, err);
+        throw IoError(name, action, NotRegularReasonOfMode(st.st_mode));
+    }
+    return fd;
+}
+
 OutputFile::OutputFile(std::string name, Opening how, std::string_view action)
     : name_(std::move(name)), handle_(NoHandle) {
     // Without O_NOFOLLOW a symlink would be written through; without O_NONBLOCK a named pipe
@@ -137,7 +205,7 @@ OutputFile::OutputFile(std::string name, Opening how, std::string_view action)
         ::close(fd); // a throwing constructor leaves the destructor out
         if (err != 0)
             throw IoError(name_, action, err);
-        throw IoError(name_, action, NotRegularReason(st.st_mode));
+        throw IoError(name_, action, NotRegularReasonOfMode(st.st_mode));
     }
     handle_ = fd;
 }
@@ -146,79 +214,12 @@ OutputFile::OutputFile(std::string name, std::intptr_t handle)
     : name_(std::move(name)), handle_(handle) {
 }
 
-OutputFile OutputFile::CreateLocked(const std::string& name) {
-    constexpr std::string_view Action = "создать";
-    // A file that has other names belongs to them as well: writing it would change a file
-    // elsewhere that the user never named. Its name here is taken from it, and the report gets a
-    // file of its own. Another writer may do the same meanwhile, so the new file is checked and
-    // locked like any other; after a few rounds of that, the name is left to the other writer.
-    for (int attempt = 0;; ++attempt) {
-        OutputFile file(name, Opening::CreateOrOpen, Action);
-        const int fd = Fd(file.handle_);
-        // Where locks are not kept at all, the file is written as it was before there were any.
-        if (TryLock(fd) == Lock::Held)
-            throw IoError(name, Action, std::string("в него сейчас пишет другое окно программы"));
-        struct stat st;
-        if (::fstat(fd, &st) != 0)
-            throw IoError(name, Action, errno);
-        if (st.st_nlink > 1) {
-            if (attempt == 3)
-                throw IoError(name, Action, std::string("у файла есть другие имена"));
-            // Only while the name still means the file that was looked at.
-            if (StillNamed(fd, AT_FDCWD, name.c_str()) && ::unlink(name.c_str()) != 0)
-                throw IoError(name, Action, errno);
-            continue;
-        }
-        int rc;
-        do {
-            rc = ::ftruncate(fd, 0);
-        } while (rc != 0 && errno == EINTR);
-        if (rc != 0)
-            throw IoError(name, Action, errno);
-        return file;
-    }
-}
-
 OutputFile OutputFile::OpenForAppend(const std::string& name) {
     return OutputFile(name, Opening::Append, "открыть для дописывания");
 }
 
 OutputFile OutputFile::CreateExclusive(const std::string& name) {
     return OutputFile(name, Opening::CreateNew, "создать");
-}
-
-OutputFile OutputFile::CreateUnique(const std::string& prefix) {
-    systemdetail::UniqueNames names(prefix);
-    int err = EEXIST;
-    for (int attempt = 0; attempt < systemdetail::UniqueNames::Attempts; ++attempt) {
-        std::string name = names.Next();
-        const int fd =
-            OpenRetrying(AT_FDCWD, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC);
-        if (fd < 0) {
-            err = errno;
-            if (err == EEXIST)
-                continue;
-            break;
-        }
-        OutputFile file(std::move(name), fd);
-        // Between the creation and the lock the file looks abandoned, and another process
-        // tidying up may take it: it then holds the lock, or has already removed the file.
-        // Either way the file is given up and another name drawn.
-        switch (TryLock(fd)) {
-        case Lock::Unavailable: // nothing can tell it from a leftover, so nothing removes it
-            return file;
-        case Lock::Taken:
-            if (StillNamed(fd, AT_FDCWD, file.Name().c_str()))
-                return file;
-            break;
-        case Lock::Held:
-            if (StillNamed(fd, AT_FDCWD, file.Name().c_str()))
-                ::unlink(file.Name().c_str());
-            break;
-        }
-        err = EEXIST;
-    }
-    throw IoError(prefix + "XXXXXX", "создать", err);
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
@@ -270,30 +271,6 @@ OutputFile::LockHold OutputFile::HoldLock() const {
     if (fd < 0)
         throw IoError(name_, "заблокировать", errno);
     return LockHold(fd);
-}
-
-std::optional<OutputFile::LockHold> OutputFile::TakeLockOf(const std::string& name) {
-    constexpr std::string_view Action = "заблокировать";
-    // Read-only is enough to take the lock, and never changes the file.
-    const int fd = OpenRetrying(AT_FDCWD, name.c_str(),
-                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        ThrowOpenFailure(name, Action, errno);
-    LockHold hold(fd);
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        throw IoError(name, Action, errno);
-    if (!S_ISREG(st.st_mode))
-        throw IoError(name, Action, NotRegularReason(st.st_mode));
-    switch (TryLock(fd)) {
-    case Lock::Taken:
-        return hold;
-    case Lock::Held:
-        return std::nullopt;
-    case Lock::Unavailable:
-        break;
-    }
-    throw IoError(name, Action, errno);
 }
 
 OutputFile::LockHold::LockHold(LockHold&& other) noexcept
@@ -351,6 +328,23 @@ bool PublishNoReplace(const std::string& temporary, const std::string& name) {
     // second name of the same file, not worth failing the export for.
     ::unlink(temporary.c_str());
     return true;
+}
+
+const std::string_view systemdetail::PathSeparators = "/";
+
+int systemdetail::RenameReplacing(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return errno;
+    // The new name is an entry of its directory, and only the directory's sync keeps it.
+    const std::size_t slash = to.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : to.substr(0, slash + 1);
+    const int fd = OpenRetrying(AT_FDCWD, directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0; // a directory one may write into but not list: as SyncCurrentDirectory
+    const int rc = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    return rc != 0 && err != EINVAL ? err : 0;
 }
 
 void SyncCurrentDirectory(const std::string& fileName) {
@@ -448,7 +442,230 @@ int PrepareStandardStreams() {
     // The write to a pipe whose reader is gone then fails with EPIPE, which the caller handles
     // once its files are complete.
     ::signal(SIGPIPE, SIG_IGN);
+    ReportFileSizeLimitAsError();
     return outputError;
+}
+
+void ReportFileSizeLimitAsError() {
+    // Ignored, SIGXFSZ leaves the write to fail with EFBIG.
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool StandardOutputIs(const std::string& name) {
+    struct stat output;
+    struct stat named;
+    return ::fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode) &&
+           ::fstatat(AT_FDCWD, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           SameFile(output, named);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Where an X display listens, as DISPLAY names it.
+struct DisplayAddress {
+    std::vector<std::string> sockets; // local socket paths; one starting with '\0' is abstract
+    std::string host;                 // for TCP; empty: none
+    int port = 0;
+};
+
+// Reads DISPLAY as X's own client library does; nothing when it is not of that form.
+std::optional<DisplayAddress> ParseDisplay(std::string_view display) {
+    DisplayAddress address;
+    const std::size_t colon = display.rfind(':');
+    // The display number and, after a dot, a screen, which does not matter here.
+    std::optional<int> number;
+    if (colon != std::string_view::npos) {
+        std::string_view digits = display.substr(colon + 1);
+        digits = digits.substr(0, digits.find('.'));
+        if (!digits.empty() && digits.size() <= 5 &&
+            digits.find_first_not_of("0123456789") == std::string_view::npos)
+            number = std::stoi(std::string(digits));
+    }
+    if (display.starts_with('/')) {
+        // A socket's own path, with or without ":N" after it.
+        struct stat st;
+        const std::string whole(display);
+        if (::stat(whole.c_str(), &st) == 0 || !number)
+            address.sockets.push_back(whole);
+        else
+            address.sockets.emplace_back(display.substr(0, colon));
+        return address;
+    }
+    if (!number || *number > 65535 - 6000)
+        return std::nullopt;
+    std::string_view host = display.substr(0, colon);
+    std::string_view protocol;
+    if (const std::size_t slash = host.find('/'); slash != std::string_view::npos) {
+        protocol = host.substr(0, slash);
+        host = host.substr(slash + 1);
+    }
+    if (host.ends_with(':')) // DECnet, "host::N", which nothing speaks today
+        return std::nullopt;
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    const bool local = host.empty() || host == "unix";
+    if (protocol == "unix" || (protocol.empty() && local)) {
+        const std::string path = "/tmp/.X11-unix/X" + std::to_string(*number);
+        address.sockets.push_back(std::string(1, '\0') + path);
+        address.sockets.push_back(path);
+    }
+    if (protocol != "unix" && host != "unix") {
+        address.host = host.empty() ? "localhost" : std::string(host);
+        address.port = 6000 + *number;
+    } else if (protocol != "unix" && !protocol.empty()) {
+        return std::nullopt; // "tcp/unix:0"
+    }
+    return address;
+}
+
+// "3" or "0,5": seconds as a Russian sentence writes them.
+std::string Seconds(std::chrono::milliseconds time) {
+    const auto tenths = time.count() / 100;
+    return std::to_string(tenths / 10) +
+           (tenths % 10 != 0 ? "," + std::to_string(tenths % 10) : "");
+}
+
+int MillisecondsLeft(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+// Connects a new socket of `family` to `address` and closes it again: 0 when that worked before
+// `deadline`, else the error, ETIMEDOUT when no answer came in time.
+int TryConnect(int family, const sockaddr* address, socklen_t length, Clock::time_point deadline) {
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return errno;
+    int err = 0;
+    if (::connect(fd, address, length) != 0) {
+        err = errno;
+        if (err == EINPROGRESS || err == EINTR) {
+            pollfd wait = {fd, POLLOUT, 0};
+            int ready;
+            do {
+                ready = ::poll(&wait, 1, MillisecondsLeft(deadline));
+            } while (ready < 0 && errno == EINTR);
+            socklen_t size = sizeof err;
+            if (ready == 0)
+                err = ETIMEDOUT;
+            else if (ready < 0 || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &size) != 0)
+                err = errno;
+        }
+    }
+    ::close(fd);
+    return err;
+}
+
+int TryLocalSocket(const std::string& path, Clock::time_point deadline) {
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return ENAMETOOLONG;
+    path.copy(address.sun_path, path.size());
+    // An abstract name is as long as it is; a path ends at its zero.
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() +
+                                               (path.front() == '\0' ? 0 : 1));
+    return TryConnect(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), length, deadline);
+}
+
+// The addresses of `host`, looked up on a thread of its own so that a name server that does not
+// answer cannot hold the caller past `deadline`; the thread is left to end by itself then.
+std::optional<std::vector<sockaddr_storage>> LookUp(const std::string& host, int port,
+                                                    Clock::time_point deadline, int& gaiError) {
+    struct Lookup {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        int error = 0;
+        std::vector<sockaddr_storage> addresses;
+    };
+    auto lookup = std::make_shared<Lookup>();
+    std::thread([lookup, host, port] {
+        addrinfo hints = {};
+        hints.ai_socktype = SOCK_STREAM;
+        hints.ai_flags = AI_ADDRCONFIG;
+        addrinfo* found = nullptr;
+        const int error = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
+        std::vector<sockaddr_storage> addresses;
+        for (const addrinfo* a = found; a != nullptr; a = a->ai_next) {
+            sockaddr_storage storage = {};
+            std::memcpy(&storage, a->ai_addr, std::min<std::size_t>(a->ai_addrlen, sizeof storage));
+            addresses.push_back(storage);
+        }
+        if (found != nullptr)
+            ::freeaddrinfo(found);
+        const std::lock_guard hold(lookup->mutex);
+        lookup->error = error;
+        lookup->addresses = std::move(addresses);
+        lookup->finished = true;
+        lookup->done.notify_all();
+    }).detach();
+    std::unique_lock hold(lookup->mutex);
+    if (!lookup->done.wait_until(hold, deadline, [&] { return lookup->finished; }))
+        return std::nullopt;
+    gaiError = lookup->error;
+    return std::move(lookup->addresses);
+}
+
+} // namespace
+
+std::optional<DisplayFailure> ProbeDisplay(std::chrono::milliseconds timeout) {
+    const auto set = [](const char* name) -> std::string_view {
+        const char* value = std::getenv(name);
+        return value != nullptr ? value : "";
+    };
+    const std::string_view platform = set("QT_QPA_PLATFORM");
+    const std::string_view display = set("DISPLAY");
+    if (!set("WAYLAND_DISPLAY").empty() || display.empty() ||
+        !(platform.empty() || platform == "xcb" || platform.starts_with("xcb:")))
+        return std::nullopt;
+    DisplayFailure failure{std::string(display), ""};
+    const std::optional<DisplayAddress> address = ParseDisplay(display);
+    if (!address) {
+        failure.reason = "так дисплей не задают; пример: DISPLAY=:0";
+        return failure;
+    }
+    const Clock::time_point deadline = Clock::now() + timeout;
+    int err = ENOENT;
+    for (const std::string& socket : address->sockets) {
+        const int tried = TryLocalSocket(socket, deadline);
+        if (tried == 0)
+            return std::nullopt;
+        // That no socket is there says less than how another one failed.
+        if (err == ENOENT || tried != ENOENT)
+            err = tried;
+    }
+    if (!address->host.empty()) {
+        int gaiError = 0;
+        const std::optional<std::vector<sockaddr_storage>> found =
+            LookUp(address->host, address->port, deadline, gaiError);
+        if (!found) {
+            failure.reason = "адрес его узла не удалось узнать за " + Seconds(timeout) + " с";
+            return failure;
+        }
+        if (gaiError != 0 && address->sockets.empty()) {
+            failure.reason = "его узел не найден";
+            return failure;
+        }
+        for (const sockaddr_storage& a : *found) {
+            const socklen_t length =
+                a.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+            const int tried =
+                TryConnect(a.ss_family, reinterpret_cast<const sockaddr*>(&a), length, deadline);
+            if (tried == 0)
+                return std::nullopt;
+            if (err == ENOENT || tried != ECONNREFUSED)
+                err = tried;
+        }
+    }
+    failure.reason = err == ENOENT || err == ECONNREFUSED
+                         ? "такого дисплея нет или он не принимает соединений"
+                     : err == ETIMEDOUT ? "он не ответил за " + Seconds(timeout) + " с"
+                                        : ErrnoReason(err);
+    return failure;
 }
 
 bool DisplayAvailable() {
@@ -456,10 +673,6 @@ bool DisplayAvailable() {
         if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
             return true;
     return false;
-}
-
-bool IsBrokenPipe(int errnum) {
-    return errnum == EPIPE;
 }
 
 void EndAsBrokenPipe() {
