@@ -1,6 +1,7 @@
 // The program run from the command line, as a separate process with no display of any kind:
 // what it prints, what it writes, and what it refuses. Its output is checked against the window
 // itself, run here on Qt's offscreen platform.
+#include "cli/commandline.h"
 #include "run/searchrun.h"
 #include "support/workdir.h"
 #include "tform1.h"
@@ -9,11 +10,13 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,6 +136,8 @@ private slots:
 
     void helpAndVersion();
     void helpShowsTheProgramsNameNeutralised();
+    void aDisplayThatCannotBeOpenedIsNamed_data();
+    void aDisplayThatCannotBeOpenedIsNamed();
     void runPrintsTheResultsListAndWritesTheReportAsTheWindowDoes();
     void exportWritesTheAllMovesFile();
     void refusalsWriteNothing_data();
@@ -176,6 +181,37 @@ void CommandLineTest::helpShowsTheProgramsNameNeutralised() {
     QVERIFY2(text.contains(QStringLiteral("knight5<U+001B>]0;owned<U+0007><U+003C>i>")),
              qPrintable(text));
     QVERIFY(!help.out.contains('\x1b') && !help.out.contains('\x07'));
+}
+
+void CommandLineTest::aDisplayThatCannotBeOpenedIsNamed_data() {
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QString>("shown");
+    // Qt aborted with status 134 and "Reinstalling the application may fix this problem".
+    QTest::newRow("no server") << QByteArray(":139") << QStringLiteral("«:139»");
+    QTest::newRow("escape in the variable")
+        << QByteArray("\x1b[2J:139") << QStringLiteral("«<U+001B>[2J:139»");
+}
+
+void CommandLineTest::aDisplayThatCannotBeOpenedIsNamed() {
+    QFETCH(QByteArray, display);
+    QFETCH(QString, shown);
+    // As the program starts with it: X asked for, this test's offscreen platform out of the way.
+    std::map<QByteArray, std::optional<QByteArray>> before;
+    for (const QByteArray name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        before[name] =
+            qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    qputenv("DISPLAY", display);
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("QT_QPA_PLATFORM");
+    const std::optional<knight::DisplayFailure> failure =
+        knight::ProbeDisplay(std::chrono::seconds(5));
+    for (const auto& [name, value] : before)
+        value ? qputenv(name, *value) : qunsetenv(name);
+    QVERIFY(failure.has_value());
+    const QString message = QString::fromStdString(knight::DisplayFailureMessage(*failure));
+    QVERIFY2(message.contains(shown) && message.contains(QStringLiteral("knight5 --square SQ")) &&
+                 !message.contains(QLatin1Char('\x1b')),
+             qPrintable(message));
 }
 
 void CommandLineTest::runPrintsTheResultsListAndWritesTheReportAsTheWindowDoes() {

@@ -200,4 +200,11 @@ int RunCommandLine(int argc, char* argv[]) {
                                                     : flushError);
 }
 
+std::string DisplayFailureMessage(const DisplayFailure& failure) {
+    return "окно программы не открыть на дисплее «" +
+           ShownText(failure.display, ShownArgumentLimit, Coding::Invisible) +
+           "» (переменная DISPLAY): " + failure.reason +
+           ". Без окна поиск запускается так: knight5 --square SQ, например knight5 --square a1.";
+}
+
 } // namespace knight

@@ -2,6 +2,10 @@
 // It runs under a QCoreApplication, so it needs no display of any kind.
 #pragma once
 
+#include "system/system.h"
+
+#include <string>
+
 namespace knight {
 
 // Exit statuses of the command line.
@@ -19,5 +23,11 @@ bool WindowCanOpen();
 // status. Like every program built on QCommandLineParser it ends the process itself after
 // --help and --version, and on an option it does not know.
 int RunCommandLine(int argc, char* argv[]);
+
+// What the user is told when the X display cannot be opened (see ProbeDisplay), without the
+// program's name before it: the display, shown as any text from outside the program is, the
+// reason, and the command line as the way to search without a window. The program then ends
+// with ExitUsage.
+std::string DisplayFailureMessage(const DisplayFailure& failure);
 
 } // namespace knight
