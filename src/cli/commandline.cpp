@@ -201,7 +201,7 @@ int RunCommandLine(int argc, char* argv[]) {
 }
 
 std::string DisplayFailureMessage(const DisplayFailure& failure) {
-    return "окно программы не открыть на дисплее «" +
+    return "не удаётся открыть окно программы на дисплее «" +
            ShownText(failure.display, ShownArgumentLimit, Coding::Invisible) +
            "» (переменная DISPLAY): " + failure.reason +
            ". Без окна поиск запускается так: knight5 --square SQ, например knight5 --square a1.";
