@@ -210,22 +210,6 @@ OutputFile::OutputFile(std::string name, Opening how, std::string_view action)
     handle_ = fd;
 }
 
-OutputFile::OutputFile(std::string name, std::intptr_t handle)
-    : name_(std::move(name)), handle_(handle) {
-}
-
-OutputFile OutputFile::OpenForAppend(const std::string& name) {
-    return OutputFile(name, Opening::Append, "открыть для дописывания");
-}
-
-OutputFile OutputFile::CreateExclusive(const std::string& name) {
-    return OutputFile(name, Opening::CreateNew, "создать");
-}
-
-OutputFile::OutputFile(OutputFile&& other) noexcept
-    : name_(std::move(other.name_)), handle_(std::exchange(other.handle_, NoHandle)) {
-}
-
 OutputFile::~OutputFile() {
     if (handle_ != NoHandle)
         ::close(Fd(handle_));
@@ -271,10 +255,6 @@ OutputFile::LockHold OutputFile::HoldLock() const {
     if (fd < 0)
         throw IoError(name_, "заблокировать", errno);
     return LockHold(fd);
-}
-
-OutputFile::LockHold::LockHold(LockHold&& other) noexcept
-    : handle_(std::exchange(other.handle_, NoHandle)) {
 }
 
 OutputFile::LockHold::~LockHold() {

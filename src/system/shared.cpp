@@ -107,6 +107,22 @@ IoError IoError::OfFile(std::string fileName) const {
     return IoError(std::move(fileName), action_, reason_, errnum_);
 }
 
+OutputFile::OutputFile(std::string name, std::intptr_t handle)
+    : name_(std::move(name)), handle_(handle) {
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : name_(std::move(other.name_)), handle_(std::exchange(other.handle_, NoHandle)) {
+}
+
+OutputFile OutputFile::OpenForAppend(const std::string& name) {
+    return OutputFile(name, Opening::Append, "открыть для дописывания");
+}
+
+OutputFile OutputFile::CreateExclusive(const std::string& name) {
+    return OutputFile(name, Opening::CreateNew, "создать");
+}
+
 OutputFile OutputFile::CreateLocked(const std::string& name) {
     using namespace systemdetail;
     constexpr std::string_view Action = "создать";
@@ -203,6 +219,10 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes) {
         // The user chose `path`; the temporary name means nothing to them.
         throw e.OfFile(path);
     }
+}
+
+OutputFile::LockHold::LockHold(LockHold&& other) noexcept
+    : handle_(std::exchange(other.handle_, NoHandle)) {
 }
 
 bool IsBrokenPipe(int errnum) {

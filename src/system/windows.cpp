@@ -344,22 +344,6 @@ OutputFile::OutputFile(std::string name, Opening how, std::string_view action)
     handle_ = Raw(OpenRegular(name_, wide, OpeningAccess[i], OpeningDisposition[i], action));
 }
 
-OutputFile::OutputFile(std::string name, std::intptr_t handle)
-    : name_(std::move(name)), handle_(handle) {
-}
-
-OutputFile OutputFile::OpenForAppend(const std::string& name) {
-    return OutputFile(name, Opening::Append, "открыть для дописывания");
-}
-
-OutputFile OutputFile::CreateExclusive(const std::string& name) {
-    return OutputFile(name, Opening::CreateNew, "создать");
-}
-
-OutputFile::OutputFile(OutputFile&& other) noexcept
-    : name_(std::move(other.name_)), handle_(std::exchange(other.handle_, NoHandle)) {
-}
-
 OutputFile::~OutputFile() {
     if (handle_ != NoHandle)
         CloseHandle(Handle(handle_));
@@ -406,10 +390,6 @@ OutputFile::LockHold OutputFile::HoldLock() const {
     if (!DuplicateHandle(self, Handle(handle_), self, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
         throw IoError(name_, "заблокировать", LastError());
     return LockHold(Raw(copy));
-}
-
-OutputFile::LockHold::LockHold(LockHold&& other) noexcept
-    : handle_(std::exchange(other.handle_, NoHandle)) {
 }
 
 OutputFile::LockHold::~LockHold() {
