@@ -1,4 +1,5 @@
-// What the POSIX and the Windows implementations of system.h have in common. Not for the layers
+// What the POSIX and the Windows implementations of system.h have in common: the rules written
+// once in shared.cpp, and the small calls each system provides for them. Not for the layers
 // above: they include system.h alone.
 #pragma once
 

@@ -1,9 +1,11 @@
 // The few things the program asks of the operating system whose calls differ between POSIX and
-// Windows: the step store's memory, and files written under the rules of the reports and the
-// export. One implementation per system (posix.cpp, windows.cpp); the layers above include
-// nothing of either.
+// Windows: the step store's memory, files written under the rules of the reports and the export,
+// the standard streams and the display. The rules themselves are written once (shared.cpp) over a
+// few calls that each system implements (posix.cpp and posixdisplay.cpp, windows.cpp); the layers
+// above include nothing of either.
 //
 // File names are UTF-8 and have no directory part: every file lies in the current directory.
+// WriteFileReplacing alone takes a path.
 #pragma once
 
 #include <chrono>
