@@ -2,6 +2,7 @@
 #include "companions.h"
 #include "qttranslation.h"
 #include "tform1.h"
+#include "system/system.h"
 #include "windowcheck.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int main(int argc, char* argv[]) {
     if (!knight::WindowCanOpen())
         return knight::ExitUsage;
 
+    // A file-size limit then makes a save or an export fail with a message, not kill the program.
+    knight::ReportFileSizeLimitAsError();
     QApplication app(argc, argv);
     knight::InstallQtTranslation(); // key names, dialog buttons and the file dialog in Russian
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/knight5.ico")));
