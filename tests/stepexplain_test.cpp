@@ -2,6 +2,8 @@
 // and against a walk of its own over every step of a whole run, which knows what it tried
 // because it tried it.
 #include "engine/runstate.h"
+#include "run/callstack.h"
+#include "run/searchcode.h"
 #include "run/searchrun.h"
 #include "run/stepexplain.h"
 #include "support/recordingwindow.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 #include <string>
 
@@ -25,19 +28,33 @@ std::string Name(Square s) {
 
 // The jumps' states in order, one letter each: x off the board, p on the path, t tried,
 // n next, . not tried yet.
-std::string StateLetters(const StepExplanation& e) {
+std::string StateLetters(const std::array<JumpState, 8>& jumps) {
     std::string letters;
-    for (const JumpState state : e.jumps)
+    for (const JumpState state : jumps)
         letters += "xptn."[static_cast<int>(state)];
     return letters;
+}
+std::string StateLetters(const StepExplanation& e) {
+    return StateLetters(e.jumps);
 }
 
 std::string Describe(const StepExplanation& e) {
     return "step " + std::to_string(e.step) + (e.kind == Kind::Entry ? " entry" : " retreat") +
-           " move " + std::to_string(e.move) + " " + Name(e.square) + " from " +
-           Name(e.previous) + " by " + std::to_string(e.entryJump) + ", next " +
-           std::to_string(e.nextJump) + ", tour " + std::to_string(e.tour) + ", jumps " +
-           StateLetters(e);
+           " move " + std::to_string(e.move) + " " + Name(e.square) + " from " + Name(e.previous) +
+           " by " + std::to_string(e.entryJump) + ", next " + std::to_string(e.nextJump) +
+           ", tour " + std::to_string(e.tour) + ", jumps " + StateLetters(e) + ", back on " +
+           Name(e.previous) + ": next " + std::to_string(e.returnNextJump) + ", jumps " +
+           StateLetters(e.returnJumps);
+}
+
+// The levels as "move square jump", the start square first, and the highlighted one.
+std::string Describe(const CallStack& stack) {
+    std::string text;
+    for (int k = 0; k < stack.depth; ++k) {
+        const CallFrame& f = stack.frames[static_cast<std::size_t>(k)];
+        text += std::to_string(f.move) + " " + Name(f.square) + " " + std::to_string(f.jump) + ", ";
+    }
+    return text + "highlighted " + std::to_string(stack.highlighted);
 }
 
 // --- Steps of the run from a1, worked out by hand from the jump order ---
@@ -128,16 +145,94 @@ INSTANTIATE_TEST_SUITE_P(
                    "ttxxxxxx"}),
     ::testing::PrintToStringParamName());
 
+// --- The stack of calls and the line of code at steps of the run from a1 ---
+
+// The innermost level as "depth: square jump", or "0" for an empty stack.
+std::string Innermost(const CallStack& stack) {
+    if (stack.depth == 0)
+        return "0";
+    const CallFrame& top = stack.frames[static_cast<std::size_t>(stack.depth - 1)];
+    return std::to_string(stack.depth) + ": " + Name(top.square) + " " + std::to_string(top.jump);
+}
+
+struct HandWorkedLevel {
+    const char* name;
+    HandWorked::Anchor anchor;
+    int n;
+    int offset;
+    const char* returnJumps; // the square returned to, as StateLetters
+    int returnNextJump;
+    const char* innermost;
+    CodeLine line;
+    int codeJump;
+};
+std::ostream& operator<<(std::ostream& out, const HandWorkedLevel& h) {
+    return out << h.name;
+}
+
+class LevelsFromA1 : public ::testing::TestWithParam<HandWorkedLevel> {
+protected:
+    static void SetUpTestSuite() {
+        testing::ScopedWorkDir dir;
+        testing::RecordingWindow window("a1");
+        RunSearch(window);
+    }
+};
+
+TEST_P(LevelsFromA1, ShowsTheStackAndTheLineAsWorkedOutByHand) {
+    const HandWorkedLevel& h = GetParam();
+    const std::int32_t step =
+        h.offset + (h.anchor == HandWorked::Step   ? h.n
+                    : h.anchor == HandWorked::Last ? State.StepCount
+                                                   : State.SolutionSteps[h.n]);
+    const StepExplanation e = ExplainStep(step);
+    EXPECT_EQ(StateLetters(e.returnJumps), h.returnJumps);
+    EXPECT_EQ(e.returnNextJump, h.returnNextJump);
+    const CallStack stack = CallStackAt(e);
+    EXPECT_EQ(Innermost(stack), h.innermost);
+    EXPECT_EQ(stack.highlighted, stack.depth - 1);
+    const CodeStep code = CodeAt(e);
+    EXPECT_EQ(SearchCodeLine(code.line), SearchCodeLine(h.line));
+    EXPECT_EQ(code.jump, h.codeJump);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LevelsFromA1,
+    ::testing::Values(
+        // Only an entry has a next jump of its own, and only a retreat a square returned to.
+        HandWorkedLevel{"FirstStep", HandWorked::Step, 1, 0, "xxxxxxxx", 0, "1: a1 1",
+                        CodeLine::Enter, 1},
+        HandWorkedLevel{"EntryAfterRetreats", HandWorked::Step, 26, 0, "xxxxxxxx", 0, "18: b5 5",
+                        CodeLine::Enter, 5},
+        HandWorkedLevel{"EntryIntoADeadEnd", HandWorked::Step, 21, 0, "xxxxxxxx", 0, "21: b4 0",
+                        CodeLine::Enter, 0},
+        // Back on d4 (move 17) from e2, which it entered by jump 4: e6, f5 and f3 lie off the
+        // board, c2 and b3 are taken, so b5 by jump 7 comes next.
+        HandWorkedLevel{"RetreatToASquareWithJumpsLeft", HandWorked::Step, 25, 0, "xxxtppnx", 7,
+                        "17: d4 7", CodeLine::ClearAndReturn, 7},
+        // After the first tour, back from a5 on c4 (move 24): e5, e3, d2, b2 and a3 are taken
+        // and jump 7 went to a5, so c4 backs up further.
+        HandWorkedLevel{"RetreatThatBacksUpFurther", HandWorked::Step, 17'656, 0, "xppppptx", 0,
+                        "24: c4 0", CodeLine::ClearAndReturn, 0},
+        HandWorkedLevel{"FirstTour", HandWorked::Tour, 1, 0, "xxxxxxxx", 0, "25: a5 0",
+                        CodeLine::RecordTour, 0},
+        HandWorkedLevel{"NextToLastStep", HandWorked::Last, 0, -1, "ttxxxxxx", 0, "1: a1 0",
+                        CodeLine::ClearAndReturn, 0},
+        // The start square returns to no square: the stack is empty.
+        HandWorkedLevel{"LastStep", HandWorked::Last, 0, 0, "xxxxxxxx", 0, "0",
+                        CodeLine::ClearAndReturn, 0}),
+    ::testing::PrintToStringParamName());
+
 // --- Every step of a whole run, against a walk that records what it does ---
 
-// The search walked once more, here with its own jump table, a mask of taken squares and a note
-// of the jumps it went into. Each step's explanation is made as the walk passes the step and
-// compared when the step after it is known.
+// The search walked once more, here with its own jump table, a mask of taken squares, a note of
+// the jumps it went into and its own stack of levels. Each step's explanation, stack and line of
+// code are made as the walk passes the step and compared when the step after it is known.
 class Rewalk {
 public:
     void Run(Square start) {
         taken_ = Bit(start);
-        Walk(1, start, {}, 0);
+        Walk(1, start, {}, 0, nullptr);
         Compare(pending_);
     }
     std::int32_t Steps() const { return step_; }
@@ -155,7 +250,10 @@ private:
         return {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r)};
     }
 
-    void Walk(int depth, Square square, Square previous, int entryJump) {
+    // `callerWent` marks the jumps from `previous` that its loop has gone into so far, this
+    // square's among them; none for the start square.
+    void Walk(int depth, Square square, Square previous, int entryJump, const bool* callerWent) {
+        levels_[static_cast<std::size_t>(depth - 1)] = {depth, square, 0};
         StepExplanation entry = Begin(Kind::Entry, depth, square, previous, entryJump);
         entry.tour = depth == 25 ? ++tours_ : 0;
         for (int j = 0; j < 8; ++j) {
@@ -164,10 +262,11 @@ private:
                              : (taken_ & Bit(t)) ? JumpState::OnPath
                                                  : JumpState::NotTried;
         }
-        Emit(entry);
+        Emit(entry, depth == 25 ? CodeLine::RecordTour : CodeLine::Enter);
         const std::int32_t entryStep = step_;
 
         bool went[8] = {};
+        std::int32_t lastReturn = 0; // the retreat step that brought the walk back here last
         for (int j = 0; j < 8; ++j) {
             const Square t = Target(square, j);
             if (t.col == 0 || (taken_ & Bit(t)))
@@ -175,11 +274,18 @@ private:
             if (pending_.step == entryStep) { // the first jump taken is the entry's next one
                 pending_.nextJump = j + 1;
                 pending_.jumps[j] = JumpState::Next;
+                NextOfInnermost(j + 1);
+            } else if (pending_.step == lastReturn) { // and after a return, the return's
+                pending_.returnNextJump = j + 1;
+                pending_.returnJumps[j] = JumpState::Next;
+                NextOfInnermost(j + 1);
             }
+            levels_[static_cast<std::size_t>(depth - 1)].jump = j + 1;
             went[j] = true;
             taken_ |= Bit(t);
-            Walk(depth + 1, t, square, j + 1);
+            Walk(depth + 1, t, square, j + 1, went);
             taken_ &= ~Bit(t);
+            lastReturn = step_;
         }
 
         StepExplanation retreat = Begin(Kind::Retreat, depth, square, previous, entryJump);
@@ -189,7 +295,17 @@ private:
                                : went[j]  ? JumpState::Tried
                                           : JumpState::OnPath;
         }
-        Emit(retreat);
+        if (callerWent != nullptr) {
+            const std::uint32_t takenThere = taken_ & ~Bit(square);
+            for (int j = 0; j < 8; ++j) {
+                const Square t = Target(previous, j);
+                retreat.returnJumps[j] = t.col == 0              ? JumpState::OffBoard
+                                         : callerWent[j]         ? JumpState::Tried
+                                         : (takenThere & Bit(t)) ? JumpState::OnPath
+                                                                 : JumpState::NotTried;
+            }
+        }
+        Emit(retreat, CodeLine::ClearAndReturn);
     }
 
     StepExplanation Begin(Kind kind, int depth, Square square, Square previous, int entryJump) {
@@ -203,10 +319,25 @@ private:
         return e;
     }
 
-    void Emit(const StepExplanation& e) {
+    // The levels still running at the step: at a retreat the square left has returned, and the
+    // level it returned to has yet to take its next jump.
+    void Emit(const StepExplanation& e, CodeLine line) {
         if (pending_.step != 0)
             Compare(pending_);
         pending_ = e;
+        pendingStack_ = {};
+        pendingStack_.depth = e.kind == Kind::Entry ? e.move : e.move - 1;
+        for (int k = 0; k < pendingStack_.depth; ++k)
+            pendingStack_.frames[static_cast<std::size_t>(k)] =
+                levels_[static_cast<std::size_t>(k)];
+        pendingStack_.highlighted = pendingStack_.depth - 1;
+        if (pendingStack_.depth > 0)
+            pendingStack_.frames[static_cast<std::size_t>(pendingStack_.depth - 1)].jump = 0;
+        pendingCode_ = {line, 0};
+    }
+    void NextOfInnermost(int jump) {
+        pendingStack_.frames[static_cast<std::size_t>(pendingStack_.depth - 1)].jump = jump;
+        pendingCode_.jump = jump;
     }
 
     void Compare(const StepExplanation& expected) {
@@ -219,6 +350,16 @@ private:
         const StepExplanation actual = ExplainStep(expected.step);
         if (!(actual == expected) && ++mismatches_ <= 5)
             ADD_FAILURE() << "expected " << Describe(expected) << "\n  but got " << Describe(actual);
+        const CallStack stack = CallStackAt(actual);
+        if (!(stack == pendingStack_) && ++mismatches_ <= 5)
+            ADD_FAILURE() << "step " << expected.step << ": expected the stack "
+                          << Describe(pendingStack_) << "\n  but got " << Describe(stack);
+        const CodeStep code = CodeAt(actual);
+        if (!(code == pendingCode_) && ++mismatches_ <= 5)
+            ADD_FAILURE() << "step " << expected.step << ": expected the line «"
+                          << SearchCodeLine(pendingCode_.line) << "», jump " << pendingCode_.jump
+                          << "\n  but got «" << SearchCodeLine(code.line) << "», jump "
+                          << code.jump;
     }
 
     std::uint32_t taken_ = 0;
@@ -226,6 +367,9 @@ private:
     int tours_ = 0;
     int mismatches_ = 0;
     StepExplanation pending_;
+    CallStack pendingStack_;
+    CodeStep pendingCode_;
+    std::array<CallFrame, 25> levels_{};
 };
 
 struct RewalkCase {

@@ -81,6 +81,30 @@ StepExplanation ExplainStep(std::int32_t step) {
         else
             state = JumpState::NotTried;
     }
+
+    if (!entry && e.move > 1) {
+        // Back on `previous`, whose loop went into `square` by entryJump: the squares taken are
+        // those of the path now, moves 1..move - 1. While the loop ran, the taken squares were
+        // these very ones, so a free target before entryJump was tried; after it, the next
+        // step shows whether the loop goes into another one.
+        taken &= ~(1u << path.Code(e.move));
+        if (step < State.StepCount && history.PathLength(step + 1) > length)
+            e.returnNextJump = JumpBetween(e.previous, history.At(step + 1, length + 1));
+        for (int j = 1; j <= 8; ++j) {
+            const Square target = JumpTarget(e.previous, j);
+            JumpState& state = e.returnJumps[static_cast<std::size_t>(j - 1)];
+            if (target.col == 0)
+                state = JumpState::OffBoard;
+            else if ((taken >> SquareNumber(target)) & 1u)
+                state = JumpState::OnPath;
+            else if (j <= e.entryJump)
+                state = JumpState::Tried;
+            else if (j == e.returnNextJump)
+                state = JumpState::Next;
+            else
+                state = JumpState::NotTried;
+        }
+    }
     return e;
 }
 

@@ -7,7 +7,8 @@
 // retreat and which square a retreat leaves; the step after tells which jump the search takes
 // next. The search tries the jumps in order and calls into every one that leads to a free
 // square, so a jump to a free square is "tried" when it comes before the next one, and every
-// such jump is tried by the time the search backs out of a square.
+// such jump is tried by the time the search backs out of a square. A retreat hands the square
+// back to the search one level up, which goes on with its own jumps after the one it took.
 #pragma once
 
 #include "engine/board.h"
@@ -52,6 +53,19 @@ struct StepExplanation {
     // The tour completed at this step, 1..SolutionCount; 0 for any other step.
     int tour = 0;
     std::array<JumpState, 8> jumps{};
+
+    // At a retreat to `previous`, how that square's loop stands once the knight is back on it:
+    // the jump it took into `square` and every jump before it are spent (Tried, OnPath or
+    // OffBoard), the first later jump to a free square is Next and the rest NotTried. Then
+    // returnNextJump is that Next jump 1..8, or 0 when none is left and the search backs up
+    // further still. Both stay empty ({} and 0) at an entry and at the retreat from the start
+    // square, which returns to no square.
+    int returnNextJump = 0;
+    std::array<JumpState, 8> returnJumps{};
+
+    // Move 1 is the start square: the knight is placed there, it does not jump there, so it has
+    // neither a previous square nor an entry jump.
+    bool AtStartSquare() const { return move == 1; }
 
     friend bool operator==(const StepExplanation&, const StepExplanation&) = default;
 };

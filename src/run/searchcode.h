@@ -1,0 +1,72 @@
+// The search written as a class writes it: a recursive procedure in pseudo-code, as data, and
+// which of its lines a recorded step carries out.
+//
+// The text is a table with one entry for each CodeLine, in that order, so that a table in
+// another language can stand beside it. Indentation is part of each line, four spaces a level.
+#pragma once
+
+#include "run/stepexplain.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace knight {
+
+// The lines of the procedure, in order.
+enum class CodeLine : std::uint8_t {
+    Header,         // the procedure for one square and its move number
+    Enter,          // put the knight on the square and write its number there
+    IfLastMove,     // is this move 25?
+    RecordTour,     // then a tour is found
+    Loop,           // for each of the eight jumps, in order
+    Target,         // where the jump lands
+    IfFree,         // on the board and not yet on the path?
+    Call,           // then search on from there, one move further
+    ClearAndReturn, // rub the number out and go back to the caller
+};
+
+inline constexpr std::size_t SearchCodeLineCount = 9;
+
+inline constexpr std::array<std::string_view, SearchCodeLineCount> SearchCodeLines = {
+    "Ход(поле, номер):",
+    "    поставить коня на поле, написать на нём номер",
+    "    если номер = 25:",
+    "        записать решение",
+    "    для прыжка от 1 до 8:",
+    "        цель ← поле + прыжок",
+    "        если цель на доске и свободна:",
+    "            Ход(цель, номер + 1)",
+    "    стереть номер с поля и вернуться",
+};
+static_assert(static_cast<std::size_t>(CodeLine::ClearAndReturn) + 1 == SearchCodeLineCount,
+              "one text for each line");
+
+// The line a step carries out and the loop's jump to show beside the Loop line.
+//
+// A step records the path after one of two things: a call has just put the knight on its square
+// (an entry), or a call has just rubbed its square out and returned (a retreat). So an entry
+// carries out Enter, or RecordTour when the square is the 25th and completes a tour, and a
+// retreat carries out ClearAndReturn. The remaining lines run between steps and are never the
+// step's own; every level of the stack but the innermost stands at Call.
+//
+// `jump` is the loop's next jump in the level the stack highlights: at an entry the jump the new
+// square tries first, at a retreat the one the square returned to tries next; 0 when that loop
+// has no jump left and the level goes back in turn.
+struct CodeStep {
+    CodeLine line = CodeLine::Enter;
+    int jump = 0;
+
+    friend bool operator==(const CodeStep&, const CodeStep&) = default;
+};
+
+// The line of the step `e` explains. Needs nothing but `e`.
+CodeStep CodeAt(const StepExplanation& e);
+
+// The line's text in the table above.
+constexpr std::string_view SearchCodeLine(CodeLine line) {
+    return SearchCodeLines[static_cast<std::size_t>(line)];
+}
+
+} // namespace knight
