@@ -27,6 +27,11 @@ StepBoard::StepBoard(QWidget* parent)
 
 void StepBoard::SetPicture(const StepPicture& picture) {
     picture_ = picture;
+    // A hidden widget hears of its new size only once shown: its legend is placed here too.
+    const StepScene::LegendPlacement legend = placement_.value_or(FittingLegend());
+    if (legend != legend_)
+        still_ = QPixmap();
+    legend_ = legend;
     scene_ = std::make_unique<StepScene>(picture_, legend_);
     update();
 }

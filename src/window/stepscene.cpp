@@ -163,7 +163,7 @@ StepScene::StepScene(LegendPlacement legend, StillOnly)
     stillItems_ = items_.size();
 }
 
-const std::vector<StepScene::Item>& StepScene::StillItems(LegendPlacement legend) {
+const std::vector<StepScene::Item>& StepScene::StillPart(LegendPlacement legend) {
     static const std::array<std::vector<Item>, 3> still = {
         StepScene(LegendPlacement::Below, StillOnly{}).items_,
         StepScene(LegendPlacement::Beside, StillOnly{}).items_,
@@ -173,7 +173,7 @@ const std::vector<StepScene::Item>& StepScene::StillItems(LegendPlacement legend
 
 StepScene::StepScene(const StepPicture& picture, LegendPlacement legend)
     : size_(SizeFor(legend)), origin_(Margin, TitleHeight + Margin) {
-    const std::vector<Item>& still = StillItems(legend);
+    const std::vector<Item>& still = StillPart(legend);
     items_.reserve(still.size() + 120);
     items_.insert(items_.end(), still.begin(), still.end());
     stillItems_ = items_.size();
@@ -225,20 +225,25 @@ void StepScene::AddPath(const StepPicture& picture) {
             for (int row = 1; row <= knight::BoardSize; ++row)
                 items_.push_back(Rect{Around(Centre(col, row), Square / 2),
                                       WithAlpha(QColor(255, 214, 0), 90)});
-    // The square the step concerns, in the colour of what happened to it.
+    // The square the step concerns, in the colour of what happened to it. A retreat hands the
+    // search back to the square before, which goes on with its own jumps: they are drawn from
+    // there, and the jump that led out of it, now spent, points at the square just left.
+    const bool returned = e && !entry && !e->AtStartSquare();
     if (e)
         frame(e->square, entry ? EnteredColour : LeftColour);
+    if (returned)
+        frame(e->previous, ReturnedColour);
 
     QPolygonF line;
     for (int m = 0; m < picture.length; ++m)
         line << centreOf(picture.path[m]);
     if (line.size() > 1)
         items_.push_back(Polyline{line, PathColour, tour ? 8.0 : 4.0});
-    if (e && !entry && e->move > 1) // the jump just undone
-        items_.push_back(Line{centreOf(e->previous), centreOf(e->square), LeftColour, 3, true});
 
     std::vector<Item> marks;
-    if (e)
+    if (returned)
+        AddJumps(e->previous, e->returnJumps, marks);
+    else if (e)
         AddJumps(e->square, e->jumps, marks);
 
     for (int m = 1; m <= picture.length; ++m) {

@@ -89,13 +89,15 @@ public:
 
     QSizeF Size() const { return size_; }
     const std::vector<Item>& Items() const { return items_; }
+    // Items()[0..StillCount()) are the still part: the board, its coordinates, the legend.
+    std::size_t StillCount() const { return stillItems_; }
     // Where the middle of a square lies; the square need not be on the board.
     QPointF Centre(int col, int row) const;
     // The 25 squares, without the coordinates and the margin around them.
     QRectF Board() const;
     // The box of jump j's numbered mark (1..8), from the square the search goes on from: at an
-    // entry the square entered, at a retreat the square returned to. Empty when the picture
-    // shows no jumps.
+    // entry the square entered, at a retreat the square returned to (at the retreat from the
+    // start square, which returns nowhere, that square). Empty when the picture shows no step.
     QRectF JumpMark(int jump) const;
 
     // Paints the scene scaled by `scale` from the painter's origin. The still part (the board,
@@ -122,7 +124,7 @@ private:
     // The board, its coordinates and the legend alone: the same for every picture, so made once.
     struct StillOnly {};
     StepScene(LegendPlacement legend, StillOnly);
-    static const std::vector<Item>& StillItems(LegendPlacement legend);
+    static const std::vector<Item>& StillPart(LegendPlacement legend);
 
     QSizeF size_;
     QPointF origin_; // the outer corner of square a5
