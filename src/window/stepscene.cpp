@@ -21,17 +21,18 @@ namespace {
 // coordinates close to the board and, further out, the marks of jumps that leave the board.
 constexpr qreal TitleHeight = 34;
 constexpr qreal Margin = 48;
-constexpr qreal CoordinateGap = 15; // from the board's edge to the middle of a coordinate
-constexpr qreal MarkOut = 34;       // from the board's edge to the middle of an outside mark
+constexpr qreal CoordinateGap = 14; // from the board's edge to the middle of a coordinate
+constexpr qreal MarkOut = 35;       // from the board's edge to the middle of an outside mark
 constexpr qreal BoardSide = knight::BoardSize * StepScene::Square;
 
 // The legend: two columns under the board, or one column beside it.
-constexpr qreal LegendRow = 21;
+constexpr qreal LegendRow = 22;
 constexpr int LegendRowsBelow = 6;
-constexpr qreal LegendHeight = LegendRowsBelow * LegendRow + 12;
-constexpr qreal LegendRowBeside = 24;
-constexpr qreal LegendWidth = 250;
-constexpr qreal LegendText = 13;
+constexpr qreal LegendGap = 10; // between the marks outside the board and the legend
+constexpr qreal LegendHeight = LegendGap + LegendRowsBelow * LegendRow + 10;
+constexpr qreal LegendRowBeside = 26;
+constexpr qreal LegendWidth = 270;
+constexpr qreal LegendText = 14;
 constexpr qreal LegendSample = 9; // half the side of a sample square or mark
 
 // How far along a jump its numbered mark sits on the board: short of the target, so that the
@@ -39,8 +40,8 @@ constexpr qreal LegendSample = 9; // half the side of a sample square or mark
 constexpr qreal MarkOnBoard = 0.62;
 constexpr qreal LineStart = 0.22; // clear of the knight or the number on the square
 constexpr qreal ArrowEnd = 0.86;  // clear of the number on the target
-constexpr qreal MarkHalf = 10;    // a jump's mark is a square this far from its middle each way
-constexpr qreal NumberRadius = 14;
+constexpr qreal MarkHalf = 11;    // a jump's mark is a square this far from its middle each way
+constexpr qreal NumberRadius = 15;
 
 const QColor LightSquare(240, 217, 181);
 const QColor DarkSquare(181, 136, 99);
@@ -203,8 +204,8 @@ void StepScene::AddBoard() {
     for (int i = 1; i <= knight::BoardSize; ++i) {
         const QPointF file = Centre(i, 1) + QPointF(0, Square / 2 + CoordinateGap);
         const QPointF rank = Centre(1, i) - QPointF(Square / 2 + CoordinateGap, 0);
-        items_.push_back(Text{file, QString(QLatin1Char(knight::ColumnLetter(i))), 16, Ink});
-        items_.push_back(Text{rank, QString(QLatin1Char(knight::RowDigit(i))), 16, Ink});
+        items_.push_back(Text{file, QString(QLatin1Char(knight::ColumnLetter(i))), 18, Ink});
+        items_.push_back(Text{rank, QString(QLatin1Char(knight::RowDigit(i))), 18, Ink});
     }
 }
 
@@ -252,7 +253,7 @@ void StepScene::AddPath(const StepPicture& picture) {
         if (m == picture.length) { // the knight stands here; its number moves to the corner
             AddKnight(at);
             at += QPointF(-Square * 0.31, -Square * 0.31);
-            radius = 12;
+            radius = 13;
         }
         // The start square is no move: its 1 is drawn the other way round.
         const bool start = m == 1;
@@ -286,7 +287,7 @@ void StepScene::AddJumps(knight::Square square, const std::array<JumpState, 8>& 
         const QRectF box = Around(mark, MarkHalf);
         jumpMarks_[static_cast<std::size_t>(j - 1)] = box;
         marks.push_back(Rect{box, style.fill, style.stroke, 1.5});
-        marks.push_back(Text{mark, QString::number(j), 13, style.text, true});
+        marks.push_back(Text{mark, QString::number(j), 14, style.text, true});
     }
 }
 
@@ -348,8 +349,8 @@ void StepScene::AddLegend(LegendPlacement legend) {
                               false, false});
     };
     if (legend == LegendPlacement::Below) {
-        const qreal top = origin_.y() + BoardSide + Margin;
-        const qreal columns[2] = {16 + LegendSample, size_.width() / 2 + 6 + LegendSample};
+        const qreal top = origin_.y() + BoardSide + Margin + LegendGap;
+        const qreal columns[2] = {10 + LegendSample, size_.width() / 2 - 8 + LegendSample};
         for (std::size_t i = 0; i < marks.size(); ++i)
             place(marks[i], {columns[0], top + (i + 0.5) * LegendRow});
         for (std::size_t i = 0; i < squares.size(); ++i)
