@@ -18,8 +18,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
@@ -320,8 +320,8 @@ void StepWindowTest::theBoardFitsAnyShape_data() {
     QTest::newRow("wide, 1366x768 full screen") << QSize(900, 600) << -1 << int(P::Beside);
     QTest::newRow("wide, 1920x1080 full screen") << QSize(1300, 850) << -1 << int(P::Beside);
     QTest::newRow("wide, legend asked under") << QSize(1300, 850) << int(P::Below) << int(P::Below);
-    QTest::newRow("tall, legend asked beside") << QSize(700, 1000) << int(P::Beside)
-                                               << int(P::Beside);
+    QTest::newRow("tall, legend asked beside")
+        << QSize(700, 1000) << int(P::Beside) << int(P::Beside);
     QTest::newRow("legend shown elsewhere") << QSize(900, 600) << int(P::Hidden) << int(P::Hidden);
 }
 

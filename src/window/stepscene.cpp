@@ -224,8 +224,8 @@ void StepScene::AddPath(const StepPicture& picture) {
     if (tour)
         for (int col = 1; col <= knight::BoardSize; ++col)
             for (int row = 1; row <= knight::BoardSize; ++row)
-                items_.push_back(Rect{Around(Centre(col, row), Square / 2),
-                                      WithAlpha(QColor(255, 214, 0), 90)});
+                items_.push_back(
+                    Rect{Around(Centre(col, row), Square / 2), WithAlpha(QColor(255, 214, 0), 90)});
     // The square the step concerns, in the colour of what happened to it. A retreat hands the
     // search back to the square before, which goes on with its own jumps: they are drawn from
     // there, and the jump that led out of it, now spent, points at the square just left.
@@ -312,8 +312,8 @@ void StepScene::AddLegend(LegendPlacement legend) {
                                   JumpState::Next, JumpState::NotTried}) {
         const MarkStyle style = StyleOf(state);
         marks.push_back({[this, style](QPointF at) {
-                             items_.push_back(Rect{Around(at, LegendSample - 1), style.fill,
-                                                   style.stroke, 1.5});
+                             items_.push_back(
+                                 Rect{Around(at, LegendSample - 1), style.fill, style.stroke, 1.5});
                          },
                          JumpLegend(state)});
     }
@@ -326,8 +326,8 @@ void StepScene::AddLegend(LegendPlacement legend) {
     const auto numbered = [this](const QString& n, bool circle, bool filled) {
         return [this, n, circle, filled](QPointF at) {
             if (circle)
-                items_.push_back(Circle{at, LegendSample + 1, filled ? PathColour : Qt::white,
-                                        PathColour, 2});
+                items_.push_back(
+                    Circle{at, LegendSample + 1, filled ? PathColour : Qt::white, PathColour, 2});
             else
                 items_.push_back(Rect{Around(at, LegendSample), Qt::white, Ink, 1.5});
             items_.push_back(Text{at, n, 11, filled ? QColor(Qt::white) : Ink, true});
@@ -336,8 +336,8 @@ void StepScene::AddLegend(LegendPlacement legend) {
     squares.push_back({framed(EnteredColour), QStringLiteral("поле, куда конь прыгнул")});
     squares.push_back({framed(LeftColour), QStringLiteral("поле, откуда конь ушёл назад")});
     squares.push_back({framed(ReturnedColour), QStringLiteral("поле, куда конь вернулся")});
-    squares.push_back({numbered(QStringLiteral("1"), true, true),
-                       QStringLiteral("1 — начальное поле коня")});
+    squares.push_back(
+        {numbered(QStringLiteral("1"), true, true), QStringLiteral("1 — начальное поле коня")});
     squares.push_back(
         {numbered(QStringLiteral("7"), true, false), QStringLiteral("2–25 — ходы коня")});
     squares.push_back({numbered(QStringLiteral("3"), false, false),
@@ -345,8 +345,8 @@ void StepScene::AddLegend(LegendPlacement legend) {
 
     const auto place = [this](const Entry& entry, QPointF at) {
         entry.sample(at);
-        items_.push_back(Text{at + QPointF(LegendSample + 9, 0), entry.text, LegendText, Ink,
-                              false, false});
+        items_.push_back(
+            Text{at + QPointF(LegendSample + 9, 0), entry.text, LegendText, Ink, false, false});
     };
     if (legend == LegendPlacement::Below) {
         const qreal top = origin_.y() + BoardSide + Margin + LegendGap;

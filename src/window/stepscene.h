@@ -1,8 +1,9 @@
 // The picture of one search step as a short list of shapes: the board with its coordinates, the
 // knight's path, the knight, the marked squares, the eight jumps in their states and a legend.
 // A jump that leaves the board has its mark in a margin the board keeps around itself, never on
-// a square; jump marks are small squares, the path's move numbers circles. The screen and a PNG paint the list with QPainter; an SVG is written from the same
-// list by a writer of our own, so that saving needs nothing beyond QtCore and QtGui.
+// a square; jump marks are small squares, the path's move numbers circles. The screen and a PNG
+// paint the list with QPainter; an SVG is written from the same list by a writer of our own, so
+// that saving needs nothing beyond QtCore and QtGui.
 #pragma once
 
 #include "run/stepexplain.h"
@@ -81,8 +82,7 @@ public:
     };
     using Item = std::variant<Rect, Line, Polyline, Circle, Shape, Text>;
 
-    explicit StepScene(const StepPicture& picture,
-                       LegendPlacement legend = LegendPlacement::Below);
+    explicit StepScene(const StepPicture& picture, LegendPlacement legend = LegendPlacement::Below);
 
     // The size of every scene with that legend, whatever its picture.
     static QSizeF SizeFor(LegendPlacement legend);

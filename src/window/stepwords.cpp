@@ -76,11 +76,10 @@ QString StepWords(const StepExplanation& e, std::int32_t stepCount) {
             return first + QStringLiteral("\nПоиск окончен: все пути коня с %1 пройдены.").arg(square);
         const QString back = SquareName(e.previous);
         const QString where =
-            e.move - 1 == 1
-                ? QStringLiteral("\nКонь возвращается на начальное поле %1. ").arg(back)
-                : QStringLiteral("\nКонь возвращается на %1, к своему %2-му ходу. ")
-                      .arg(back)
-                      .arg(e.move - 1);
+            e.move - 1 == 1 ? QStringLiteral("\nКонь возвращается на начальное поле %1. ").arg(back)
+                            : QStringLiteral("\nКонь возвращается на %1, к своему %2-му ходу. ")
+                                  .arg(back)
+                                  .arg(e.move - 1);
         return first + where + NextFrom(e.previous, e.returnNextJump, true);
     }
 
