@@ -3,11 +3,13 @@
 // the replay, the pace of its repaints, and its saved pictures. Runs on Qt's offscreen platform.
 #include "companions.h"
 #include "engine/runstate.h"
+#include "engine/search.h"
 #include "gridkeys.h"
 #include "run/browse.h"
 #include "run/searchrun.h"
 #include "stepboard.h"
 #include "stepwindow.h"
+#include "stepwords.h"
 #include "support/formdriver.h"
 #include "support/workdir.h"
 #include "tform1.h"
@@ -16,8 +18,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
@@ -47,6 +50,44 @@ struct Place {
 
 QString Number(qint64 n) {
     return QLocale(QLocale::Russian, QLocale::Russia).toString(n);
+}
+
+knight::Square SquareNamed(const QString& name) {
+    return {static_cast<std::uint8_t>(name[0].toLatin1() - 'a' + 1),
+            static_cast<std::uint8_t>(name[1].toLatin1() - '0')};
+}
+
+QPointF CentreOf(const StepScene& scene, knight::Square s) {
+    return scene.Centre(s.col, s.row);
+}
+
+// Whether `p` lies on the line through `a` and `b`, on b's side of a, give or take half a unit.
+bool OnRay(QPointF a, QPointF b, QPointF p) {
+    const QPointF d = b - a, q = p - a;
+    const qreal length = std::hypot(d.x(), d.y());
+    return std::abs(d.x() * q.y() - d.y() * q.x()) / length < 0.5 &&
+           d.x() * q.x() + d.y() * q.y() > 0;
+}
+
+// The squares of the board that the step's part of `scene` fills whole: those it marks.
+QStringList MarkedSquares(const StepScene& scene) {
+    QStringList marked;
+    for (std::size_t i = scene.StillCount(); i < scene.Items().size(); ++i) {
+        const auto* r = std::get_if<StepScene::Rect>(&scene.Items()[i]);
+        if (r == nullptr || r->fill.alpha() == 0)
+            continue;
+        for (int col = 1; col <= knight::BoardSize; ++col)
+            for (int row = 1; row <= knight::BoardSize; ++row) {
+                const knight::Square s{static_cast<std::uint8_t>(col),
+                                       static_cast<std::uint8_t>(row)};
+                const QPointF c = scene.Centre(col, row);
+                const QRectF square(c - QPointF(40, 40), QSizeF(80, 80));
+                if (r->rect == square && !marked.contains(SquareName(s)))
+                    marked << SquareName(s);
+            }
+    }
+    marked.sort();
+    return marked;
 }
 
 } // namespace
@@ -99,6 +140,12 @@ private slots:
 
     void showsTheReplaysStepInWords_data();
     void showsTheReplaysStepInWords();
+    void theJumpsAreDrawnFromWhereTheSearchGoesOn_data();
+    void theJumpsAreDrawnFromWhereTheSearchGoesOn();
+    void theBoardMarksTheSquaresOfTheStep_data();
+    void theBoardMarksTheSquaresOfTheStep();
+    void theBoardFitsAnyShape_data();
+    void theBoardFitsAnyShape();
     void aClickOnAControlMovesTheReplay_data();
     void aClickOnAControlMovesTheReplay();
     void thePauseButtonAndTheSpeedFollowTheReplay();
@@ -115,7 +162,7 @@ void StepWindowTest::showsTheReplaysStepInWords_data() {
     QTest::addColumn<Place>("place");
     QTest::addColumn<QString>("words"); // %1 the step, %2 the run's steps
     QTest::newRow("step 1") << Place{Place::Step, 1}
-                            << "Шаг поиска %1 из %2: конь ставится на a1, это его 1-й ход.\n"
+                            << "Шаг поиска %1 из %2: конь ставится на начальное поле a1.\n"
                                "Следующий шаг поиска — прыжок 1 с a1 на b3.";
     QTest::newRow("entry into a dead end")
         << Place{Place::Step, 21}
@@ -124,11 +171,18 @@ void StepWindowTest::showsTheReplaysStepInWords_data() {
     QTest::newRow("retreat after all jumps fail")
         << Place{Place::Step, 22}
         << "Шаг поиска %1 из %2: назад с b4 — все 8 прыжков с b4 ведут за доску или на занятые "
-           "поля.\nКонь возвращается на a2, к своему 20-му ходу.";
+           "поля.\nКонь возвращается на a2, к своему 20-му ходу. Прыжков с a2 на свободные поля "
+           "больше нет: следующий шаг поиска — снова назад.";
     QTest::newRow("retreat after one jump was tried")
         << Place{Place::Step, 23}
         << "Шаг поиска %1 из %2: назад с a2 — прыжок 1 с a2 испробован, остальные ведут за доску "
-           "или на занятые поля.\nКонь возвращается на c1, к своему 19-му ходу.";
+           "или на занятые поля.\nКонь возвращается на c1, к своему 19-му ходу. Прыжков с c1 на "
+           "свободные поля больше нет: следующий шаг поиска — снова назад.";
+    QTest::newRow("retreat to a square with a jump left")
+        << Place{Place::Step, 25}
+        << "Шаг поиска %1 из %2: назад с e2 — прыжок 6 с e2 испробован, остальные ведут за доску "
+           "или на занятые поля.\nКонь возвращается на d4, к своему 17-му ходу. Следующий шаг "
+           "поиска — прыжок 7 с d4 на b5.";
     QTest::newRow("entry after retreats")
         << Place{Place::Step, 26}
         << "Шаг поиска %1 из %2: конь прыгает с d4 на b5 (прыжок 7), это его 18-й ход.\n"
@@ -139,7 +193,8 @@ void StepWindowTest::showsTheReplaysStepInWords_data() {
     QTest::newRow("retreat after several jumps were tried")
         << Place{Place::Last, -1}
         << "Шаг поиска %1 из %2: назад с c2 — прыжки 1, 2, 3, 7 и 8 с c2 испробованы, остальные "
-           "ведут за доску или на занятые поля.\nКонь возвращается на a1, к своему 1-му ходу.";
+           "ведут за доску или на занятые поля.\nКонь возвращается на начальное поле a1. Прыжков "
+           "с a1 на свободные поля больше нет: следующий шаг поиска — снова назад.";
     QTest::newRow("the last step")
         << Place{Place::Last, 0}
         << "Шаг поиска %1 из %2: назад с a1 — прыжки 1 и 2 с a1 испробованы, остальные ведут за "
@@ -163,6 +218,155 @@ void StepWindowTest::showsTheReplaysStepInWords() {
     QCOMPARE(picture.length, State.StepHistory.PathLength(step));
     for (int m = 1; m <= picture.length; ++m)
         QVERIFY(picture.path[m - 1] == State.StepHistory.At(step, m));
+}
+
+void StepWindowTest::theJumpsAreDrawnFromWhereTheSearchGoesOn_data() {
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QString>("from"); // the square the eight jumps start from
+    QTest::addColumn<int>("next");     // the jump drawn as the next step, 0 for none
+    QTest::newRow("step 1, from a corner") << Place{Place::Step, 1} << "a1" << 1;
+    QTest::newRow("entry on the second rank and file") << Place{Place::Step, 11} << "b2" << 1;
+    QTest::newRow("entry into a dead end") << Place{Place::Step, 21} << "b4" << 0;
+    QTest::newRow("retreat to a square with a jump left") << Place{Place::Step, 25} << "d4" << 7;
+    QTest::newRow("retreat that backs up further") << Place{Place::Step, 23} << "c1" << 0;
+    QTest::newRow("a tour") << Place{Place::Tour, 1} << "a5" << 0;
+    QTest::newRow("the last step, out of the start square") << Place{Place::Last, 0} << "a1" << 0;
+}
+
+void StepWindowTest::theJumpsAreDrawnFromWhereTheSearchGoesOn() {
+    QFETCH(Place, place);
+    QFETCH(QString, from);
+    QFETCH(int, next);
+    form_->JumpReplayTo(place.Resolve());
+    QTRY_COMPARE(window_->ShownStep(), place.Resolve());
+    const StepScene& scene = window_->Board()->Scene();
+    const knight::Square square = SquareNamed(from);
+    const QPointF start = CentreOf(scene, square);
+    for (int j = 1; j <= 8; ++j) {
+        const QString jump = QStringLiteral("jump %1").arg(j);
+        const QRectF mark = scene.JumpMark(j);
+        const QPointF towards =
+            start + QPointF(knight::Jumps[j - 1][0], -knight::Jumps[j - 1][1]) * StepScene::Square;
+        // Each mark lies on its jump's line: on the board short of its target, off the board
+        // outside every square, in the margin.
+        QVERIFY2(OnRay(start, towards, mark.center()), qPrintable(jump));
+        if (knight::JumpTarget(square, j).col == 0)
+            QVERIFY2(!mark.intersects(scene.Board()) &&
+                         QRectF(QPointF(0, 0), scene.Size()).contains(mark),
+                     qPrintable(jump));
+        else
+            QVERIFY2(scene.Board().contains(mark), qPrintable(jump));
+        // A jump's mark is a square box, never the circle of a move's number.
+        bool box = false;
+        for (const StepScene::Item& item : scene.Items()) {
+            if (const auto* r = std::get_if<StepScene::Rect>(&item))
+                box = box || r->rect == mark;
+            if (const auto* c = std::get_if<StepScene::Circle>(&item))
+                QVERIFY2(!mark.contains(c->centre), qPrintable(jump));
+        }
+        QVERIFY2(box, qPrintable(jump));
+    }
+    // The next step's jump is the one arrow in its colour, from `from` to its target.
+    QList<const StepScene::Line*> arrows;
+    for (const StepScene::Item& item : scene.Items())
+        if (const auto* l = std::get_if<StepScene::Line>(&item);
+            l != nullptr && l->color == StepScene::JumpColor(knight::JumpState::Next))
+            arrows << l;
+    QCOMPARE(arrows.size(), next == 0 ? 0 : 1);
+    if (next != 0) {
+        const QPointF target = CentreOf(scene, knight::JumpTarget(square, next));
+        QVERIFY(arrows[0]->arrowHead);
+        QVERIFY(OnRay(start, target, arrows[0]->from) && OnRay(start, target, arrows[0]->to));
+    }
+}
+
+void StepWindowTest::theBoardMarksTheSquaresOfTheStep_data() {
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QStringList>("marked"); // sorted
+    QTest::addColumn<QString>("banner");
+    QStringList all;
+    for (const char col : {'a', 'b', 'c', 'd', 'e'})
+        for (const char row : {'1', '2', '3', '4', '5'})
+            all << QString(QLatin1Char(col)) + QLatin1Char(row);
+    QTest::newRow("an entry: the square entered")
+        << Place{Place::Step, 11} << QStringList{"b2"} << QString();
+    QTest::newRow("a retreat: the square left and the square returned to")
+        << Place{Place::Step, 17656} << QStringList{"a5", "c4"} << QString();
+    QTest::newRow("the last step: the start square left, no other")
+        << Place{Place::Last, 0} << QStringList{"a1"} << QString();
+    QTest::newRow("the first tour: every square")
+        << Place{Place::Tour, 1} << all << QStringLiteral("Найдено решение 1 из 304");
+    QTest::newRow("the last tour: every square")
+        << Place{Place::Tour, 304} << all << QStringLiteral("Найдено решение 304 из 304");
+}
+
+void StepWindowTest::theBoardMarksTheSquaresOfTheStep() {
+    QFETCH(Place, place);
+    QFETCH(QStringList, marked);
+    QFETCH(QString, banner);
+    form_->JumpReplayTo(place.Resolve());
+    QTRY_COMPARE(window_->ShownStep(), place.Resolve());
+    const StepBoard& board = *window_->Board();
+    QCOMPARE(MarkedSquares(board.Scene()), marked);
+    QCOMPARE(TourBanner(*board.Picture().step, State.SolutionCount), banner);
+}
+
+void StepWindowTest::theBoardFitsAnyShape_data() {
+    using P = StepScene::LegendPlacement;
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("asked"); // a placement, or -1 for whichever fits
+    QTest::addColumn<int>("legend");
+    QTest::newRow("as it opens") << QSize(508, 600) << -1 << int(P::Below);
+    QTest::newRow("tall") << QSize(700, 1000) << -1 << int(P::Below);
+    QTest::newRow("wide, 1366x768 full screen") << QSize(900, 600) << -1 << int(P::Beside);
+    QTest::newRow("wide, 1920x1080 full screen") << QSize(1300, 850) << -1 << int(P::Beside);
+    QTest::newRow("wide, legend asked under") << QSize(1300, 850) << int(P::Below) << int(P::Below);
+    QTest::newRow("tall, legend asked beside")
+        << QSize(700, 1000) << int(P::Beside) << int(P::Beside);
+    QTest::newRow("legend shown elsewhere") << QSize(900, 600) << int(P::Hidden) << int(P::Hidden);
+}
+
+void StepWindowTest::theBoardFitsAnyShape() {
+    QFETCH(QSize, size);
+    QFETCH(int, asked);
+    QFETCH(int, legend);
+    StepBoard board;
+    if (asked >= 0)
+        board.SetLegendPlacement(static_cast<StepScene::LegendPlacement>(asked));
+    StepPicture picture;
+    picture.step = knight::ExplainStep(17656);
+    picture.length = State.StepHistory.PathLength(17656);
+    for (int m = 1; m <= picture.length; ++m)
+        picture.path[m - 1] = State.StepHistory.At(17656, m);
+    picture.title = StepTitle(17656, State.StepCount);
+    board.resize(size);
+    board.SetPicture(picture);
+    QCOMPARE(int(board.Legend()), legend);
+    const StepScene& scene = board.Scene();
+    QCOMPARE(scene.Size(), StepScene::SizeFor(board.Legend()));
+
+    // The picture fills the widget one way and fits it the other; the board takes most of it.
+    const QSize shown = board.PictureSize();
+    QVERIFY(shown.width() <= size.width() && shown.height() <= size.height());
+    QVERIFY(shown.width() >= size.width() - 1 || shown.height() >= size.height() - 1);
+    QVERIFY(scene.Board().height() * board.Scale() >= 0.55 * size.height() ||
+            scene.Board().width() * board.Scale() >= 0.5 * size.width());
+    // Every text stays inside the picture, the legend's too; the legend is there once, or not
+    // at all when it is shown elsewhere.
+    int legendTexts = 0;
+    for (const StepScene::Item& item : scene.Items()) {
+        const auto* t = std::get_if<StepScene::Text>(&item);
+        if (t == nullptr)
+            continue;
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(qRound(t->pixelSize));
+        font.setBold(t->bold);
+        const qreal width = QFontMetricsF(font).horizontalAdvance(t->text);
+        const qreal left = t->centred ? t->at.x() - width / 2 : t->at.x();
+        QVERIFY2(left >= 0 && left + width <= scene.Size().width(), qPrintable(t->text));
+        legendTexts += t->text == StepScene::JumpLegend(knight::JumpState::Next);
+    }
+    QCOMPARE(legendTexts, legend == int(StepScene::LegendPlacement::Hidden) ? 0 : 1);
 }
 
 void StepWindowTest::aClickOnAControlMovesTheReplay_data() {
@@ -292,6 +496,8 @@ void StepWindowTest::aTourSentFromTheUpperGridLandsOnItsStep() {
     QVERIFY(window_->isVisible());
     QCOMPARE(window_->ShownStep(), State.SolutionSteps[12]);
     QVERIFY(window_->Words().endsWith(QStringLiteral("Найдено решение 12.")));
+    QCOMPARE(TourBanner(*window_->Board()->Picture().step, State.SolutionCount),
+             QStringLiteral("Найдено решение 12 из 304"));
 }
 
 void StepWindowTest::repaintsAtMostOncePerFrame() {
