@@ -16,6 +16,9 @@ int main(int argc, char* argv[]) {
         return knight::ExitUsage;
 
     QApplication app(argc, argv);
+    // The settings (where the windows beside the main one were left) are kept under these.
+    QCoreApplication::setOrganizationName(QStringLiteral("knight5"));
+    QCoreApplication::setApplicationName(QStringLiteral("knight5"));
     knight::InstallQtTranslation(); // key names, dialog buttons and the file dialog in Russian
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/knight5.ico")));
     // Ties the window to its menu entry where the desktop asks by that name (Wayland).
