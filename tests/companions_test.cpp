@@ -92,53 +92,69 @@ void CompanionsTest::placeFollowsTheScreens_data() {
     QTest::addColumn<QSize>("wanted");
     QTest::addColumn<QRect>("remembered"); // a null one: nothing remembered
     QTest::addColumn<QRect>("expected");
+    QTest::addColumn<QList<QRect>>("others"); // the other companion already on screen
 
+    const QList<QRect> none;
     const QList<QRect> one{Small};
     // 357 px are left beside the main window: it overlaps the main window's right end.
     QTest::newRow("1366x768, step window over the main window's right end")
-        << one << MainAtTopLeft << BoxAtTopLeft << StepSize << QRect() << QRect(842, 0, 524, 768);
+        << one << MainAtTopLeft << BoxAtTopLeft << StepSize << QRect() << QRect(842, 0, 524, 768)
+        << none;
     // Over the main window's lower right, which covers the least of it.
     QTest::newRow("1366x768, overview at the screen's lower right")
         << one << MainAtTopLeft << BoxAtTopLeft << OverviewSize << QRect()
-        << QRect(402, 274, 964, 494);
+        << QRect(402, 274, 964, 494) << none;
     QTest::newRow("1366x768 less a task bar")
         << QList<QRect>{QRect(0, 0, 1366, 728)} << MainAtTopLeft << BoxAtTopLeft << StepSize
-        << QRect() << QRect(842, 0, 524, 728);
+        << QRect() << QRect(842, 0, 524, 728) << none;
     QTest::newRow("1920x1080, step window beside")
         << QList<QRect>{Large} << MainAtTopLeft << BoxAtTopLeft << StepSize << QRect()
-        << QRect(1009, 10, 524, 794);
+        << QRect(1009, 10, 524, 794) << none;
     // 911 px are left: within a tenth of its width, so it takes them.
     QTest::newRow("1920x1080, overview beside, a little narrower")
         << QList<QRect>{Large} << MainAtTopLeft << BoxAtTopLeft << OverviewSize << QRect()
-        << QRect(1009, 10, 911, 494);
+        << QRect(1009, 10, 911, 494) << none;
+    QTest::newRow("a portrait screen: below")
+        << QList<QRect>{QRect(0, 0, 1080, 1920)} << MainAtTopLeft << BoxAtTopLeft << StepSize
+        << QRect() << QRect(18, 610, 524, 794) << none;
     QTest::newRow("room on the left only")
         << QList<QRect>{Large} << MainAtTopLeft.translated(911, 0)
-        << BoxAtTopLeft.translated(911, 0) << StepSize << QRect() << QRect(405, 10, 524, 794);
+        << BoxAtTopLeft.translated(911, 0) << StepSize << QRect() << QRect(405, 10, 524, 794)
+        << none;
     QTest::newRow("beside a low main window, moved up to stay on the screen")
         << QList<QRect>{Large} << MainAtTopLeft.translated(0, 470)
-        << BoxAtTopLeft.translated(0, 470) << StepSize << QRect() << QRect(1009, 286, 524, 794);
+        << BoxAtTopLeft.translated(0, 470) << StepSize << QRect() << QRect(1009, 286, 524, 794)
+        << none;
     QTest::newRow("remembered on a screen that no longer exists")
         << one << MainAtTopLeft << BoxAtTopLeft << StepSize << QRect(2000, 100, 524, 794)
-        << QRect(842, 0, 524, 768);
+        << QRect(842, 0, 524, 768) << none;
     QTest::newRow("remembered half off the screen's left edge")
         << one << MainAtTopLeft << BoxAtTopLeft << StepSize << QRect(-262, 100, 524, 600)
-        << QRect(0, 100, 524, 600);
+        << QRect(0, 100, 524, 600) << none;
     QTest::newRow("remembered larger than the screen, past its bottom")
         << one << MainAtTopLeft << BoxAtTopLeft << StepSize << QRect(900, 400, 524, 900)
-        << QRect(842, 0, 524, 768);
+        << QRect(842, 0, 524, 768) << none;
+
+    QTest::newRow("1920x1080, overview after the step window: below, leaving it uncovered")
+        << QList<QRect>{Large} << MainAtTopLeft << BoxAtTopLeft << OverviewSize << QRect()
+        << QRect(18, 610, 964, 470) << QList<QRect>{QRect(1009, 10, 524, 794)};
+    QTest::newRow("1920x1080, step window after the overview: beside all the same")
+        << QList<QRect>{Large} << MainAtTopLeft << BoxAtTopLeft << StepSize << QRect()
+        << QRect(1009, 10, 524, 794) << QList<QRect>{QRect(1009, 10, 911, 494)};
 
     const QList<QRect> two{Small, Large.translated(1366, 0)};
     QTest::newRow("two screens, on the main window's: the small one")
-        << two << MainAtTopLeft << BoxAtTopLeft << StepSize << QRect() << QRect(842, 0, 524, 768);
+        << two << MainAtTopLeft << BoxAtTopLeft << StepSize << QRect() << QRect(842, 0, 524, 768)
+        << none;
     QTest::newRow("two screens, on the main window's: the large one")
         << two << MainAtTopLeft.translated(1366, 0) << BoxAtTopLeft.translated(1366, 0) << StepSize
-        << QRect() << QRect(2375, 10, 524, 794);
+        << QRect() << QRect(2375, 10, 524, 794) << none;
     QTest::newRow("two screens, remembered on the other one")
         << two << MainAtTopLeft << BoxAtTopLeft << StepSize << QRect(2500, 200, 524, 794)
-        << QRect(2500, 200, 524, 794);
+        << QRect(2500, 200, 524, 794) << none;
     QTest::newRow("two screens, remembered across their border")
         << two << MainAtTopLeft << BoxAtTopLeft << StepSize << QRect(1200, 0, 524, 700)
-        << QRect(1366, 0, 524, 700);
+        << QRect(1366, 0, 524, 700) << none;
 }
 
 void CompanionsTest::placeFollowsTheScreens() {
@@ -148,7 +164,8 @@ void CompanionsTest::placeFollowsTheScreens() {
     QFETCH(QSize, wanted);
     QFETCH(QRect, remembered);
     QFETCH(QRect, expected);
-    CompanionLayout layout{main, keep, screens, wanted, std::nullopt};
+    QFETCH(QList<QRect>, others);
+    CompanionLayout layout{main, keep, screens, wanted, std::nullopt, others};
     if (!remembered.isNull())
         layout.remembered = remembered;
 

@@ -1,5 +1,6 @@
 #include "companionplace.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -42,12 +43,36 @@ QRect Within(const QRect& r, const QRect& screen) {
     return {QPoint(x, y), size};
 }
 
-// Beside the main window on one side, level with its top, at `width`.
-QRect Beside(const CompanionLayout& l, const QRect& screen, bool right, int width) {
-    const int height = std::min(l.wanted.height(), screen.height());
-    const int x = right ? l.main.right() + 1 : l.main.left() - width;
-    const int y = std::clamp(l.main.top(), screen.top(), screen.bottom() - height + 1);
-    return {x, y, width, height};
+enum class Side { Right, Left, Below, Above };
+
+// Beside the main window on one side, where the side has room for the companion or nearly:
+// level with its top on the right or the left, level with its left edge below or above.
+std::optional<QRect> Beside(const CompanionLayout& l, const QRect& screen, Side side) {
+    const QSize wanted = l.wanted.boundedTo(screen.size());
+    const bool across = side == Side::Right || side == Side::Left;
+    const int room = side == Side::Right   ? screen.right() - l.main.right()
+                     : side == Side::Left  ? l.main.left() - screen.left()
+                     : side == Side::Below ? screen.bottom() - l.main.bottom()
+                                           : l.main.top() - screen.top();
+    const int length = across ? wanted.width() : wanted.height();
+    if (room < (length * 9 + 9) / 10)
+        return std::nullopt;
+    const QSize size = across ? QSize(std::min(length, room), wanted.height())
+                              : QSize(wanted.width(), std::min(length, room));
+    const int x = side == Side::Right ? l.main.right() + 1
+                  : side == Side::Left
+                      ? l.main.left() - size.width()
+                      : std::clamp(l.main.left(), screen.left(), screen.right() - size.width() + 1);
+    const int y = side == Side::Below ? l.main.bottom() + 1
+                  : side == Side::Above
+                      ? l.main.top() - size.height()
+                      : std::clamp(l.main.top(), screen.top(), screen.bottom() - size.height() + 1);
+    return QRect(QPoint(x, y), size);
+}
+
+bool CoversAny(const QRect& place, const QList<QRect>& others) {
+    return std::any_of(others.begin(), others.end(),
+                       [&place](const QRect& o) { return place.intersects(o); });
 }
 
 // Over part of the main window: in one of the bands of the screen around `keep`, the one that
@@ -95,16 +120,16 @@ QRect CompanionPlace(const CompanionLayout& l) {
         return {l.main.topRight() + QPoint(1, 0), l.wanted};
     const QRect screen = ScreenUnder(l.main, l.screens).value_or(l.screens.front());
 
-    const int width = std::min(l.wanted.width(), screen.width());
-    const int right = screen.right() - l.main.right();
-    const int left = l.main.left() - screen.left();
-    if (right >= width)
-        return Beside(l, screen, true, width);
-    if (left >= width)
-        return Beside(l, screen, false, width);
-    const int least = (width * 9 + 9) / 10;
-    if (std::max(right, left) >= least)
-        return Beside(l, screen, right >= left, std::max(right, left));
+    std::optional<QRect> beside;
+    for (const Side side : {Side::Right, Side::Left, Side::Below, Side::Above}) {
+        const std::optional<QRect> place = Beside(l, screen, side);
+        if (place.has_value() && !CoversAny(*place, l.others))
+            return *place;
+        if (!beside.has_value())
+            beside = place;
+    }
+    if (beside.has_value())
+        return *beside;
     return Over(l, screen);
 }
 
@@ -163,6 +188,10 @@ void PlaceCompanion(QWidget& window, const QWidget& main, const std::function<QR
     for (const QScreen* screen : QGuiApplication::screens())
         layout.screens.append(screen->availableGeometry());
     layout.wanted = window.size().grownBy(frame);
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != &window && other->parentWidget() == &main && other->isVisible())
+            layout.others.append(other->frameGeometry());
+    }
     const QVariant remembered = QSettings().value(SettingsKey(window));
     if (remembered.canConvert<QRect>() && !remembered.toRect().isEmpty())
         layout.remembered = remembered.toRect();

@@ -21,14 +21,17 @@ struct CompanionLayout {
     QList<QRect> screens;            // each screen's available geometry
     QSize wanted;                    // the companion's frame at the size it asks for
     std::optional<QRect> remembered; // where the companion was left last time
+    QList<QRect> others;             // the other companions on screen, best left uncovered
 };
 
 // The companion's frame:
 // - the remembered place when it overlaps a screen, moved and shrunk into the screen it overlaps
 //   most;
-// - otherwise on the screen the main window overlaps most, beside the main window, on its right
-//   or else on its left, level with its top, where the side has room for the companion's width
-//   or at least nine tenths of it (it then takes the whole side);
+// - otherwise on the screen the main window overlaps most, beside the main window: on its right
+//   or on its left level with its top, or below or above it level with its left edge; on the
+//   first of these sides with room for the companion, or for at least nine tenths of its width
+//   (height, below or above), where it then takes the whole side; and of those the first that
+//   covers none of the other companions;
 // - otherwise over part of the main window, as large as it asks for where the screen allows,
 //   never over `keep`, and covering as little of the main window as it can.
 // Always within that screen, unless the screen is smaller than `keep` leaves room for.
