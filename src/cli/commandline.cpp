@@ -1,9 +1,9 @@
 #include "commandline.h"
 
 #include "consolewindow.h"
-#include "engine/board.h"
 #include "qttranslation.h"
 #include "run/allmoves.h"
+#include "run/filenames.h"
 #include "run/searchrun.h"
 #include "run/showntext.h"
 #include "system/system.h"
@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -138,25 +139,26 @@ int RunCommandLine(int argc, char* argv[]) {
     // A taken name is found before the search, so that a refused export writes nothing at all,
     // not even the report.
     const bool exporting = parser.isSet(exportOption);
-    const std::string allMovesName = "knight" + std::to_string(BoardSize) + square + "pr_all";
+    const std::string allMovesName = AllMovesFileNameOf(square);
     if (exporting && EntryExists(allMovesName)) {
-        PrintError("Файл " + allMovesName + " уже существует");
+        PrintError(ExportOutcomeText({AllMovesOutcome::AlreadyExists, allMovesName}));
         return ExitFile;
     }
 
     ConsoleWindow window(square, stdout);
+    std::optional<ExportOutcome> exported;
     try {
         RunSearch(window);
         if (exporting)
-            WriteAllMoves(window);
+            exported = ExportAllMoves(square);
     } catch (const std::exception& e) {
         PrintError(e.what());
         return ExitFile;
     }
-    // Button1 tells how the export went, as in the window: a name taken while the search ran is
-    // refused there. Success goes untold, so that standard output is the results list alone.
-    if (exporting && window.Button1Caption() != "Ходы выведены в файл " + allMovesName) {
-        PrintError(window.Button1Caption());
+    // A name taken while the search ran is refused, as in the window. Success goes untold, so
+    // that standard output is the results list alone.
+    if (exported && exported->result != AllMovesOutcome::Written) {
+        PrintError(ExportOutcomeText(*exported));
         return ExitFile;
     }
     const int flushError = std::fflush(stdout) != 0 ? errno : 0;
