@@ -5,20 +5,25 @@
 #include "engine/runstate.h"
 #include "engine/search.h"
 #include "gridkeys.h"
+#include "picturefile.h"
+#include "replaystops.h"
 #include "run/browse.h"
 #include "run/searchrun.h"
 #include "stepboard.h"
 #include "stepwindow.h"
 #include "stepwords.h"
 #include "support/formdriver.h"
+#include "support/scopedsettings.h"
 #include "support/workdir.h"
 #include "tform1.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -26,11 +31,13 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 using knight::State;
@@ -99,6 +106,7 @@ class StepWindowTest : public QObject {
 
 private:
     std::unique_ptr<knight::testing::ScopedWorkDir> dir_;
+    std::unique_ptr<knight::testing::ScopedSettings> settings_;
     std::unique_ptr<TForm1> form_;
     Companions* companions_ = nullptr; // owned by the form
     StepWindow* window_ = nullptr;
@@ -122,6 +130,7 @@ private:
 private slots:
     void initTestCase() {
         dir_ = std::make_unique<knight::testing::ScopedWorkDir>();
+        settings_ = std::make_unique<knight::testing::ScopedSettings>();
         form_ = std::make_unique<TForm1>();
         companions_ = &Wire(*form_);
         form_->SetErrorReport([this](const QString& m) { errors_ << m; });
@@ -134,9 +143,14 @@ private slots:
     }
     void cleanupTestCase() {
         form_.reset();
+        settings_.reset();
         dir_.reset();
     }
-    void cleanup() { QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n')))); }
+    void cleanup() {
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
+        for (QCheckBox* box : window_->findChildren<QCheckBox*>())
+            box->setChecked(false); // no test stops the replay for the next one
+    }
 
     void showsTheReplaysStepInWords_data();
     void showsTheReplaysStepInWords();
@@ -153,7 +167,12 @@ private slots:
     void tabReachesEveryControl();
     void aTourSentFromTheUpperGridLandsOnItsStep();
     void repaintsAtMostOncePerFrame();
+    void stopsByItselfAtTheNextStepOfItsKind_data();
+    void stopsByItselfAtTheNextStepOfItsKind();
+    void plusAndMinusHalveAndDoubleTheInterval_data();
+    void plusAndMinusHalveAndDoubleTheInterval();
     void savesThePictureAsPngAndSvg();
+    void savesAOnePageA4Handout();
     void aFailedSaveLeavesTheOldFile();
     void aResetEmptiesIt();
 };
@@ -443,7 +462,7 @@ void StepWindowTest::tabReachesEveryControl() {
     QVERIFY(QTest::qWaitForWindowActive(window_));
     window_->Board()->setFocus();
     QStringList reached;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 8; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus != nullptr);
@@ -451,7 +470,7 @@ void StepWindowTest::tabReachesEveryControl() {
         reached << focus->objectName();
     }
     QCOMPARE(reached, QStringList({"StepPreviousTour", "StepBack", "StepToggle", "StepForward",
-                                   "StepNextTour", "StepSave"}));
+                                   "StepNextTour", "StepSave", "StopAtRetreats", "StopAtTours"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), window_->Board());
 }
@@ -526,6 +545,94 @@ void StepWindowTest::repaintsAtMostOncePerFrame() {
     QTRY_COMPARE(window_->ShownStep(), State.ReplayStep);
 }
 
+void StepWindowTest::stopsByItselfAtTheNextStepOfItsKind_data() {
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<Place>("from");
+    QTest::addColumn<int>("before"); // steps before `from` the replay starts at
+    QTest::addColumn<Place>("stop");
+    const QStringList retreats{"StopAtRetreats"};
+    const QStringList tours{"StopAtTours"};
+    QTest::newRow("the first retreat of the search")
+        << retreats << Place{Place::Step, 1} << 0 << Place{Place::Step, 22};
+    QTest::newRow("a retreat right after a retreat")
+        << retreats << Place{Place::Step, 23} << 0 << Place{Place::Step, 24};
+    QTest::newRow("a tour, past the retreats before it")
+        << tours << Place{Place::Tour, 2} << 60 << Place{Place::Tour, 2};
+    QTest::newRow("both: whichever comes first")
+        << QStringList{"StopAtRetreats", "StopAtTours"} << Place{Place::Step, 1} << 0
+        << Place{Place::Step, 22};
+}
+
+void StepWindowTest::stopsByItselfAtTheNextStepOfItsKind() {
+    QFETCH(QStringList, boxes);
+    QFETCH(Place, from);
+    QFETCH(int, before);
+    QFETCH(Place, stop);
+    const std::int32_t start = from.Resolve() - before;
+    const std::int32_t expected = stop.Resolve();
+    if (!window_->isVisible())
+        companions_->OpenStep();
+    auto* bar = W<QScrollBar>(QStringLiteral("ScrollBar2"));
+    bar->setValue(1); // the fastest: a step each millisecond
+    form_->JumpReplayTo(start);
+    for (const QString& name : boxes)
+        W<QCheckBox>(name)->setChecked(true);
+    if (!boxes.contains(QStringLiteral("StopAtRetreats"))) { // there are retreats to pass
+        int passed = 0;
+        for (std::int32_t s = start + 1; s < expected; ++s)
+            passed += State.StepHistory.PathLength(s) < State.StepHistory.PathLength(s - 1);
+        QVERIFY(passed > 0);
+    }
+
+    form_->SetTimerEnabled(TForm1::Timer::Timer2, true);
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->Timer2->isActive(), 30000);
+    bar->setValue(1000);
+    QCOMPARE(State.ReplayStep, expected);
+    QCOMPARE(window_->ShownStep(), expected); // drawn at once, not a frame later
+    QCOMPARE(window_->Board()->Picture().step->step, expected);
+    QCOMPARE(Button("StepToggle")->text(), QStringLiteral("Продолжить"));
+}
+
+void StepWindowTest::plusAndMinusHalveAndDoubleTheInterval_data() {
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("Plus halves") << 1000 << int(Qt::Key_Plus) << false << 500;
+    QTest::newRow("the keypad's Plus") << 1000 << int(Qt::Key_Plus) << true << 500;
+    QTest::newRow("Plus on an odd interval") << 125 << int(Qt::Key_Plus) << false << 62;
+    QTest::newRow("Plus at the fastest") << 1 << int(Qt::Key_Plus) << false << 1;
+    QTest::newRow("Minus doubles") << 250 << int(Qt::Key_Minus) << false << 500;
+    QTest::newRow("the keypad's Minus") << 250 << int(Qt::Key_Minus) << true << 500;
+    QTest::newRow("Minus up to the slowest") << 3000 << int(Qt::Key_Minus) << false << 5000;
+    QTest::newRow("Minus at the slowest") << 5000 << int(Qt::Key_Minus) << false << 5000;
+}
+
+void StepWindowTest::plusAndMinusHalveAndDoubleTheInterval() {
+    QFETCH(int, interval);
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    QFETCH(int, expected);
+    if (!window_->isVisible())
+        companions_->OpenStep();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    window_->Board()->setFocus();
+    auto* bar = W<QScrollBar>(QStringLiteral("ScrollBar2"));
+    bar->setValue(interval);
+    QTest::keyClick(window_->Board(), static_cast<Qt::Key>(key),
+                    keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    const int reached = bar->value();
+    bar->setValue(1000);
+    QCOMPARE(reached, expected);
+    bar->setValue(expected);
+    QCOMPARE(form_->Timer2->interval(), expected);
+    QVERIFY(W<QLabel>(QStringLiteral("StepSpeed"))
+                ->text()
+                .startsWith(QStringLiteral("Повтор: шаг поиска за %1 мс").arg(expected)));
+    bar->setValue(1000);
+}
+
 void StepWindowTest::savesThePictureAsPngAndSvg() {
     form_->JumpReplayTo(23);
     QTRY_COMPARE(window_->ShownStep(), 23);
@@ -538,7 +645,8 @@ void StepWindowTest::savesThePictureAsPngAndSvg() {
     QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("knight5a1step23.png"));
     const QImage png(QStringLiteral("step.png"));
     QVERIFY(!png.isNull());
-    const qreal ratio = window_->Board()->devicePixelRatioF();
+    // Twice the pixels of the screen.
+    const qreal ratio = 2 * window_->Board()->devicePixelRatioF();
     QCOMPARE(png.size(), window_->Board()->PictureSize() * ratio);
 
     QVERIFY(window_->SavePicture(QStringLiteral("step.svg")));
@@ -561,6 +669,39 @@ void StepWindowTest::savesThePictureAsPngAndSvg() {
     QVERIFY(texts.contains(QStringLiteral("Шаг поиска 23 из %1").arg(Number(State.StepCount))));
     for (int n = 1; n <= 20; ++n)
         QVERIFY2(texts.contains(QString::number(n)), qPrintable(QString::number(n)));
+}
+
+void StepWindowTest::savesAOnePageA4Handout() {
+    // The step window's save dialog offers it; the overview's does not.
+    const std::unique_ptr<QFileDialog> dialog(
+        NewPictureSaveDialog(nullptr, QStringLiteral("Сохранить рисунок"), "a.png", true));
+    QVERIFY(dialog->nameFilters().contains(QStringLiteral("Документ PDF (*.pdf)")));
+    const std::unique_ptr<QFileDialog> overviews(
+        NewPictureSaveDialog(nullptr, QStringLiteral("Сохранить как"), "a.png"));
+    QCOMPARE(overviews->nameFilters().size(), 2);
+
+    form_->JumpReplayTo(17656); // a retreat deep in the search, 21 levels on the stack
+    QTRY_COMPARE(window_->ShownStep(), 17656);
+    window_->SetFileChooser([](const QString&) { return QStringLiteral("lesson.pdf"); });
+    window_->SaveAs();
+    QFile file(QStringLiteral("lesson.pdf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+    const QString text = QString::fromLatin1(pdf);
+    int pages = 0;
+    for (auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)")).globalMatch(text);
+         it.hasNext(); it.next())
+        ++pages;
+    QCOMPARE(pages, 1);
+    const QRegularExpressionMatch box =
+        QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)"))
+            .match(text);
+    QVERIFY(box.hasMatch());
+    // A4, 210 x 297 mm, in points.
+    QVERIFY2(std::abs(box.captured(1).toDouble() - 595.3) < 1, qPrintable(box.captured(0)));
+    QVERIFY2(std::abs(box.captured(2).toDouble() - 841.9) < 1, qPrintable(box.captured(0)));
 }
 
 void StepWindowTest::aFailedSaveLeavesTheOldFile() {

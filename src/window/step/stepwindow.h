@@ -19,6 +19,7 @@ class QAction;
 class QLabel;
 class QPushButton;
 class ReplayControl;
+class ReplayStops;
 class StepBoard;
 
 class StepWindow : public QWidget {
@@ -33,6 +34,7 @@ public:
     void Open();
 
     StepBoard* Board() const { return board_; }
+    ReplayStops* Stops() const { return stops_; }
     // The step drawn now, 0 for none; and its words, as the label and screen readers get them.
     std::int32_t ShownStep() const { return shownStep_; }
     QString Words() const;
@@ -44,9 +46,9 @@ public:
     using ErrorReport = std::function<void(const QString& message)>;
     void SetErrorReport(ErrorReport report) { errorReport_ = std::move(report); }
 
-    // Writes the board as on screen to `fileName`: SVG when the name ends in ".svg", otherwise
-    // PNG at the screen's pixel ratio. Replaces the file whole or not at all; reports a failure
-    // and returns false.
+    // Writes the board as on screen to `fileName`: SVG when the name ends in ".svg", a one-page
+    // handout when it ends in ".pdf", otherwise PNG at twice the screen's pixel ratio. Replaces
+    // the file whole or not at all; reports a failure and returns false.
     bool SavePicture(const QString& fileName);
 
 public slots:
@@ -69,6 +71,7 @@ private:
     QPushButton* toggle_;
     QPushButton* save_;
     QAction* saveAction_;
+    ReplayStops* stops_;
     QTimer frame_;
     int frameMs_;
     std::int32_t pendingStep_ = 0;
