@@ -24,7 +24,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -112,6 +114,35 @@ void ReplayTick(benchmark::State& st, TForm1* form) {
         form->Timer2Timer();
 }
 
+// As the board draws a step at about a projector's size: its still part from a copy made once,
+// the step's part over it.
+void PaintRandomStep(benchmark::State& st) {
+    const std::vector<std::int32_t> steps = RandomSteps();
+    constexpr qreal Scale = 1.2;
+    const QSize size = (StepScene(StepPicture{}).Size() * Scale).toSize();
+    QImage still(size, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&still);
+        StepScene(StepPicture{}).PaintStill(painter, Scale);
+    }
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    std::size_t i = 0;
+    for (auto _ : st) {
+        StepPicture picture;
+        const std::int32_t s = steps[i++ & (steps.size() - 1)];
+        picture.step = knight::ExplainStep(s);
+        picture.length = State.StepHistory.PathLength(s);
+        for (int m = 1; m <= picture.length; ++m)
+            picture.path[m - 1] = State.StepHistory.At(s, m);
+        picture.title = StepTitle(s, State.StepCount);
+        QPainter painter(&image);
+        painter.drawImage(0, 0, still);
+        StepScene(picture).PaintStep(painter, Scale);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 class Summary : public knight::bench::MedianReporter {
 public:
     void Print() const {
@@ -187,7 +218,8 @@ int main(int argc, char** argv) {
           std::pair{"explain/next_step", &ExplainNextStep},
           std::pair{"stack_and_code/random_step", &StackAndCodeOfRandomStep},
           std::pair{"words/random_step", &WordsOfRandomStep},
-          std::pair{"scene/random_step", &SceneOfRandomStep}})
+          std::pair{"scene/random_step", &SceneOfRandomStep},
+          std::pair{"paint/random_step", &PaintRandomStep}})
         benchmark::RegisterBenchmark(name, function)
             ->Repetitions(Repetitions)
             ->ReportAggregatesOnly(true);

@@ -11,6 +11,7 @@ namespace {
 
 const QString PngFilter = QStringLiteral("Рисунок PNG (*.png)");
 const QString SvgFilter = QStringLiteral("Рисунок SVG (*.svg)");
+const QString PdfFilter = QStringLiteral("Документ PDF (*.pdf)");
 
 // The save dialog's file list with its dates written the Russian way, like every other text of
 // the dialog, whatever the system's own locale.
@@ -30,7 +31,8 @@ public:
 
 } // namespace
 
-QFileDialog* NewPictureSaveDialog(QWidget* parent, const QString& title, const QString& suggested) {
+QFileDialog* NewPictureSaveDialog(QWidget* parent, const QString& title, const QString& suggested,
+                                  bool offerPdf) {
     const QFileInfo file(suggested);
     auto* dialog = new QFileDialog(parent, title, file.absolutePath());
     // Qt's own dialog, not the desktop's: only it speaks the program's language, Qt's Russian
@@ -39,12 +41,15 @@ QFileDialog* NewPictureSaveDialog(QWidget* parent, const QString& title, const Q
     dialog->setProxyModel(new RussianDates(dialog));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters({PngFilter, SvgFilter});
+    dialog->setNameFilters(offerPdf ? QStringList{PngFilter, SvgFilter, PdfFilter}
+                                    : QStringList{PngFilter, SvgFilter});
     // The dialog adds the suffix before it checks for a file to replace, so that the question
     // is asked about the very file that will be written.
     dialog->setDefaultSuffix(QStringLiteral("png"));
     QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& f) {
-        dialog->setDefaultSuffix(f == SvgFilter ? QStringLiteral("svg") : QStringLiteral("png"));
+        dialog->setDefaultSuffix(f == SvgFilter   ? QStringLiteral("svg")
+                                 : f == PdfFilter ? QStringLiteral("pdf")
+                                                  : QStringLiteral("png"));
     });
     dialog->selectFile(file.fileName());
     return dialog;
@@ -52,6 +57,10 @@ QFileDialog* NewPictureSaveDialog(QWidget* parent, const QString& title, const Q
 
 bool IsSvgFileName(const QString& fileName) {
     return fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+}
+
+bool IsPdfFileName(const QString& fileName) {
+    return fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
 }
 
 QString WriteWholeFile(const QString& fileName, const QByteArray& bytes) {

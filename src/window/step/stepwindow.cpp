@@ -2,8 +2,10 @@
 
 #include "codepanel.h"
 #include "engine/runstate.h"
+#include "handout.h"
 #include "picturefile.h"
 #include "replaycontrol.h"
+#include "replaystops.h"
 #include "run/callstack.h"
 #include "run/searchcode.h"
 #include "run/searchrun.h"
@@ -14,6 +16,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -103,7 +106,7 @@ void SetPixelSize(QWidget* widget, int pixels, bool bold = false) {
 }
 
 // Words as long as any step's: a retreat at the last step of the run after five jumps were
-// tried, which hands the search back to a square with jumps left.
+// tried, to a square that has no jump left either.
 knight::StepExplanation LongWordsSample(std::int32_t step) {
     knight::StepExplanation e;
     e.step = step;
@@ -114,11 +117,11 @@ knight::StepExplanation LongWordsSample(std::int32_t step) {
     e.jumps = {knight::JumpState::Tried,    knight::JumpState::Tried,    knight::JumpState::Tried,
                knight::JumpState::OffBoard, knight::JumpState::OffBoard, knight::JumpState::OnPath,
                knight::JumpState::Tried,    knight::JumpState::Tried};
-    e.returnNextJump = 7;
+    e.returnNextJump = 0; // "no jumps left, back again" is the longer ending
     e.returnJumps = {knight::JumpState::OffBoard, knight::JumpState::Tried,
                      knight::JumpState::OnPath,   knight::JumpState::OffBoard,
                      knight::JumpState::OffBoard, knight::JumpState::OffBoard,
-                     knight::JumpState::Next,     knight::JumpState::NotTried};
+                     knight::JumpState::Tried,    knight::JumpState::OnPath};
     return e;
 }
 
@@ -134,10 +137,6 @@ knight::StepExplanation TourSample(std::int32_t step) {
     return e;
 }
 
-QString BannerText(int tour, int tours) {
-    return QStringLiteral("Найдено решение %1 из %2").arg(tour).arg(tours);
-}
-
 } // namespace
 
 StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
@@ -146,7 +145,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
       codeTitle_(new QLabel(QStringLiteral("Код поиска"), this)), code_(new CodePanel(this)),
       stackTitle_(new QLabel(QStringLiteral("Стек вызовов"), this)), stack_(new StackPanel(this)),
       speed_(new QLabel(this)), toggle_(nullptr), save_(new QPushButton(SaveText, this)),
-      saveAction_(new QAction(SaveText, this)) {
+      saveAction_(new QAction(SaveText, this)), stops_(new ReplayStops(*this, replay)) {
     setObjectName(QStringLiteral("StepWindow"));
     setWindowTitle(Title);
 
@@ -178,7 +177,8 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     speed_->setObjectName(QStringLiteral("StepSpeed"));
     save_->setObjectName(QStringLiteral("StepSave"));
     save_->setAccessibleName(SaveText);
-    save_->setToolTip(QStringLiteral("Сохранить доску как рисунок PNG или SVG (Ctrl+S)"));
+    save_->setToolTip(QStringLiteral("Сохранить доску как рисунок PNG или SVG, или лист для "
+                                     "урока в PDF (Ctrl+S)"));
 
     // The buttons are the replay's own actions, so that a click does exactly what the key does
     // on the lower grid, and the same keys act on the board here.
@@ -198,8 +198,8 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     controls->addWidget(AddControl(action(Action::NextTour), QStringLiteral("StepNextTour"),
                                    QStringLiteral("Решение ►"),
                                    QStringLiteral("Следующее решение")));
-    // Tab goes from the board along the buttons as they stand, then to saving, then to the
-    // code and the stack, which a screen reader reads row by row.
+    // Tab goes from the board along the buttons as they stand, then to saving and the stops,
+    // then to the code and the stack, which a screen reader reads row by row.
     QWidget* previous = board_;
     for (int i = 0; i < controls->count(); ++i) {
         QWidget* next = controls->itemAt(i)->widget();
@@ -207,9 +207,14 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
         previous = next;
     }
     setTabOrder(previous, save_);
-    setTabOrder(save_, code_);
+    setTabOrder(save_, stops_->RetreatBox());
+    setTabOrder(stops_->RetreatBox(), stops_->TourBox());
+    setTabOrder(stops_->TourBox(), code_);
     setTabOrder(code_, stack_);
     stopsRow_ = new QHBoxLayout;
+    stopsRow_->addWidget(stops_->RetreatBox());
+    stopsRow_->addWidget(stops_->TourBox());
+    stopsRow_->addStretch(1);
     auto* bar = bar_ = new QHBoxLayout;
     bar->addWidget(speed_, 1);
     bar->addWidget(save_);
@@ -272,6 +277,12 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     frame_.setInterval(frameMs_);
     connect(&frame_, &QTimer::timeout, this, &StepWindow::DrawPending);
     connect(&replay, &ReplayControl::stepShown, this, &StepWindow::FollowStep);
+    // A stop shows its step at once: the lesson talks about that very step.
+    connect(stops_, &ReplayStops::stopped, this, [this](int step) {
+        pendingStep_ = step;
+        frame_.stop();
+        DrawPending();
+    });
     connect(&replay, &ReplayControl::resultsChanged, this, &StepWindow::ResultsChanged);
     connect(&replay, &ReplayControl::runningChanged, this, &StepWindow::ShowReplayState);
     connect(&replay, &ReplayControl::intervalChanged, this, &StepWindow::ShowReplayState);
@@ -279,7 +290,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
 
     chooseFile_ = [this](const QString& suggested) {
         const std::unique_ptr<QFileDialog> dialog(
-            NewPictureSaveDialog(this, QStringLiteral("Сохранить рисунок"), suggested));
+            NewPictureSaveDialog(this, QStringLiteral("Сохранить рисунок"), suggested, true));
         return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
     };
     errorReport_ = [this](const QString& message) {
@@ -368,7 +379,9 @@ void StepWindow::Arrange() {
         code_->setMaximumWidth(QWIDGETSIZE_MAX);
         // The board as high as the window, and as wide as that makes it, but never so wide
         // that the code or a row of controls would not fit beside it.
-        const QSize scene = board_->sizeHint();
+        // The legend under the board: beside it, it would leave the code no room.
+        board_->SetLegendPlacement(StepScene::LegendPlacement::Below);
+        const QSizeF scene = StepScene::SizeFor(StepScene::LegendPlacement::Below);
         const int high = height() - 2 * gap;
         int side = code.width();
         for (QLayout* row : {static_cast<QLayout*>(controls_), static_cast<QLayout*>(stopsRow_),
@@ -383,6 +396,7 @@ void StepWindow::Arrange() {
         code_->setFixedWidth(code.width());
         board_->setMinimumWidth(0);
         board_->setMaximumWidth(QWIDGETSIZE_MAX);
+        board_->SetLegendPlacement(std::nullopt); // whichever lets the board grow larger
     }
     ReserveWordsRoom();
 }
@@ -485,11 +499,12 @@ void StepWindow::ShowStep(std::int32_t step) {
     picture.title = StepTitle(step, knight::State.StepCount);
     board_->SetPicture(picture);
     const QString words = StepWords(*picture.step, knight::State.StepCount);
-    if (picture.step->tour != 0) {
-        banner_->setText(BannerText(picture.step->tour, knight::State.SolutionCount));
-        banner_->setAccessibleName(banner_->text());
+    const QString banner = TourBanner(*picture.step, knight::State.SolutionCount);
+    if (!banner.isEmpty()) {
+        banner_->setText(banner);
+        banner_->setAccessibleName(banner);
     }
-    banner_->setVisible(picture.step->tour != 0);
+    banner_->setVisible(!banner.isEmpty());
     words_->setText(words);
     code_->Show(knight::CodeAt(*picture.step));
     stack_->Show(knight::CallStackAt(*picture.step));
@@ -542,11 +557,18 @@ bool StepWindow::SavePicture(const QString& fileName) {
     QByteArray bytes;
     if (IsSvgFileName(fileName)) {
         bytes = board_->Scene().Svg(scale, board_->Picture().title);
+    } else if (IsPdfFileName(fileName)) {
+        bytes = HandoutPdf(board_->Picture(), replay_.StartSquare());
     } else {
-        const qreal ratio = board_->devicePixelRatioF();
+        // Twice as many pixels as the screen shows, sharp enough for a slide or a print; viewers
+        // learn the size it was on screen from the stated resolution.
+        const qreal ratio = 2 * board_->devicePixelRatioF();
         const QSize size = board_->PictureSize();
         QImage image(size * ratio, QImage::Format_RGB32);
         image.setDevicePixelRatio(ratio);
+        const int dotsPerMetre = static_cast<int>(std::lround(ratio * 96 / 0.0254));
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
         image.fill(Qt::white);
         QPainter painter(&image);
         board_->Scene().Paint(painter, scale);

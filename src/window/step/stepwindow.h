@@ -29,6 +29,7 @@ class QLabel;
 class QPushButton;
 class ReplayControl;
 class StackPanel;
+class ReplayStops;
 class StepBoard;
 
 class StepWindow : public QWidget {
@@ -45,6 +46,7 @@ public:
     StepBoard* Board() const { return board_; }
     StackPanel* Stack() const { return stack_; }
     CodePanel* Code() const { return code_; }
+    ReplayStops* Stops() const { return stops_; }
     // The step drawn now, 0 for none; and its words, as the label and screen readers get them.
     std::int32_t ShownStep() const { return shownStep_; }
     QString Words() const;
@@ -65,9 +67,9 @@ public:
     using ErrorReport = std::function<void(const QString& message)>;
     void SetErrorReport(ErrorReport report) { errorReport_ = std::move(report); }
 
-    // Writes the board as on screen to `fileName`: SVG when the name ends in ".svg", otherwise
-    // PNG at the screen's pixel ratio. Replaces the file whole or not at all; reports a failure
-    // and returns false.
+    // Writes the board as on screen to `fileName`: SVG when the name ends in ".svg", a one-page
+    // handout when it ends in ".pdf", otherwise PNG at twice the screen's pixel ratio. Replaces
+    // the file whole or not at all; reports a failure and returns false.
     bool SavePicture(const QString& fileName);
 
 public slots:
@@ -109,8 +111,9 @@ private:
     QBoxLayout* body_;      // the board, then the side with the words, panels and controls
     QBoxLayout* panels_;    // the code and the stack
     QHBoxLayout* controls_; // the buttons
-    QHBoxLayout* stopsRow_;    // room for the replay's stops
+    QHBoxLayout* stopsRow_; // the replay's stops
     QHBoxLayout* bar_;      // the speed and saving
+    ReplayStops* stops_;
     QTimer frame_;
     int frameMs_;
     std::int32_t pendingStep_ = 0;
