@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -128,9 +127,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
             NewPictureSaveDialog(this, QStringLiteral("Сохранить рисунок"), suggested));
         return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
     };
-    errorReport_ = [this](const QString& message) {
-        QMessageBox::critical(this, windowTitle(), message);
-    };
+    errorReport_ = [this](const QString& message) { ShowPlainError(this, windowTitle(), message); };
 }
 
 QPushButton* StepWindow::AddControl(QAction* action, const QString& name, const QString& text,
@@ -268,7 +265,6 @@ bool StepWindow::SavePicture(const QString& fileName) {
     const QString reason = WriteWholeFile(fileName, bytes);
     if (reason.isEmpty())
         return true;
-    errorReport_(QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2")
-                     .arg(QDir::toNativeSeparators(fileName), reason));
+    errorReport_(SaveFailureMessage(fileName, reason));
     return false;
 }
