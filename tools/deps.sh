@@ -17,6 +17,9 @@ knight_packages=(
     fonts-liberation2
     # The end-to-end test drives the real program on a virtual X server.
     xvfb xauth xdotool x11-utils
+    # The accessibility test listens on a session bus with the accessibility bus on it, as a
+    # screen reader does.
+    dbus-daemon at-spi2-core
 )
 
 # What making and checking the Debian package needs: tools/package.sh. dpkg-shlibdeps (in
