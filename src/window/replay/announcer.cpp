@@ -35,7 +35,7 @@ void Announcer::Tell() {
     if (description.isEmpty())
         description = resting_;
     if (description == widget_->accessibleDescription()) {
-        // Setting the same text again would tell nothing; the event alone makes it heard.
+        // Newer Qt sends nothing when the same text is set again: the event alone makes it heard.
         QAccessibleEvent event(widget_, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&event);
     } else {
