@@ -241,6 +241,7 @@ void AccessibilityTest::aFastReplayIsToldAFewTimesASecondAndAtOnceOnAPause() {
     QTRY_VERIFY_WITH_TIMEOUT(State.ReplayStep > 1000 && clock.elapsed() > 1200, 60000);
     const qint64 ms = clock.elapsed();
     const int times = TimesTold(Grid(2));
+    qInfo("%d steps in %lld ms, told %d times", State.ReplayStep - 1, ms, times);
     QVERIFY2(times >= 2, qPrintable(QString::number(times)));
     QVERIFY2(times <= ms / 400 + 2,
              qPrintable(QStringLiteral("%1 tellings in %2 ms").arg(times).arg(ms)));
