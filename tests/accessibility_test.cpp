@@ -12,6 +12,7 @@
 #include "stepwindow.h"
 #include "support/formdriver.h"
 #include "support/workdir.h"
+#include "system/system.h"
 #include "tform1.h"
 
 #include <QAccessible>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -330,8 +332,8 @@ void AccessibilityTest::messageBoxesShowAFileNameAsPlainText() {
         bool saved = true;
         const SeenBox box = AnswerBox([&] { saved = save(); }, QMessageBox::Ok);
         QVERIFY(!saved);
-        QVERIFY2(box.text.startsWith(failed) && box.text.size() > failed.size(),
-                 qPrintable(window->objectName() + QStringLiteral(": ") + box.text));
+        // The reason in the words of every other file error of the program.
+        QCOMPARE(box.text, failed + QString::fromStdString(knight::ErrnoReason(ENOENT)));
         QCOMPARE(box.format, Qt::PlainText);
         QCOMPARE(box.labelFormat, Qt::PlainText);
         window->close();
