@@ -9,6 +9,7 @@
 #include "overviewwindow.h"
 #include "picturefile.h"
 #include "replaycontrol.h"
+#include "stepboard.h"
 #include "stepwindow.h"
 #include "support/formdriver.h"
 #include "support/workdir.h"
@@ -230,6 +231,10 @@ void AccessibilityTest::aChangeOfTourOrStepIsTold() {
 }
 
 void AccessibilityTest::aFastReplayIsToldAFewTimesASecondAndAtOnceOnAPause() {
+    // The step window follows the replay too, and tells the words of its step.
+    StepWindow* step = companions_->OpenStep();
+    QVERIFY(QTest::qWaitForWindowExposed(step));
+    const QList<QWidget*> listeners = {Grid(2), step, step->Board()};
     const int interval = Replay().Interval();
     Replay().SetInterval(Replay().MinimumInterval());
     QCOMPARE(Replay().Interval(), 1);
@@ -242,15 +247,22 @@ void AccessibilityTest::aFastReplayIsToldAFewTimesASecondAndAtOnceOnAPause() {
     // However long the machine takes for them: hundreds of steps, over a second or more.
     QTRY_VERIFY_WITH_TIMEOUT(State.ReplayStep > 1000 && clock.elapsed() > 1200, 60000);
     const qint64 ms = clock.elapsed();
-    const int times = TimesTold(Grid(2));
-    qInfo("%d steps in %lld ms, told %d times", State.ReplayStep - 1, ms, times);
-    QVERIFY2(times >= 2, qPrintable(QString::number(times)));
-    QVERIFY2(times <= ms / 400 + 2,
-             qPrintable(QStringLiteral("%1 tellings in %2 ms").arg(times).arg(ms)));
+    for (QWidget* listener : listeners) {
+        const int times = TimesTold(listener);
+        qInfo("%s: %d steps in %lld ms, told %d times", qPrintable(listener->objectName()),
+              State.ReplayStep - 1, ms, times);
+        QVERIFY2(times >= 2 && times <= ms / 400 + 2,
+                 qPrintable(QStringLiteral("%1 tellings in %2 ms").arg(times).arg(ms)));
+    }
 
     told.clear();
     Replay().SetRunning(false);
-    QCOMPARE(TimesTold(Grid(2)), 1);
+    for (QWidget* listener : listeners)
+        QCOMPARE(TimesTold(listener), 1);
+    const QString stopped = QStringLiteral("Шаг поиска %1 из ").arg(Number(State.ReplayStep));
+    for (QWidget* window : {static_cast<QWidget*>(step), static_cast<QWidget*>(step->Board())})
+        QVERIFY2(Accessible(window, QAccessible::Description).startsWith(stopped),
+                 qPrintable(Accessible(window, QAccessible::Description)));
     QCOMPARE(Accessible(Grid(2), QAccessible::Description),
              QStringLiteral("Шаг поиска %1 из %2")
                  .arg(Number(State.ReplayStep), Number(State.StepCount)));
@@ -259,6 +271,7 @@ void AccessibilityTest::aFastReplayIsToldAFewTimesASecondAndAtOnceOnAPause() {
     Replay().SetRunning(false);
     QCOMPARE(TimesTold(Grid(2)), 2);
     Replay().SetInterval(interval);
+    step->close();
 }
 
 void AccessibilityTest::companionWindowsAreFramesNamedByTheirTitles() {

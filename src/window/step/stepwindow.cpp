@@ -1,5 +1,6 @@
 #include "stepwindow.h"
 
+#include "announcer.h"
 #include "engine/runstate.h"
 #include "picturefile.h"
 #include "replaycontrol.h"
@@ -119,6 +120,17 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     connect(&replay, &ReplayControl::stepShown, this, &StepWindow::FollowStep);
     connect(&replay, &ReplayControl::resultsChanged, this, &StepWindow::ResultsChanged);
     connect(&replay, &ReplayControl::runningChanged, this, &StepWindow::ShowReplayState);
+    // Screen readers hear the words of the step drawn, a few times a second at most while the
+    // replay runs, and at once when it pauses.
+    const auto words = [this] { return OneLine(words_->text()); };
+    voices_ = {new Announcer(this, words), new Announcer(board_, words)};
+    connect(&replay, &ReplayControl::runningChanged, this, [this](bool running) {
+        if (running)
+            return;
+        if (isVisible())
+            DrawPending(); // the step it stopped at, not the last one a frame drew
+        TellWords(true);
+    });
     connect(&replay, &ReplayControl::intervalChanged, this, &StepWindow::ShowReplayState);
     ShowReplayState();
 
@@ -207,8 +219,7 @@ void StepWindow::ShowStep(std::int32_t step) {
     board_->SetPicture(picture);
     const QString words = StepWords(*picture.step, knight::State.StepCount);
     words_->setText(words);
-    setAccessibleDescription(OneLine(words));
-    board_->setAccessibleDescription(OneLine(words));
+    TellWords(false);
     shownStep_ = step;
     save_->setEnabled(true);
     saveAction_->setEnabled(true);
@@ -217,11 +228,16 @@ void StepWindow::ShowStep(std::int32_t step) {
 void StepWindow::ShowNothing(const QString& words) {
     board_->SetPicture({});
     words_->setText(words);
-    setAccessibleDescription(words);
-    board_->setAccessibleDescription(words);
+    TellWords(true);
     shownStep_ = 0;
     save_->setEnabled(false);
     saveAction_->setEnabled(false);
+}
+
+void StepWindow::TellWords(bool now) {
+    for (Announcer* voice : voices_)
+        if (voice != nullptr)
+            now ? voice->TellNow() : voice->Changed();
 }
 
 void StepWindow::ShowReplayState() {
