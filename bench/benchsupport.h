@@ -1,8 +1,10 @@
-// What the benchmark programs share: a window that shows nothing and a throwaway directory.
+// What the benchmark programs share: the median of a sample, a window that shows nothing and a
+// throwaway directory.
 #pragma once
 
 #include "run/runwindow.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +13,16 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace knight::bench {
+
+// The median of `v`, which must not be empty; of an even count, the mean of the middle two.
+inline double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
 
 // One line of /proc/self/status, such as "VmHWM", in kilobytes; 0 if the kernel does not say.
 inline long StatusKb(std::string_view key) {

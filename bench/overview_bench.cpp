@@ -33,10 +33,7 @@ constexpr int Rounds = 15;
 constexpr double OpenBudgetMs = 100;
 constexpr double RedrawBudgetMs = 16;
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using knight::bench::Median;
 
 double ThreadCpuMs() {
     timespec t{};

@@ -10,12 +10,10 @@
 //   run/fresh_process/a2 the first run of a new process, which also pays for backing the step
 //                        history's pages; timed inside a child process (`--single-run a2`),
 //                        which also reports the run's CPU time and its peak resident memory;
-//   layout/<layout>/<touch>  the search from a2 recording into a store of the benchmark's own,
-//                        either warm or freshly mapped for every iteration (map, run, unmap,
-//                        faults included). The layouts: packed16, the program's 16-byte record;
-//                        step_major50 and move_major50, one byte per column and row (50 bytes a
-//                        step) with a step's bytes together or each move's bytes over the steps
-//                        together.
+//   layout/packed16/<touch>  the search from a2 recording the program's 16-byte record into a
+//                        store of the benchmark's own, mapped as the program maps its step
+//                        history, either warm or freshly mapped for every iteration (map, run,
+//                        unmap, faults included).
 // A summary of medians and ratios follows the table, each ratio by wall-clock and by CPU time:
 // on a loaded machine the wall clock also counts the time other processes had the CPU.
 //
@@ -26,6 +24,7 @@
 #include "engine/search.h"
 #include "medianreporter.h"
 #include "run/searchrun.h"
+#include "system/system.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,14 +34,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <spawn.h>
 #include <string>
 #include <string_view>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -54,8 +50,6 @@ extern char** environ;
 
 namespace {
 
-using knight::HistoryCapacity;
-using knight::SquareCount;
 using knight::State;
 
 // Fixed iteration counts, so that every repetition does the same work and a default run of the
@@ -68,21 +62,13 @@ constexpr char FreshSquare[] = "a2"; // the square of the layout and fresh-proce
 using knight::bench::NullWindow;
 using knight::bench::ScratchDirectory;
 
-// An anonymous mapping reserved the way the program reserves its step history: no swap
-// reservation, optionally advised to use huge pages. Lives for one benchmark case or, for the
-// first-touch cases, one iteration.
+// Pages reserved by the program's own call for its step history. Live for one benchmark case
+// or, for the first-touch case, one iteration.
 class Mapping {
 public:
-    Mapping(std::size_t bytes, bool hugePages) : bytes_(bytes) {
-        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (p == MAP_FAILED)
-            throw std::bad_alloc();
-        if (hugePages)
-            madvise(p, bytes, MADV_HUGEPAGE);
-        data_ = static_cast<std::uint8_t*>(p);
-    }
-    ~Mapping() { munmap(data_, bytes_); }
+    explicit Mapping(std::size_t bytes)
+        : bytes_(bytes), data_(static_cast<std::uint8_t*>(knight::ReservePages(bytes))) {}
+    ~Mapping() { knight::ReleasePages(data_, bytes_); }
     Mapping(const Mapping&) = delete;
     Mapping& operator=(const Mapping&) = delete;
 
@@ -93,7 +79,7 @@ private:
     std::uint8_t* data_;
 };
 
-// The store the layout recorders below write into; a recorder has only static functions, so
+// The store the Packed16 recorder below writes into; a recorder has only static functions, so
 // it can only find its store through a global. Set by each layout case before it searches.
 std::uint8_t* scratchStore = nullptr;
 
@@ -115,51 +101,12 @@ struct Packed16 : knight::detail::StepRecorder {
 };
 constexpr std::size_t Packed16Bytes = knight::SnapshotStore::Bytes;
 
-// Step-major, 50 bytes a step: record s is the 25 column bytes of step s followed by its 25 row
-// bytes, copied from PathCol and PathRow.
-struct StepMajor50 : NoRecorder {
-    static void Record(Path) {
-        std::uint8_t* rec = scratchStore + static_cast<std::size_t>(State.StepCount - 1) * 50;
-        std::memcpy(rec, &State.PathCol[1], SquareCount);
-        std::memcpy(rec + SquareCount, &State.PathRow[1], SquareCount);
-    }
-};
-
-// Move-major: a plane of columns then a plane of rows, each [move 1..25][step], so that one
-// move's square over consecutive steps is contiguous and a step is 50 scattered bytes.
-constexpr std::size_t MoveMajorPlane = static_cast<std::size_t>(SquareCount) * HistoryCapacity;
-constexpr std::size_t Bytes50 = 2 * MoveMajorPlane;
-
-struct MoveMajor50 : NoRecorder {
-    static void Record(Path) {
-        const std::size_t step = static_cast<std::size_t>(State.StepCount - 1);
-        std::uint8_t* cols = scratchStore + step;
-        std::uint8_t* rows = scratchStore + MoveMajorPlane + step;
-        for (int m = 0; m < SquareCount; ++m) {
-            cols[static_cast<std::size_t>(m) * HistoryCapacity] = State.PathCol[m + 1];
-            rows[static_cast<std::size_t>(m) * HistoryCapacity] = State.PathRow[m + 1];
-        }
-    }
-};
-
 // Puts the engine where RunSearch puts it before ExtendPath(1), without the report: counters at
 // zero, the path empty but for the start square in move 1, and only that square marked.
-void SetUpSearch(std::string_view startText) {
-    const auto start = knight::ParseStartSquare(startText);
-    if (!start)
-        throw knight::StartSquareError(startText);
+template <class Recorder> void SearchFrom(std::string_view startText) {
     State.StepCount = 0;
     State.SolutionCount = 0;
-    std::memset(State.PathCol, 0, sizeof State.PathCol);
-    std::memset(State.PathRow, 0, sizeof State.PathRow);
-    std::memset(State.Visited, 0, sizeof State.Visited);
-    State.PathCol[1] = start->col;
-    State.PathRow[1] = start->row;
-    State.Visited[start->col][start->row] = 1;
-}
-
-template <class Recorder> void SearchFrom(std::string_view startText) {
-    SetUpSearch(startText);
+    knight::SetUpSearch(startText);
     knight::detail::Search<Recorder>(1, Recorder::Before(1));
     benchmark::DoNotOptimize(State.StepCount);
 }
@@ -212,7 +159,7 @@ void BM_PathLength(benchmark::State& state, std::string square) {
 }
 
 template <class Recorder> void BM_LayoutWarm(benchmark::State& state, std::size_t bytes) {
-    const Mapping store(bytes, true);
+    const Mapping store(bytes);
     scratchStore = store.Data();
     SearchFrom<Recorder>(FreshSquare); // backs the pages this search writes
     for (auto _ : state)
@@ -221,10 +168,9 @@ template <class Recorder> void BM_LayoutWarm(benchmark::State& state, std::size_
     SetStepRate(state, State.StepCount);
 }
 
-template <class Recorder>
-void BM_LayoutFirstTouch(benchmark::State& state, std::size_t bytes, bool hugePages) {
+template <class Recorder> void BM_LayoutFirstTouch(benchmark::State& state, std::size_t bytes) {
     for (auto _ : state) {
-        const Mapping store(bytes, hugePages);
+        const Mapping store(bytes);
         scratchStore = store.Data();
         SearchFrom<Recorder>(FreshSquare);
     } // unmapped inside the timed region: returning the pages is part of the cost
@@ -370,14 +316,6 @@ benchmark::internal::Benchmark* Add(const std::string& name, int iterations, Arg
         ->ReportAggregatesOnly(true);
 }
 
-template <class Recorder> void AddLayout(const std::string& layout, std::size_t bytes) {
-    Add("layout/" + layout + "/warm", RunIterations, BM_LayoutWarm<Recorder>, bytes);
-    Add("layout/" + layout + "/first_touch", FreshIterations, BM_LayoutFirstTouch<Recorder>, bytes,
-        true);
-    Add("layout/" + layout + "/first_touch_no_thp", FreshIterations, BM_LayoutFirstTouch<Recorder>,
-        bytes, false);
-}
-
 void RegisterAll() {
     for (const std::string sq : RunSquares)
         Add("search/bare/" + sq, RunIterations, BM_BareSearch, sq);
@@ -391,15 +329,9 @@ void RegisterAll() {
         std::string(FreshSquare))
         ->UseManualTime();
 
-    AddLayout<Packed16>("packed16", Packed16Bytes);
-    AddLayout<StepMajor50>("step_major50", Bytes50);
-    AddLayout<MoveMajor50>("move_major50", Bytes50);
-}
-
-double MedianOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    Add("layout/packed16/warm", RunIterations, BM_LayoutWarm<Packed16>, Packed16Bytes);
+    Add("layout/packed16/first_touch", FreshIterations, BM_LayoutFirstTouch<Packed16>,
+        Packed16Bytes);
 }
 
 class SummaryReporter : public knight::bench::MedianReporter {
@@ -409,7 +341,7 @@ public:
         if (!freshRunSeconds.empty()) {
             // The children's own CPU times stand in for this process's, which only waited.
             if (Times* times = Median(fresh))
-                times->cpu = MedianOf(freshRunCpuSeconds);
+                times->cpu = knight::bench::Median(freshRunCpuSeconds);
         }
 
         std::printf("\nSummary: medians of %d repetitions%37s %9s\n", Repetitions, "wall", "CPU");
@@ -423,7 +355,7 @@ public:
                         *std::max_element(freshRunCpuSeconds.begin(), freshRunCpuSeconds.end()) *
                             1e3);
             std::printf("  %-52s %12s %9.2f ms\n", (fresh + ", whole child process").c_str(), "",
-                        MedianOf(freshChildCpuSeconds) * 1e3);
+                        knight::bench::Median(freshChildCpuSeconds) * 1e3);
         }
 
         const std::string sq = FreshSquare;
@@ -435,20 +367,6 @@ public:
         Ratio("packed16 warm / bare search (" + sq + ")", "layout/packed16/warm", bare, 0);
         Ratio("packed16 first touch / bare search (" + sq + ")", "layout/packed16/first_touch",
               bare, 0);
-        Ratio("step_major50 first touch / bare search (" + sq + ")",
-              "layout/step_major50/first_touch", bare, 0);
-        Ratio("packed16 / step_major50, warm", "layout/packed16/warm", "layout/step_major50/warm",
-              0);
-        Ratio("packed16 / step_major50, first touch", "layout/packed16/first_touch",
-              "layout/step_major50/first_touch", 0);
-        Ratio("move_major50 / step_major50, warm", "layout/move_major50/warm",
-              "layout/step_major50/warm", 0);
-        Ratio("move_major50 / step_major50, first touch", "layout/move_major50/first_touch",
-              "layout/step_major50/first_touch", 0);
-        for (const char* layout : {"packed16", "step_major50", "move_major50"})
-            Ratio(std::string(layout) + " first touch, huge pages off / on",
-                  "layout/" + std::string(layout) + "/first_touch_no_thp",
-                  "layout/" + std::string(layout) + "/first_touch", 0);
         if (freshPeakRssKb > 0) {
             const double mb = static_cast<double>(freshPeakRssKb) / 1024.0;
             std::printf("  %-52s %7.1f MB (target <= 80 MB: %s)\n",

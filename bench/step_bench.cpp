@@ -1,9 +1,10 @@
 // What the search step window costs while it follows the replay at its fastest, one step a
 // millisecond, after a run from a1:
 //   - explaining a step, its words and its picture: Google Benchmark, medians of repetitions;
-//   - the replay's tick rate with the window closed and open, in this one process, in
-//     alternating rounds so that the machine's load falls on both alike, and the window's
-//     repaints a second beside the screen's frame rate.
+//   - one replay tick, the handler alone: Google Benchmark, as above;
+//   - the replay's tick rate with the window closed and open, beside an empty 1 ms timer, in
+//     this one process, in alternating rounds so that the machine's load falls on all alike, and
+//     the window's repaints a second beside the screen's frame rate.
 //
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
@@ -23,7 +24,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 
@@ -43,11 +46,7 @@ constexpr int Rounds = 5;
 constexpr double ExplainTargetUs = 5;
 constexpr double TickRateTarget = 0.90;
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using knight::bench::Median;
 
 // Steps spread over the whole run, in random order, so that no cache holds them all.
 std::vector<std::int32_t> RandomSteps() {
@@ -106,6 +105,41 @@ void SceneOfRandomStep(benchmark::State& st) {
             picture.path[m - 1] = State.StepHistory.At(s, m);
         const StepScene scene(picture);
         benchmark::DoNotOptimize(scene.Items().data());
+    }
+}
+
+// One tick of the replay, the handler alone: the repaint it asks for waits for the event loop.
+void ReplayTick(benchmark::State& st, TForm1* form) {
+    for (auto _ : st)
+        form->Timer2Timer();
+}
+
+// As the board draws a step at about a projector's size: its still part from a copy made once,
+// the step's part over it.
+void PaintRandomStep(benchmark::State& st) {
+    const std::vector<std::int32_t> steps = RandomSteps();
+    constexpr qreal Scale = 1.2;
+    const QSize size = (StepScene(StepPicture{}).Size() * Scale).toSize();
+    QImage still(size, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&still);
+        StepScene(StepPicture{}).PaintStill(painter, Scale);
+    }
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    std::size_t i = 0;
+    for (auto _ : st) {
+        StepPicture picture;
+        const std::int32_t s = steps[i++ & (steps.size() - 1)];
+        picture.step = knight::ExplainStep(s);
+        picture.length = State.StepHistory.PathLength(s);
+        for (int m = 1; m <= picture.length; ++m)
+            picture.path[m - 1] = State.StepHistory.At(s, m);
+        picture.title = StepTitle(s, State.StepCount);
+        QPainter painter(&image);
+        painter.drawImage(0, 0, still);
+        StepScene(picture).PaintStep(painter, Scale);
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
     }
 }
 
@@ -184,18 +218,25 @@ int main(int argc, char** argv) {
           std::pair{"explain/next_step", &ExplainNextStep},
           std::pair{"stack_and_code/random_step", &StackAndCodeOfRandomStep},
           std::pair{"words/random_step", &WordsOfRandomStep},
-          std::pair{"scene/random_step", &SceneOfRandomStep}})
+          std::pair{"scene/random_step", &SceneOfRandomStep},
+          std::pair{"paint/random_step", &PaintRandomStep}})
         benchmark::RegisterBenchmark(name, function)
             ->Repetitions(Repetitions)
             ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("replay/tick", &ReplayTick, &form)
+        ->Repetitions(Repetitions)
+        ->ReportAggregatesOnly(true);
     Summary summary;
     benchmark::RunSpecifiedBenchmarks(&summary);
     summary.Print();
 
     StepWindow* window = companions.OpenStep();
     window->hide();
-    std::vector<double> closed, open, paints, cpuClosed, cpuOpen;
+    QTimer empty;
+    empty.setInterval(1);
+    std::vector<double> idle, closed, open, paints, cpuClosed, cpuOpen;
     for (int round = 0; round < Rounds; ++round) {
+        idle.push_back(Measure(empty, *window->Board()).ticks);
         const Rates without = Measure(*form.Timer2, *window->Board());
         window->show();
         const Rates with = Measure(*form.Timer2, *window->Board());
@@ -210,7 +251,9 @@ int main(int argc, char** argv) {
     const double frames = window->screen()->refreshRate();
     std::printf("\nReplay at 1 ms a step, medians of %d rounds of %d ms each, alternating:\n",
                 Rounds, MeasureMs);
+    std::printf("  %-40s %9.0f ticks/s\n", "an empty 1 ms timer", Median(idle));
     std::printf("  %-40s %9.0f ticks/s\n", "step window closed", c);
+    std::printf("  %-40s %9.1f%%\n", "closed / empty timer", 100 * c / Median(idle));
     std::printf("  %-40s %9.0f ticks/s\n", "step window open", o);
     std::printf("  %-40s %9.1f%% (target >= %.0f%%: %s)\n", "open / closed", 100 * o / c,
                 100 * TickRateTarget, o >= TickRateTarget * c ? "met" : "MISSED");

@@ -31,8 +31,9 @@ for size in 16 32 48 64 128 256; do
 done
 expect_file -rw-r--r-- usr/share/icons/hicolor/scalable/apps/knight5.svg
 
-# Whoever installs the program needs its libraries and its font, not a compiler or the files
-# that building against a library takes.
+# Whoever installs the program needs its libraries, its font and Qt's Russian texts (a Recommends
+# would be left out by --no-install-recommends), not a compiler or the files that building
+# against a library takes.
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "Depends: $depends"
 IFS=',' read -ra entries <<<"$depends"
@@ -42,7 +43,7 @@ for entry in "${entries[@]}"; do
     *-dev | g++* | gcc* | cpp* | clang* | cmake* | ninja-build) fail "depends on $name" ;;
     esac
 done
-for needed in libqt6widgets6 fonts-liberation2; do
+for needed in libqt6widgets6 fonts-liberation2 qt6-translations-l10n; do
     grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "does not depend on $needed"
 done
 

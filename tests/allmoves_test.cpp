@@ -150,7 +150,9 @@ TEST_F(AllMovesExport, FromA1WritesEveryStepThenEveryTour) {
     ASSERT_EQ(State.SolutionCount, 304);
     const std::int64_t steps = State.StepCount;
 
-    WriteAllMoves(window);
+    const ExportOutcome outcome = WriteAllMoves(window);
+    EXPECT_EQ(outcome.result, AllMovesOutcome::Written);
+    EXPECT_EQ(outcome.fileName, A1File);
     EXPECT_EQ(window.button1Calls, (std::vector<std::string>{
                                        "disable", "caption Ходы выведены в файл knight5a1pr_all"}));
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{A1Report, A1File}));
@@ -468,7 +470,9 @@ TEST_F(AllMovesExport, ARunAfterAnExportEnablesButton1Again) {
     Run("a5");
     EXPECT_TRUE(window.button1Visible);
     ExpectButton1LeftForExport();
-    WriteAllMoves(window); // the file of the first export is still there
+    const ExportOutcome outcome = WriteAllMoves(window); // the first export's file is still there
+    EXPECT_EQ(outcome.result, AllMovesOutcome::AlreadyExists);
+    EXPECT_EQ(outcome.fileName, "knight5a5pr_all");
     EXPECT_EQ(window.button1Caption, "Файл knight5a5pr_all уже существует");
     EXPECT_FALSE(window.button1Enabled);
 }

@@ -1,20 +1,24 @@
 // The program run from the command line, as a separate process with no display of any kind:
 // what it prints, what it writes, and what it refuses. Its output is checked against the window
 // itself, run here on Qt's offscreen platform.
+#include "cli/commandline.h"
 #include "run/searchrun.h"
 #include "support/workdir.h"
 #include "tform1.h"
 #include "companions.h"
+#include "windowcheck.h"
 
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QtTest>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -45,12 +50,14 @@ void PrepareProcess(QProcess& process, const fs::path& dir) {
 }
 
 Outcome RunProgram(const QStringList& arguments, const fs::path& dir,
-                   const QString& output = QString()) {
+                   const QString& output = QString(),
+                   QIODevice::OpenMode outputMode = QIODevice::Truncate,
+                   const QString& program = QStringLiteral(KNIGHT5_PROGRAM)) {
     QProcess process;
     PrepareProcess(process, dir);
     if (!output.isEmpty())
-        process.setStandardOutputFile(output);
-    process.start(QStringLiteral(KNIGHT5_PROGRAM), arguments);
+        process.setStandardOutputFile(output, outputMode);
+    process.start(program, arguments);
     Outcome outcome;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return outcome;
@@ -130,6 +137,11 @@ private slots:
     void cleanup() { dir_.reset(); }
 
     void helpAndVersion();
+    void helpShowsTheProgramsNameNeutralised();
+    void aDisplayThatCannotBeOpenedIsNamed_data();
+    void aDisplayThatCannotBeOpenedIsNamed();
+    void theWindowWithoutAWorkingDisplayExplains_data();
+    void theWindowWithoutAWorkingDisplayExplains();
     void runPrintsTheResultsListAndWritesTheReportAsTheWindowDoes();
     void exportWritesTheAllMovesFile();
     void refusalsWriteNothing_data();
@@ -140,6 +152,10 @@ private slots:
     void filesAreCompleteWhateverTheStreams();
     void anInterruptedExportLeavesNothingBehind_data();
     void anInterruptedExportLeavesNothingBehind();
+    void aFileSizeLimitIsAFileError_data();
+    void aFileSizeLimitIsAFileError();
+    void standardOutputIsNotAFileOfTheRun_data();
+    void standardOutputIsNotAFileOfTheRun();
 };
 
 void CommandLineTest::helpAndVersion() {
@@ -156,6 +172,78 @@ void CommandLineTest::helpAndVersion() {
     QCOMPARE(version.exitCode, 0);
     QCOMPARE(version.out, QByteArray("knight5 " KNIGHT5_VERSION "\n"));
     QVERIFY(dir_->Entries().empty());
+}
+
+// Started under a name that holds a terminal escape and markup, the help printed it as it was.
+void CommandLineTest::helpShowsTheProgramsNameNeutralised() {
+    const fs::path link = dir_->Path() / "knight5\x1b]0;owned\x07<i>";
+    fs::create_symlink(KNIGHT5_PROGRAM, link);
+    const Outcome help = RunProgram({QStringLiteral("--help")}, dir_->Path(), QString(),
+                                    QIODevice::Truncate, QString::fromStdString(link.string()));
+    QCOMPARE(help.exitCode, 0);
+    const QString text = QString::fromUtf8(help.out);
+    QVERIFY2(text.contains(QStringLiteral("knight5<U+001B>]0;owned<U+0007><U+003C>i>")),
+             qPrintable(text));
+    QVERIFY(!help.out.contains('\x1b') && !help.out.contains('\x07'));
+}
+
+void CommandLineTest::aDisplayThatCannotBeOpenedIsNamed_data() {
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<QString>("shown");
+    // Qt aborted with status 134 and "Reinstalling the application may fix this problem".
+    QTest::newRow("no server") << QByteArray(":139") << QStringLiteral("«:139»");
+    QTest::newRow("escape in the variable")
+        << QByteArray("\x1b[2J:139") << QStringLiteral("«<U+001B>[2J:139»");
+}
+
+void CommandLineTest::aDisplayThatCannotBeOpenedIsNamed() {
+    QFETCH(QByteArray, display);
+    QFETCH(QString, shown);
+    // As the program starts with it: X asked for, this test's offscreen platform out of the way.
+    std::map<QByteArray, std::optional<QByteArray>> before;
+    for (const QByteArray name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        before[name] =
+            qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    qputenv("DISPLAY", display);
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("QT_QPA_PLATFORM");
+    const std::optional<knight::DisplayFailure> failure =
+        knight::ProbeDisplay(std::chrono::seconds(5));
+    for (const auto& [name, value] : before)
+        value ? qputenv(name, *value) : qunsetenv(name);
+    QVERIFY(failure.has_value());
+    const QString message = QString::fromStdString(knight::DisplayFailureMessage(*failure));
+    QVERIFY2(message.contains(shown) && message.contains(QStringLiteral("knight5 --square SQ")) &&
+                 !message.contains(QLatin1Char('\x1b')),
+             qPrintable(message));
+}
+
+// The program started for its window, as a menu entry starts it, where the window cannot open.
+void CommandLineTest::theWindowWithoutAWorkingDisplayExplains_data() {
+    QTest::addColumn<QString>("display"); // empty: none at all
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no display") << QString() << QStringLiteral("нужен дисплей");
+    QTest::newRow("a display nobody serves") << QStringLiteral(":139")
+                                             << QStringLiteral("на дисплее «:139»");
+}
+
+void CommandLineTest::theWindowWithoutAWorkingDisplayExplains() {
+    QFETCH(QString, display);
+    QFETCH(QString, said);
+    QProcess process;
+    PrepareProcess(process, dir_->Path());
+    if (!display.isEmpty()) {
+        QProcessEnvironment env = process.processEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        process.setProcessEnvironment(env);
+    }
+    process.start(QStringLiteral(KNIGHT5_PROGRAM), QStringList());
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), knight::ExitUsage);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains(said) && err.contains(QStringLiteral("knight5 --square SQ")),
+             qPrintable(err));
 }
 
 void CommandLineTest::runPrintsTheResultsListAndWritesTheReportAsTheWindowDoes() {
@@ -204,6 +292,20 @@ void CommandLineTest::refusalsWriteNothing_data() {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
     const QString square = QStringLiteral("--square"), exportAll = QStringLiteral("--export");
+    // Names of every script stay as typed; only what acts on the display or hides is coded.
+    QTest::newRow("unknown option in Cyrillic")
+        << QStringList{QStringLiteral("--квадрат")} << QStringList{} << 1
+        << QStringLiteral("«квадрат»");
+    QTest::newRow("unknown option with markup and a zero-width space")
+        << QStringList{QStringLiteral("--<b>x</b>​")} << QStringList{} << 1
+        << QStringLiteral("«<U+003C>b>x<U+003C>/b><U+200B>»");
+    QTest::newRow("extra argument in Cyrillic with a bidi mark")
+        << QStringList{square, QStringLiteral("a1"), QStringLiteral("ход‏")} << QStringList{}
+        << 1 << QStringLiteral("«ход<U+200F>»");
+    // The look-alike stays coded in the square: it must show why it is refused.
+    QTest::newRow("Cyrillic look-alike square")
+        << QStringList{square, QStringLiteral("а1")} << QStringList{} << 1
+        << QStringLiteral("«<U+0430>1»");
     QTest::newRow("not a square") << QStringList{square, QStringLiteral("A1")} << QStringList{} << 1
                                   << QString::fromUtf8(knight::StartSquareError("A1").what());
     QTest::newRow("all-moves file exists")
@@ -236,7 +338,7 @@ void CommandLineTest::refusalsWriteNothing_data() {
     QTest::newRow("extra argument with an escape and an emoji")
         << QStringList{QStringLiteral("--square"), QStringLiteral("a1"),
                        QStringLiteral("\x1b[2J\U0001F600")}
-        << QStringList{} << 1 << QStringLiteral("«<U+001B>[2J<U+1F600>»");
+        << QStringList{} << 1 << QStringLiteral("«<U+001B>[2J\U0001F600»");
 }
 
 void CommandLineTest::refusalsWriteNothing() {
@@ -255,7 +357,13 @@ void CommandLineTest::refusalsWriteNothing() {
     const Outcome run = RunProgram(arguments, dir_->Path());
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, QByteArray());
-    const QString err = QString::fromUtf8(run.err);
+    QString err = QString::fromUtf8(run.err);
+    // A wrong command line ends by pointing to the help; a missing display is no such thing.
+    const QString toHelp = QStringLiteral("knight5: подробнее о параметрах — knight5 --help\n");
+    if (exitCode == 1 && !arguments.isEmpty()) {
+        QVERIFY2(err.endsWith(toHelp), qPrintable(err));
+        err.chop(toHelp.size());
+    }
     QVERIFY2(err.startsWith(QStringLiteral("knight5: ")) && err.contains(message) &&
                  err.endsWith(QLatin1Char('\n')) && err.count(QLatin1Char('\n')) == 1,
              qPrintable(err));
@@ -288,9 +396,9 @@ void CommandLineTest::filesAreCompleteWhateverTheStreams_data() {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message"); // what standard error says; empty: nothing
     const QStringList run{QStringLiteral("--square"), QStringLiteral("c3")};
-    // This process runs in the same locale as the program, so the C library's words are theirs.
-    const QString closed = QStringLiteral("knight5: Не удалось записать стандартный вывод: ") +
-                           QString::fromLocal8Bit(std::strerror(EBADF)) + QLatin1Char('\n');
+    // The C library's "Bad file descriptor" was all it said.
+    const QString closed =
+        QStringLiteral("knight5: Не удалось записать стандартный вывод: он не открыт\n");
     // Killed by SIGPIPE at the first full buffer, with the report a few tours long.
     QTest::newRow("reader gone") << Streams::BrokenPipe << run << 128 + SIGPIPE << QString();
     // The report was opened as descriptor 1 and the results list written into it, and the error
@@ -345,6 +453,83 @@ void CommandLineTest::anInterruptedExportLeavesNothingBehind() {
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     QCOMPARE(process.exitCode(), signal);
     QCOMPARE(dir_->Entries(), std::vector<std::string>{"knight5a2pr.htm"});
+}
+
+void CommandLineTest::aFileSizeLimitIsAFileError_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("limit"); // bytes
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("left"); // the one file there afterwards
+    // Killed by SIGXFSZ with status 153, without a word, the temporary file left behind.
+    QTest::newRow("during the report")
+        << QStringList{QStringLiteral("--square"), QStringLiteral("a1")} << 100'000
+        << QStringLiteral(
+               "knight5: Не удалось записать в файл knight5a1pr.htm: файл слишком велик\n")
+        << QStringLiteral("knight5a1pr.htm");
+    QTest::newRow("during the export")
+        << QStringList{QStringLiteral("--square"), QStringLiteral("a2"), QStringLiteral("--export")}
+        << 1'024'000
+        << QStringLiteral(
+               "knight5: Не удалось записать в файл knight5a2pr_all: файл слишком велик\n")
+        << QStringLiteral("knight5a2pr.htm");
+}
+
+void CommandLineTest::aFileSizeLimitIsAFileError() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, limit);
+    QFETCH(QString, message);
+    QFETCH(QString, left);
+    QProcess process;
+    PrepareProcess(process, dir_->Path());
+    // As `ulimit -f` leaves it, with the signal's default action: this process may ignore it, and
+    // a child would inherit that.
+    process.setChildProcessModifier([limit] {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit bytes{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+        ::setrlimit(RLIMIT_FSIZE, &bytes);
+    });
+    process.start(QStringLiteral(KNIGHT5_PROGRAM), arguments);
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), message);
+    QCOMPARE(dir_->Entries(), std::vector<std::string>{left.toStdString()});
+}
+
+void CommandLineTest::standardOutputIsNotAFileOfTheRun_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("output");    // the file standard output is opened on, to append
+    QTest::addColumn<QStringList>("links"); // further names of the output file
+    QTest::addColumn<QString>("message");
+    const QString square = QStringLiteral("--square");
+    // The results list went into the report it overwrote, with status 0.
+    QTest::newRow("the report") << QStringList{square, QStringLiteral("a1")}
+                                << QStringLiteral("knight5a1pr.htm") << QStringList{}
+                                << QStringLiteral("knight5a1pr.htm");
+    QTest::newRow("the report under another name")
+        << QStringList{square, QStringLiteral("a1")} << QStringLiteral("results.txt")
+        << QStringList{QStringLiteral("knight5a1pr.htm")} << QStringLiteral("knight5a1pr.htm");
+    QTest::newRow("the all-moves file")
+        << QStringList{square, QStringLiteral("a1"), QStringLiteral("--export")}
+        << QStringLiteral("knight5a1pr_all") << QStringList{} << QStringLiteral("knight5a1pr_all");
+}
+
+void CommandLineTest::standardOutputIsNotAFileOfTheRun() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, output);
+    QFETCH(QStringList, links);
+    QFETCH(QString, message);
+    std::ofstream(output.toStdString()) << "made before the run\n";
+    for (const QString& link : links)
+        fs::create_hard_link(output.toStdString(), link.toStdString());
+    const auto before = Contents(dir_->Path());
+
+    const Outcome run = RunProgram(arguments, dir_->Path(), output, QIODevice::Append);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(QString::fromUtf8(run.err),
+             QStringLiteral("knight5: стандартный вывод направлен в файл ") + message +
+                 QStringLiteral(", который программа пишет сама; направьте вывод в другой файл\n"));
+    QCOMPARE(Contents(dir_->Path()), before);
 }
 
 QTEST_MAIN(CommandLineTest)

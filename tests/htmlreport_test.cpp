@@ -406,7 +406,7 @@ TEST(ReportLock, IsHeldWhileTheSearchRunsAndRefusesASecondWriter) {
     ASSERT_TRUE(other.has_value());
     window.FillDisplays();
     EXPECT_EQ(RunOutcome(window),
-              B2Refused + std::string("в него сейчас пишет другое окно программы"));
+              B2Refused + std::string("в него сейчас пишет другая копия программы"));
     EXPECT_TRUE(ReadFile(B2Report) == finished) << "the refused run changed the report";
     EXPECT_EQ(State.StepCount, 0);
     EXPECT_TRUE(window.memo2.empty());
@@ -457,7 +457,7 @@ TEST(ReportLock, AnotherProcessIsRefusedOnlyTheReportBeingWritten) {
     RunSearch(window);
     EXPECT_EQ(rivals,
               (std::vector<std::string>{
-                  B2Refused + std::string("в него сейчас пишет другое окно программы"),
+                  B2Refused + std::string("в него сейчас пишет другая копия программы"),
                   std::to_string(21 + 67 * 64) + " lines", std::to_string(B2Lines) + " lines"}));
 
     // The report written beside the refused rival is the one a run alone writes.

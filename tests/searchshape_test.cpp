@@ -31,6 +31,15 @@ void PrintTo(const TourSpan& t, std::ostream* os) {
 
 namespace {
 
+// The lowest and highest length in each of `columns` columns of the view, column by column
+// through SearchShape::Range: what Profile's one pass must agree with.
+std::vector<LengthRange> Envelope(const SearchShape& shape, const ShapeView& view, int columns) {
+    std::vector<LengthRange> out(static_cast<std::size_t>(std::max(columns, 0)));
+    for (int c = 0; c < columns; ++c)
+        out[static_cast<std::size_t>(c)] = shape.Range(view.ColumnSteps(c, shape.StepCount()));
+    return out;
+}
+
 // Steps 1..16; "tours" at steps 7 and 14. The picture does not care whether a path of these
 // lengths could be a knight's: only that each column gets the range of its own steps.
 const std::vector<std::uint8_t> HandLengths = {1, 2, 3, 2, 3, 4, 5, 4, 3, 2, 1, 2, 1, 2, 1, 0};

@@ -3,31 +3,41 @@
 // the replay, the pace of its repaints, and its saved pictures. Runs on Qt's offscreen platform.
 #include "companions.h"
 #include "engine/runstate.h"
+#include "engine/search.h"
 #include "gridkeys.h"
+#include "picturefile.h"
+#include "replaystops.h"
 #include "run/browse.h"
 #include "run/searchrun.h"
 #include "stepboard.h"
 #include "stepwindow.h"
+#include "stepwords.h"
 #include "support/formdriver.h"
+#include "support/scopedsettings.h"
 #include "support/workdir.h"
 #include "tform1.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 using knight::State;
@@ -49,6 +59,44 @@ QString Number(qint64 n) {
     return QLocale(QLocale::Russian, QLocale::Russia).toString(n);
 }
 
+knight::Square SquareNamed(const QString& name) {
+    return {static_cast<std::uint8_t>(name[0].toLatin1() - 'a' + 1),
+            static_cast<std::uint8_t>(name[1].toLatin1() - '0')};
+}
+
+QPointF CentreOf(const StepScene& scene, knight::Square s) {
+    return scene.Centre(s.col, s.row);
+}
+
+// Whether `p` lies on the line through `a` and `b`, on b's side of a, give or take half a unit.
+bool OnRay(QPointF a, QPointF b, QPointF p) {
+    const QPointF d = b - a, q = p - a;
+    const qreal length = std::hypot(d.x(), d.y());
+    return std::abs(d.x() * q.y() - d.y() * q.x()) / length < 0.5 &&
+           d.x() * q.x() + d.y() * q.y() > 0;
+}
+
+// The squares of the board that the step's part of `scene` fills whole: those it marks.
+QStringList MarkedSquares(const StepScene& scene) {
+    QStringList marked;
+    for (std::size_t i = scene.StillCount(); i < scene.Items().size(); ++i) {
+        const auto* r = std::get_if<StepScene::Rect>(&scene.Items()[i]);
+        if (r == nullptr || r->fill.alpha() == 0)
+            continue;
+        for (int col = 1; col <= knight::BoardSize; ++col)
+            for (int row = 1; row <= knight::BoardSize; ++row) {
+                const knight::Square s{static_cast<std::uint8_t>(col),
+                                       static_cast<std::uint8_t>(row)};
+                const QPointF c = scene.Centre(col, row);
+                const QRectF square(c - QPointF(40, 40), QSizeF(80, 80));
+                if (r->rect == square && !marked.contains(SquareName(s)))
+                    marked << SquareName(s);
+            }
+    }
+    marked.sort();
+    return marked;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Place)
@@ -58,6 +106,7 @@ class StepWindowTest : public QObject {
 
 private:
     std::unique_ptr<knight::testing::ScopedWorkDir> dir_;
+    std::unique_ptr<knight::testing::ScopedSettings> settings_;
     std::unique_ptr<TForm1> form_;
     Companions* companions_ = nullptr; // owned by the form
     StepWindow* window_ = nullptr;
@@ -81,6 +130,7 @@ private:
 private slots:
     void initTestCase() {
         dir_ = std::make_unique<knight::testing::ScopedWorkDir>();
+        settings_ = std::make_unique<knight::testing::ScopedSettings>();
         form_ = std::make_unique<TForm1>();
         companions_ = &Wire(*form_);
         form_->SetErrorReport([this](const QString& m) { errors_ << m; });
@@ -93,12 +143,23 @@ private slots:
     }
     void cleanupTestCase() {
         form_.reset();
+        settings_.reset();
         dir_.reset();
     }
-    void cleanup() { QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n')))); }
+    void cleanup() {
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
+        for (QCheckBox* box : window_->findChildren<QCheckBox*>())
+            box->setChecked(false); // no test stops the replay for the next one
+    }
 
     void showsTheReplaysStepInWords_data();
     void showsTheReplaysStepInWords();
+    void theJumpsAreDrawnFromWhereTheSearchGoesOn_data();
+    void theJumpsAreDrawnFromWhereTheSearchGoesOn();
+    void theBoardMarksTheSquaresOfTheStep_data();
+    void theBoardMarksTheSquaresOfTheStep();
+    void theBoardFitsAnyShape_data();
+    void theBoardFitsAnyShape();
     void aClickOnAControlMovesTheReplay_data();
     void aClickOnAControlMovesTheReplay();
     void thePauseButtonAndTheSpeedFollowTheReplay();
@@ -106,7 +167,12 @@ private slots:
     void tabReachesEveryControl();
     void aTourSentFromTheUpperGridLandsOnItsStep();
     void repaintsAtMostOncePerFrame();
+    void stopsByItselfAtTheNextStepOfItsKind_data();
+    void stopsByItselfAtTheNextStepOfItsKind();
+    void plusAndMinusHalveAndDoubleTheInterval_data();
+    void plusAndMinusHalveAndDoubleTheInterval();
     void savesThePictureAsPngAndSvg();
+    void savesAOnePageA4Handout();
     void aFailedSaveLeavesTheOldFile();
     void aResetEmptiesIt();
 };
@@ -115,7 +181,7 @@ void StepWindowTest::showsTheReplaysStepInWords_data() {
     QTest::addColumn<Place>("place");
     QTest::addColumn<QString>("words"); // %1 the step, %2 the run's steps
     QTest::newRow("step 1") << Place{Place::Step, 1}
-                            << "Шаг поиска %1 из %2: конь ставится на a1, это его 1-й ход.\n"
+                            << "Шаг поиска %1 из %2: конь ставится на начальное поле a1.\n"
                                "Следующий шаг поиска — прыжок 1 с a1 на b3.";
     QTest::newRow("entry into a dead end")
         << Place{Place::Step, 21}
@@ -124,11 +190,18 @@ void StepWindowTest::showsTheReplaysStepInWords_data() {
     QTest::newRow("retreat after all jumps fail")
         << Place{Place::Step, 22}
         << "Шаг поиска %1 из %2: назад с b4 — все 8 прыжков с b4 ведут за доску или на занятые "
-           "поля.\nКонь возвращается на a2, к своему 20-му ходу.";
+           "поля.\nКонь возвращается на a2, к своему 20-му ходу. Прыжков с a2 на свободные поля "
+           "больше нет: следующий шаг поиска — снова назад.";
     QTest::newRow("retreat after one jump was tried")
         << Place{Place::Step, 23}
         << "Шаг поиска %1 из %2: назад с a2 — прыжок 1 с a2 испробован, остальные ведут за доску "
-           "или на занятые поля.\nКонь возвращается на c1, к своему 19-му ходу.";
+           "или на занятые поля.\nКонь возвращается на c1, к своему 19-му ходу. Прыжков с c1 на "
+           "свободные поля больше нет: следующий шаг поиска — снова назад.";
+    QTest::newRow("retreat to a square with a jump left")
+        << Place{Place::Step, 25}
+        << "Шаг поиска %1 из %2: назад с e2 — прыжок 6 с e2 испробован, остальные ведут за доску "
+           "или на занятые поля.\nКонь возвращается на d4, к своему 17-му ходу. Следующий шаг "
+           "поиска — прыжок 7 с d4 на b5.";
     QTest::newRow("entry after retreats")
         << Place{Place::Step, 26}
         << "Шаг поиска %1 из %2: конь прыгает с d4 на b5 (прыжок 7), это его 18-й ход.\n"
@@ -139,7 +212,8 @@ void StepWindowTest::showsTheReplaysStepInWords_data() {
     QTest::newRow("retreat after several jumps were tried")
         << Place{Place::Last, -1}
         << "Шаг поиска %1 из %2: назад с c2 — прыжки 1, 2, 3, 7 и 8 с c2 испробованы, остальные "
-           "ведут за доску или на занятые поля.\nКонь возвращается на a1, к своему 1-му ходу.";
+           "ведут за доску или на занятые поля.\nКонь возвращается на начальное поле a1. Прыжков "
+           "с a1 на свободные поля больше нет: следующий шаг поиска — снова назад.";
     QTest::newRow("the last step")
         << Place{Place::Last, 0}
         << "Шаг поиска %1 из %2: назад с a1 — прыжки 1 и 2 с a1 испробованы, остальные ведут за "
@@ -165,6 +239,155 @@ void StepWindowTest::showsTheReplaysStepInWords() {
     QCOMPARE(picture.length, State.StepHistory.PathLength(step));
     for (int m = 1; m <= picture.length; ++m)
         QVERIFY(picture.path[m - 1] == State.StepHistory.At(step, m));
+}
+
+void StepWindowTest::theJumpsAreDrawnFromWhereTheSearchGoesOn_data() {
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QString>("from"); // the square the eight jumps start from
+    QTest::addColumn<int>("next");     // the jump drawn as the next step, 0 for none
+    QTest::newRow("step 1, from a corner") << Place{Place::Step, 1} << "a1" << 1;
+    QTest::newRow("entry on the second rank and file") << Place{Place::Step, 11} << "b2" << 1;
+    QTest::newRow("entry into a dead end") << Place{Place::Step, 21} << "b4" << 0;
+    QTest::newRow("retreat to a square with a jump left") << Place{Place::Step, 25} << "d4" << 7;
+    QTest::newRow("retreat that backs up further") << Place{Place::Step, 23} << "c1" << 0;
+    QTest::newRow("a tour") << Place{Place::Tour, 1} << "a5" << 0;
+    QTest::newRow("the last step, out of the start square") << Place{Place::Last, 0} << "a1" << 0;
+}
+
+void StepWindowTest::theJumpsAreDrawnFromWhereTheSearchGoesOn() {
+    QFETCH(Place, place);
+    QFETCH(QString, from);
+    QFETCH(int, next);
+    form_->JumpReplayTo(place.Resolve());
+    QTRY_COMPARE(window_->ShownStep(), place.Resolve());
+    const StepScene& scene = window_->Board()->Scene();
+    const knight::Square square = SquareNamed(from);
+    const QPointF start = CentreOf(scene, square);
+    for (int j = 1; j <= 8; ++j) {
+        const QString jump = QStringLiteral("jump %1").arg(j);
+        const QRectF mark = scene.JumpMark(j);
+        const QPointF towards =
+            start + QPointF(knight::Jumps[j - 1][0], -knight::Jumps[j - 1][1]) * StepScene::Square;
+        // Each mark lies on its jump's line: on the board short of its target, off the board
+        // outside every square, in the margin.
+        QVERIFY2(OnRay(start, towards, mark.center()), qPrintable(jump));
+        if (knight::JumpTarget(square, j).col == 0)
+            QVERIFY2(!mark.intersects(scene.Board()) &&
+                         QRectF(QPointF(0, 0), scene.Size()).contains(mark),
+                     qPrintable(jump));
+        else
+            QVERIFY2(scene.Board().contains(mark), qPrintable(jump));
+        // A jump's mark is a square box, never the circle of a move's number.
+        bool box = false;
+        for (const StepScene::Item& item : scene.Items()) {
+            if (const auto* r = std::get_if<StepScene::Rect>(&item))
+                box = box || r->rect == mark;
+            if (const auto* c = std::get_if<StepScene::Circle>(&item))
+                QVERIFY2(!mark.contains(c->centre), qPrintable(jump));
+        }
+        QVERIFY2(box, qPrintable(jump));
+    }
+    // The next step's jump is the one arrow in its colour, from `from` to its target.
+    QList<const StepScene::Line*> arrows;
+    for (const StepScene::Item& item : scene.Items())
+        if (const auto* l = std::get_if<StepScene::Line>(&item);
+            l != nullptr && l->color == StepScene::JumpColor(knight::JumpState::Next))
+            arrows << l;
+    QCOMPARE(arrows.size(), next == 0 ? 0 : 1);
+    if (next != 0) {
+        const QPointF target = CentreOf(scene, knight::JumpTarget(square, next));
+        QVERIFY(arrows[0]->arrowHead);
+        QVERIFY(OnRay(start, target, arrows[0]->from) && OnRay(start, target, arrows[0]->to));
+    }
+}
+
+void StepWindowTest::theBoardMarksTheSquaresOfTheStep_data() {
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QStringList>("marked"); // sorted
+    QTest::addColumn<QString>("banner");
+    QStringList all;
+    for (const char col : {'a', 'b', 'c', 'd', 'e'})
+        for (const char row : {'1', '2', '3', '4', '5'})
+            all << QString(QLatin1Char(col)) + QLatin1Char(row);
+    QTest::newRow("an entry: the square entered")
+        << Place{Place::Step, 11} << QStringList{"b2"} << QString();
+    QTest::newRow("a retreat: the square left and the square returned to")
+        << Place{Place::Step, 17656} << QStringList{"a5", "c4"} << QString();
+    QTest::newRow("the last step: the start square left, no other")
+        << Place{Place::Last, 0} << QStringList{"a1"} << QString();
+    QTest::newRow("the first tour: every square")
+        << Place{Place::Tour, 1} << all << QStringLiteral("Найдено решение 1 из 304");
+    QTest::newRow("the last tour: every square")
+        << Place{Place::Tour, 304} << all << QStringLiteral("Найдено решение 304 из 304");
+}
+
+void StepWindowTest::theBoardMarksTheSquaresOfTheStep() {
+    QFETCH(Place, place);
+    QFETCH(QStringList, marked);
+    QFETCH(QString, banner);
+    form_->JumpReplayTo(place.Resolve());
+    QTRY_COMPARE(window_->ShownStep(), place.Resolve());
+    const StepBoard& board = *window_->Board();
+    QCOMPARE(MarkedSquares(board.Scene()), marked);
+    QCOMPARE(TourBanner(*board.Picture().step, State.SolutionCount), banner);
+}
+
+void StepWindowTest::theBoardFitsAnyShape_data() {
+    using P = StepScene::LegendPlacement;
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("asked"); // a placement, or -1 for whichever fits
+    QTest::addColumn<int>("legend");
+    QTest::newRow("as it opens") << QSize(508, 600) << -1 << int(P::Below);
+    QTest::newRow("tall") << QSize(700, 1000) << -1 << int(P::Below);
+    QTest::newRow("wide, 1366x768 full screen") << QSize(900, 600) << -1 << int(P::Beside);
+    QTest::newRow("wide, 1920x1080 full screen") << QSize(1300, 850) << -1 << int(P::Beside);
+    QTest::newRow("wide, legend asked under") << QSize(1300, 850) << int(P::Below) << int(P::Below);
+    QTest::newRow("tall, legend asked beside")
+        << QSize(700, 1000) << int(P::Beside) << int(P::Beside);
+    QTest::newRow("legend shown elsewhere") << QSize(900, 600) << int(P::Hidden) << int(P::Hidden);
+}
+
+void StepWindowTest::theBoardFitsAnyShape() {
+    QFETCH(QSize, size);
+    QFETCH(int, asked);
+    QFETCH(int, legend);
+    StepBoard board;
+    if (asked >= 0)
+        board.SetLegendPlacement(static_cast<StepScene::LegendPlacement>(asked));
+    StepPicture picture;
+    picture.step = knight::ExplainStep(17656);
+    picture.length = State.StepHistory.PathLength(17656);
+    for (int m = 1; m <= picture.length; ++m)
+        picture.path[m - 1] = State.StepHistory.At(17656, m);
+    picture.title = StepTitle(17656, State.StepCount);
+    board.resize(size);
+    board.SetPicture(picture);
+    QCOMPARE(int(board.Legend()), legend);
+    const StepScene& scene = board.Scene();
+    QCOMPARE(scene.Size(), StepScene::SizeFor(board.Legend()));
+
+    // The picture fills the widget one way and fits it the other; the board takes most of it.
+    const QSize shown = board.PictureSize();
+    QVERIFY(shown.width() <= size.width() && shown.height() <= size.height());
+    QVERIFY(shown.width() >= size.width() - 1 || shown.height() >= size.height() - 1);
+    QVERIFY(scene.Board().height() * board.Scale() >= 0.55 * size.height() ||
+            scene.Board().width() * board.Scale() >= 0.5 * size.width());
+    // Every text stays inside the picture, the legend's too; the legend is there once, or not
+    // at all when it is shown elsewhere.
+    int legendTexts = 0;
+    for (const StepScene::Item& item : scene.Items()) {
+        const auto* t = std::get_if<StepScene::Text>(&item);
+        if (t == nullptr)
+            continue;
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(qRound(t->pixelSize));
+        font.setBold(t->bold);
+        const qreal width = QFontMetricsF(font).horizontalAdvance(t->text);
+        const qreal left = t->centred ? t->at.x() - width / 2 : t->at.x();
+        QVERIFY2(left >= 0 && left + width <= scene.Size().width(), qPrintable(t->text));
+        legendTexts += t->text == StepScene::JumpLegend(knight::JumpState::Next);
+    }
+    QCOMPARE(legendTexts, legend == int(StepScene::LegendPlacement::Hidden) ? 0 : 1);
 }
 
 void StepWindowTest::aClickOnAControlMovesTheReplay_data() {
@@ -241,7 +464,7 @@ void StepWindowTest::tabReachesEveryControl() {
     QVERIFY(QTest::qWaitForWindowActive(window_));
     window_->Board()->setFocus();
     QStringList reached;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 8; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus != nullptr);
@@ -249,7 +472,7 @@ void StepWindowTest::tabReachesEveryControl() {
         reached << focus->objectName();
     }
     QCOMPARE(reached, QStringList({"StepPreviousTour", "StepBack", "StepToggle", "StepForward",
-                                   "StepNextTour", "StepSave"}));
+                                   "StepNextTour", "StepSave", "StopAtRetreats", "StopAtTours"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), window_->Board());
 }
@@ -294,6 +517,8 @@ void StepWindowTest::aTourSentFromTheUpperGridLandsOnItsStep() {
     QVERIFY(window_->isVisible());
     QCOMPARE(window_->ShownStep(), State.SolutionSteps[12]);
     QVERIFY(window_->Words().endsWith(QStringLiteral("Найдено решение 12.")));
+    QCOMPARE(TourBanner(*window_->Board()->Picture().step, State.SolutionCount),
+             QStringLiteral("Найдено решение 12 из 304"));
 }
 
 void StepWindowTest::repaintsAtMostOncePerFrame() {
@@ -322,6 +547,94 @@ void StepWindowTest::repaintsAtMostOncePerFrame() {
     QTRY_COMPARE(window_->ShownStep(), State.ReplayStep);
 }
 
+void StepWindowTest::stopsByItselfAtTheNextStepOfItsKind_data() {
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<Place>("from");
+    QTest::addColumn<int>("before"); // steps before `from` the replay starts at
+    QTest::addColumn<Place>("stop");
+    const QStringList retreats{"StopAtRetreats"};
+    const QStringList tours{"StopAtTours"};
+    QTest::newRow("the first retreat of the search")
+        << retreats << Place{Place::Step, 1} << 0 << Place{Place::Step, 22};
+    QTest::newRow("a retreat right after a retreat")
+        << retreats << Place{Place::Step, 23} << 0 << Place{Place::Step, 24};
+    QTest::newRow("a tour, past the retreats before it")
+        << tours << Place{Place::Tour, 2} << 60 << Place{Place::Tour, 2};
+    QTest::newRow("both: whichever comes first")
+        << QStringList{"StopAtRetreats", "StopAtTours"} << Place{Place::Step, 1} << 0
+        << Place{Place::Step, 22};
+}
+
+void StepWindowTest::stopsByItselfAtTheNextStepOfItsKind() {
+    QFETCH(QStringList, boxes);
+    QFETCH(Place, from);
+    QFETCH(int, before);
+    QFETCH(Place, stop);
+    const std::int32_t start = from.Resolve() - before;
+    const std::int32_t expected = stop.Resolve();
+    if (!window_->isVisible())
+        companions_->OpenStep();
+    auto* bar = W<QScrollBar>(QStringLiteral("ScrollBar2"));
+    bar->setValue(1); // the fastest: a step each millisecond
+    form_->JumpReplayTo(start);
+    for (const QString& name : boxes)
+        W<QCheckBox>(name)->setChecked(true);
+    if (!boxes.contains(QStringLiteral("StopAtRetreats"))) { // there are retreats to pass
+        int passed = 0;
+        for (std::int32_t s = start + 1; s < expected; ++s)
+            passed += State.StepHistory.PathLength(s) < State.StepHistory.PathLength(s - 1);
+        QVERIFY(passed > 0);
+    }
+
+    form_->SetTimerEnabled(TForm1::Timer::Timer2, true);
+    QTRY_VERIFY_WITH_TIMEOUT(!form_->Timer2->isActive(), 30000);
+    bar->setValue(1000);
+    QCOMPARE(State.ReplayStep, expected);
+    QCOMPARE(window_->ShownStep(), expected); // drawn at once, not a frame later
+    QCOMPARE(window_->Board()->Picture().step->step, expected);
+    QCOMPARE(Button("StepToggle")->text(), QStringLiteral("Продолжить"));
+}
+
+void StepWindowTest::plusAndMinusHalveAndDoubleTheInterval_data() {
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("Plus halves") << 1000 << int(Qt::Key_Plus) << false << 500;
+    QTest::newRow("the keypad's Plus") << 1000 << int(Qt::Key_Plus) << true << 500;
+    QTest::newRow("Plus on an odd interval") << 125 << int(Qt::Key_Plus) << false << 62;
+    QTest::newRow("Plus at the fastest") << 1 << int(Qt::Key_Plus) << false << 1;
+    QTest::newRow("Minus doubles") << 250 << int(Qt::Key_Minus) << false << 500;
+    QTest::newRow("the keypad's Minus") << 250 << int(Qt::Key_Minus) << true << 500;
+    QTest::newRow("Minus up to the slowest") << 3000 << int(Qt::Key_Minus) << false << 5000;
+    QTest::newRow("Minus at the slowest") << 5000 << int(Qt::Key_Minus) << false << 5000;
+}
+
+void StepWindowTest::plusAndMinusHalveAndDoubleTheInterval() {
+    QFETCH(int, interval);
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    QFETCH(int, expected);
+    if (!window_->isVisible())
+        companions_->OpenStep();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    window_->Board()->setFocus();
+    auto* bar = W<QScrollBar>(QStringLiteral("ScrollBar2"));
+    bar->setValue(interval);
+    QTest::keyClick(window_->Board(), static_cast<Qt::Key>(key),
+                    keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    const int reached = bar->value();
+    bar->setValue(1000);
+    QCOMPARE(reached, expected);
+    bar->setValue(expected);
+    QCOMPARE(form_->Timer2->interval(), expected);
+    QVERIFY(W<QLabel>(QStringLiteral("StepSpeed"))
+                ->text()
+                .startsWith(QStringLiteral("Повтор: шаг поиска за %1 мс").arg(expected)));
+    bar->setValue(1000);
+}
+
 void StepWindowTest::savesThePictureAsPngAndSvg() {
     form_->JumpReplayTo(23);
     QTRY_COMPARE(window_->ShownStep(), 23);
@@ -334,7 +647,8 @@ void StepWindowTest::savesThePictureAsPngAndSvg() {
     QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("knight5a1step23.png"));
     const QImage png(QStringLiteral("step.png"));
     QVERIFY(!png.isNull());
-    const qreal ratio = window_->Board()->devicePixelRatioF();
+    // Twice the pixels of the screen.
+    const qreal ratio = 2 * window_->Board()->devicePixelRatioF();
     QCOMPARE(png.size(), window_->Board()->PictureSize() * ratio);
 
     QVERIFY(window_->SavePicture(QStringLiteral("step.svg")));
@@ -357,6 +671,39 @@ void StepWindowTest::savesThePictureAsPngAndSvg() {
     QVERIFY(texts.contains(QStringLiteral("Шаг поиска 23 из %1").arg(Number(State.StepCount))));
     for (int n = 1; n <= 20; ++n)
         QVERIFY2(texts.contains(QString::number(n)), qPrintable(QString::number(n)));
+}
+
+void StepWindowTest::savesAOnePageA4Handout() {
+    // The step window's save dialog offers it; the overview's does not.
+    const std::unique_ptr<QFileDialog> dialog(
+        NewPictureSaveDialog(nullptr, QStringLiteral("Сохранить рисунок"), "a.png", true));
+    QVERIFY(dialog->nameFilters().contains(QStringLiteral("Документ PDF (*.pdf)")));
+    const std::unique_ptr<QFileDialog> overviews(
+        NewPictureSaveDialog(nullptr, QStringLiteral("Сохранить как"), "a.png"));
+    QCOMPARE(overviews->nameFilters().size(), 2);
+
+    form_->JumpReplayTo(17656); // a retreat deep in the search, 21 levels on the stack
+    QTRY_COMPARE(window_->ShownStep(), 17656);
+    window_->SetFileChooser([](const QString&) { return QStringLiteral("lesson.pdf"); });
+    window_->SaveAs();
+    QFile file(QStringLiteral("lesson.pdf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QVERIFY(pdf.trimmed().endsWith("%%EOF"));
+    const QString text = QString::fromLatin1(pdf);
+    int pages = 0;
+    for (auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)")).globalMatch(text);
+         it.hasNext(); it.next())
+        ++pages;
+    QCOMPARE(pages, 1);
+    const QRegularExpressionMatch box =
+        QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)"))
+            .match(text);
+    QVERIFY(box.hasMatch());
+    // A4, 210 x 297 mm, in points.
+    QVERIFY2(std::abs(box.captured(1).toDouble() - 595.3) < 1, qPrintable(box.captured(0)));
+    QVERIFY2(std::abs(box.captured(2).toDouble() - 841.9) < 1, qPrintable(box.captured(0)));
 }
 
 void StepWindowTest::aFailedSaveLeavesTheOldFile() {

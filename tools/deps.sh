@@ -1,11 +1,13 @@
+#!/usr/bin/env bash
 # Installs the Debian packages that building, testing and packaging need, when any is missing.
 # Sourced by the other scripts; run on its own, it installs what building and testing need:
 #   tools/deps.sh
 # Installing needs root: the scripts use sudo when not run as root, and say what to do when that
 # is not possible.
 
-# What building the program needs; Qt's Russian texts (qtbase_ru.qm) are built into the program
-# from qt6-translations-l10n.
+# What building the program needs. qt6-translations-l10n holds Qt's Russian texts (qtbase_ru.qm),
+# which the program loads from Qt's translations folder when it starts; the tests check that they
+# load, and the Windows packages carry the file beside the program.
 knight_build_packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n)
 
 # What building, running and testing everything needs: tools/test.sh and tools/run.sh.
@@ -17,6 +19,8 @@ knight_packages=(
     fonts-liberation2
     # The end-to-end test drives the real program on a virtual X server.
     xvfb xauth xdotool x11-utils
+    # tools/format.sh, which formats the C++ sources and checks that they are formatted.
+    clang-format
     # The accessibility test listens on a session bus with the accessibility bus on it, as a
     # screen reader does.
     dbus-daemon at-spi2-core

@@ -1,5 +1,6 @@
 #include "companions.h"
 
+#include "companionplace.h"
 #include "formreplay.h"
 #include "gridkeys.h"
 #include "overviewwindow.h"
@@ -66,17 +67,28 @@ QAction* Companions::ActionOf(Opener opener) const {
 }
 
 OverviewWindow* Companions::OpenOverview() {
-    if (overview_ == nullptr)
+    if (overview_ == nullptr) {
         overview_ = new OverviewWindow(&form_, *replay_);
+        Settle(*overview_);
+    }
     overview_->Open();
     return overview_;
 }
 
 StepWindow* Companions::OpenStep() {
-    if (step_ == nullptr)
+    if (step_ == nullptr) {
         step_ = new StepWindow(&form_, *replay_);
+        Settle(*step_);
+    }
     step_->Open();
     return step_;
+}
+
+void Companions::Settle(QWidget& window) {
+    PlaceCompanion(window, form_, [this] { return form_.StartSquareBoxOnScreen(); });
+    // F2 and F3 open or raise either companion from any of the program's windows: the same
+    // actions, so that a key never has two meanings in one window.
+    window.addActions({overviewAction_, stepAction_});
 }
 
 Companions& Wire(TForm1& form) {

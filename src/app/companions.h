@@ -12,6 +12,7 @@ class GridKeys;
 class OverviewWindow;
 class QAction;
 class ReplayControl;
+class QWidget;
 class StepWindow;
 class TForm1;
 
@@ -27,8 +28,8 @@ public:
 
     GridKeys& Keys() const { return *keys_; }
     ReplayControl& Replay() const;
-    // Anywhere in the main window, and at the end of the replay's context menu; enabled while
-    // there is a finished run.
+    // Anywhere in the main window and in either companion, and at the end of the replay's
+    // context menu; enabled while there is a finished run.
     QAction* ActionOf(Opener opener) const;
 
     // The companion window, made when first asked for, then shown and raised.
@@ -41,6 +42,7 @@ private:
     QAction* AddOpener(const char* name, const QString& text, Qt::Key key,
                        void (*open)(Companions&));
     void RefreshOpeners();
+    void Settle(QWidget& window); // a companion just made: its place and its keys
 
     TForm1& form_;
     GridKeys* keys_;

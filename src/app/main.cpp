@@ -2,6 +2,7 @@
 #include "companions.h"
 #include "qttranslation.h"
 #include "tform1.h"
+#include "system/system.h"
 #include "windowcheck.h"
 
 #include <QApplication>
@@ -15,7 +16,12 @@ int main(int argc, char* argv[]) {
     if (!knight::WindowCanOpen())
         return knight::ExitUsage;
 
+    // A file-size limit then makes a save or an export fail with a message, not kill the program.
+    knight::ReportFileSizeLimitAsError();
     QApplication app(argc, argv);
+    // The settings (where the windows beside the main one were left) are kept under these.
+    QCoreApplication::setOrganizationName(QStringLiteral("knight5"));
+    QCoreApplication::setApplicationName(QStringLiteral("knight5"));
     knight::InstallQtTranslation(); // key names, dialog buttons and the file dialog in Russian
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/knight5.ico")));
     // Ties the window to its menu entry where the desktop asks by that name (Wayland).

@@ -1,9 +1,9 @@
 #include "commandline.h"
 
 #include "consolewindow.h"
-#include "engine/board.h"
 #include "qttranslation.h"
 #include "run/allmoves.h"
+#include "run/filenames.h"
 #include "run/searchrun.h"
 #include "run/showntext.h"
 #include "system/system.h"
@@ -14,8 +14,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace knight {
 
@@ -41,8 +43,11 @@ int WriteOutput(const std::string& text) {
 constexpr std::size_t ShownArgumentLimit = 40;
 
 std::string Shown(const QString& argument) {
-    return ShownText(argument.toStdString(), ShownArgumentLimit);
+    return ShownText(argument.toStdString(), ShownArgumentLimit, Coding::Invisible);
 }
+
+// The most the help shows of the program's name as it was started: a path, often a long one.
+constexpr std::size_t ShownProgramLimit = 240;
 
 // The parser's complaint, with every name it did not know shown as ShownText shows it: it would
 // put the names into its sentence as they are, terminal escapes and all.
@@ -66,6 +71,23 @@ void PrintError(const std::string& message) {
                  message.c_str());
 }
 
+// A command line that the program cannot follow: what is wrong, and where to read how it goes.
+int RefuseUsage(const std::string& message) {
+    PrintError(message);
+    PrintError("подробнее о параметрах — knight5 --help");
+    return ExitUsage;
+}
+
+// Standard output is a file the run would write (`knight5 -s a1 > knight5a1pr.htm`): the report
+// or the export and the results list would overwrite each other.
+bool OutputIsWritten(const std::string& name) {
+    if (!StandardOutputIs(name))
+        return false;
+    PrintError("стандартный вывод направлен в файл " + name +
+               ", который программа пишет сама; направьте вывод в другой файл");
+    return true;
+}
+
 // The exit status once everything else is done, by how standard output took what was written
 // to it (`error`, an errno value or 0). A reader that went away ends the program as it would
 // have ended a program that does not prepare for it, only later, with its files complete.
@@ -84,7 +106,15 @@ int OutputOutcome(int error) {
 
 int RunCommandLine(int argc, char* argv[]) {
     const int closedOutput = PrepareStandardStreams();
-    QCoreApplication app(argc, argv);
+    // The help names the program as it was started, and the name may hold anything a file name
+    // can: terminal escapes included.
+    std::string shownProgram =
+        argc > 0 ? ShownText(argv[0], ShownProgramLimit, Coding::Invisible) : std::string();
+    std::vector<char*> arguments(argv, argv + argc);
+    if (argc > 0)
+        arguments[0] = shownProgram.data();
+    arguments.push_back(nullptr);
+    QCoreApplication app(argc, arguments.data());
     QCoreApplication::setApplicationName(QStringLiteral("knight5"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KNIGHT5_VERSION));
     InstallQtTranslation(); // the parser's own words: "Параметры:", "Показать справку..."
@@ -105,10 +135,8 @@ int RunCommandLine(int argc, char* argv[]) {
     // The parser's own process() would print help and errors through the local 8-bit encoding,
     // on Windows in a message box when there is no console, and end the process unchecked; the
     // program prints them itself, as UTF-8, and tells when standard output takes nothing.
-    if (!parser.parse(QCoreApplication::arguments())) {
-        PrintError(ParseErrorText(parser));
-        return ExitUsage;
-    }
+    if (!parser.parse(QCoreApplication::arguments()))
+        return RefuseUsage(ParseErrorText(parser));
     // --help-all would add Qt's options for QML debugging, which this program has nothing of.
     const bool help =
         parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
@@ -120,43 +148,42 @@ int RunCommandLine(int argc, char* argv[]) {
         return OutputOutcome(error);
     }
 
-    if (!parser.positionalArguments().isEmpty()) {
-        PrintError("Лишний аргумент «" + Shown(parser.positionalArguments().first()) +
-                   "». Начальное поле задаётся так: --square a1.");
-        return ExitUsage;
-    }
-    if (!parser.isSet(squareOption)) {
-        PrintError("Не задано начальное поле. Задайте его так: --square a1.");
-        return ExitUsage;
-    }
+    if (!parser.positionalArguments().isEmpty())
+        return RefuseUsage("Лишний аргумент «" + Shown(parser.positionalArguments().first()) +
+                           "». Начальное поле задаётся так: --square a1.");
+    if (!parser.isSet(squareOption))
+        return RefuseUsage("Не задано начальное поле. Задайте его так: --square a1.");
     const std::string square = parser.value(squareOption).toStdString();
-    if (!ParseStartSquare(square)) {
-        PrintError(StartSquareError(square).what());
-        return ExitUsage;
-    }
+    if (!ParseStartSquare(square))
+        return RefuseUsage(StartSquareError(square).what());
 
     // A taken name is found before the search, so that a refused export writes nothing at all,
     // not even the report.
     const bool exporting = parser.isSet(exportOption);
-    const std::string allMovesName = "knight" + std::to_string(BoardSize) + square + "pr_all";
+    const std::string allMovesName = AllMovesFileNameOf(square);
+    // Before anything is written: the shell has emptied the file already, the program must not
+    // fill it with something else.
+    if (OutputIsWritten(ReportFileNameOf(square)) || (exporting && OutputIsWritten(allMovesName)))
+        return ExitFile;
     if (exporting && EntryExists(allMovesName)) {
-        PrintError("Файл " + allMovesName + " уже существует");
+        PrintError(ExportOutcomeText({AllMovesOutcome::AlreadyExists, allMovesName}));
         return ExitFile;
     }
 
     ConsoleWindow window(square, stdout);
+    std::optional<ExportOutcome> exported;
     try {
         RunSearch(window);
         if (exporting)
-            WriteAllMoves(window);
+            exported = ExportAllMoves(square);
     } catch (const std::exception& e) {
         PrintError(e.what());
         return ExitFile;
     }
-    // Button1 tells how the export went, as in the window: a name taken while the search ran is
-    // refused there. Success goes untold, so that standard output is the results list alone.
-    if (exporting && window.Button1Caption() != "Ходы выведены в файл " + allMovesName) {
-        PrintError(window.Button1Caption());
+    // A name taken while the search ran is refused, as in the window. Success goes untold, so
+    // that standard output is the results list alone.
+    if (exported && exported->result != AllMovesOutcome::Written) {
+        PrintError(ExportOutcomeText(*exported));
         return ExitFile;
     }
     const int flushError = std::fflush(stdout) != 0 ? errno : 0;

@@ -2,6 +2,10 @@
 // It runs under a QCoreApplication, so it needs no display of any kind.
 #pragma once
 
+#include "system/system.h"
+
+#include <string>
+
 namespace knight {
 
 // Exit statuses of the command line.

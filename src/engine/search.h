@@ -58,9 +58,10 @@ struct StepRecorder {
     static void Record(const Path& path) { RecordStep(path); }
 };
 
-// The search with its recording as a parameter, so that the benchmark can run this very search
-// with a bare counter or another store layout. `before` is the recorder's path of moves
-// 1..depth - 1. ExtendPath(depth) is Search<StepRecorder>(depth, StepRecorder::Before(depth)).
+// The search with its recording as a parameter, so that the search benchmark can run this very
+// search with a recorder that keeps nothing, or one that keeps its own store. `before` is the
+// recorder's path of moves 1..depth - 1.
+// ExtendPath(depth) is Search<StepRecorder>(depth, StepRecorder::Before(depth)).
 template <class Recorder> void Search(std::uint8_t depth, typename Recorder::Path before) {
     RunState& st = State;
     const int c = st.PathCol[depth];

@@ -24,8 +24,8 @@ enum class AllMovesOutcome {
     AlreadyExists, // something of that name was there; it is untouched and nothing was added
 };
 
-// Whether the file is forced to disk before it gets its name. Only the benchmark leaves it out,
-// to set the writing alone against plain writes; the program always syncs.
+// Whether the file is forced to disk before it gets its name. Only the export's benchmark leaves
+// it out, to set the writing alone against plain writes; the program always syncs.
 enum class Durability { Synced, Unsynced };
 
 // Writes the all-moves file `name` into the current directory from State.StepHistory and

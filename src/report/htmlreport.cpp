@@ -17,27 +17,23 @@ void AddLine(std::string& out, std::string_view text) {
     out.append(LineEnd);
 }
 
-// The report of the running search, open from its header to its trailer for the sake of its
-// lock; the blocks in between are written through openings of their own.
-std::optional<OutputFile> heldReport;
-
-void AppendToReport(const std::string& text) {
-    OutputFile file = OutputFile::OpenForAppend(State.ReportFileName);
-    // Once the report was moved away, another copy of the program may have created and locked
-    // a new one under the name; writing into that would mix two reports.
-    if (heldReport && !file.IsSameFile(*heldReport))
-        throw IoError(State.ReportFileName, "открыть для дописывания",
-                      std::string("файл заменён другим, пока шёл поиск"));
-    file.Write(text);
-    file.Close();
-}
-
 constexpr char Yellow[] = "#FFFF00";
 constexpr char Orange[] = "#FF7F00";
 
 } // namespace
 
-void WriteReportHeader() {
+void HtmlReport::Append(const std::string& text) {
+    OutputFile file = OutputFile::OpenForAppend(fileName_);
+    // Once the report was moved away, another copy of the program may have created and locked
+    // a new one under the name; writing into that would mix two reports.
+    if (held_ && !file.IsSameFile(*held_))
+        throw IoError(fileName_, "открыть для дописывания",
+                      std::string("файл заменён другим, пока шёл поиск"));
+    file.Write(text);
+    file.Close();
+}
+
+HtmlReport::HtmlReport(std::string fileName) : fileName_(std::move(fileName)) {
     std::string out;
     AddLine(out, "<html>");
     AddLine(out, "<head>");
@@ -57,13 +53,12 @@ void WriteReportHeader() {
     AddLine(out, " fields <br>");
     AddLine(out, "The knight occupy every fields only one times. <br>");
 
-    ReleaseReport();
-    OutputFile file = OutputFile::CreateLocked(State.ReportFileName);
+    OutputFile file = OutputFile::CreateLocked(fileName_);
     file.Write(out);
-    heldReport.emplace(std::move(file));
+    held_.emplace(std::move(file));
 }
 
-void AppendReportSolution() {
+void HtmlReport::AppendSolution() {
     std::string out;
     out.reserve(4096);
     AddLine(out, "<pre>");
@@ -108,10 +103,10 @@ void AppendReportSolution() {
     }
     AddLine(out, "</table><br><br>");
 
-    AppendToReport(out);
+    Append(out);
 }
 
-void WriteReportTrailer(std::string_view startSquareText) {
+void HtmlReport::WriteTrailer(std::string_view startSquareText) {
     const int n = State.SolutionCount;
     std::string out;
     out.reserve(256 + 82 * static_cast<std::size_t>(n));
@@ -149,16 +144,12 @@ void WriteReportTrailer(std::string_view startSquareText) {
     AddLine(out, "</body>");
     AddLine(out, "</html>");
 
-    AppendToReport(out);
-    if (heldReport) {
-        OutputFile report = std::move(*heldReport);
-        heldReport.reset();
+    Append(out);
+    if (held_) {
+        OutputFile report = std::move(*held_);
+        held_.reset();
         report.Close(); // the header went through it: its delayed write errors show here
     }
-}
-
-void ReleaseReport() noexcept {
-    heldReport.reset();
 }
 
 } // namespace knight

@@ -1,4 +1,5 @@
-// Small text builders shared by the report, the results list and the all-moves file.
+// Small text builders shared by the HTML report and the results list. The all-moves file, up to
+// 200 MB, writes its lines straight into its buffer instead.
 #pragma once
 
 #include "engine/board.h"

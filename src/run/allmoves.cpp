@@ -1,31 +1,42 @@
 #include "allmoves.h"
 
-#include "engine/board.h"
-#include "report/allmovesfile.h"
+#include "filenames.h"
 #include "searchrun.h"
 
 #include <string>
+#include <utility>
 
 namespace knight {
 
-void WriteAllMoves(RunWindow& window) {
-    const std::string text = window.Edit1Text();
-    // Edit1 only ever holds a square here, but the text goes into a file name: whatever else
-    // it might hold must never become a path.
-    if (!ParseStartSquare(text))
-        throw StartSquareError(text);
-    const std::string name = "knight" + std::to_string(BoardSize) + text + "pr_all";
+ExportOutcome ExportAllMoves(std::string_view startSquare) {
+    // The text becomes part of a file name: whatever it holds but a square must never become a
+    // path.
+    if (!ParseStartSquare(startSquare))
+        throw StartSquareError(startSquare);
+    std::string name = AllMovesFileNameOf(startSquare);
+    const AllMovesOutcome result = WriteAllMovesFile(name);
+    return {result, std::move(name)};
+}
 
-    switch (WriteAllMovesFile(name)) {
+std::string ExportOutcomeText(const ExportOutcome& outcome) {
+    return outcome.result == AllMovesOutcome::Written
+               ? "Ходы выведены в файл " + outcome.fileName
+               : "Файл " + outcome.fileName + " уже существует";
+}
+
+ExportOutcome WriteAllMoves(RunWindow& window) {
+    ExportOutcome outcome = ExportAllMoves(window.Edit1Text());
+    switch (outcome.result) {
     case AllMovesOutcome::AlreadyExists:
-        window.SetButton1Caption("Файл " + name + " уже существует");
+        window.SetButton1Caption(ExportOutcomeText(outcome));
         window.SetButton1Enabled(false);
         break;
     case AllMovesOutcome::Written:
         window.SetButton1Enabled(false);
-        window.SetButton1Caption("Ходы выведены в файл " + name);
+        window.SetButton1Caption(ExportOutcomeText(outcome));
         break;
     }
+    return outcome;
 }
 
 } // namespace knight

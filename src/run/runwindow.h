@@ -1,5 +1,6 @@
 // The window as the run and the export see it: exactly the operations they use, nothing else.
-// The Qt window implements it over its widgets; tests and the benchmark use small fakes.
+// The main window implements it over its widgets, the command line over standard output; tests
+// and the benchmarks use small fakes.
 #pragma once
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "engine/runstate.h"
 #include "engine/search.h"
-#include "report/htmlreport.h"
+#include "filenames.h"
 #include "report/textformat.h"
 #include "showntext.h"
 
@@ -23,16 +23,23 @@ constexpr std::size_t ShownTextLimit = 40;
 // itself has no room for it.
 bool runFinished = false;
 
-void WriteSolutionThunk(void* window) {
-    WriteSolution(*static_cast<RunWindow*>(window));
+// Where the tours of the running search go.
+struct SolutionTarget {
+    RunWindow& window;
+    HtmlReport& report;
+};
+
+void WriteSolutionThunk(void* target) {
+    const SolutionTarget& t = *static_cast<const SolutionTarget*>(target);
+    WriteSolution(t.window, t.report);
 }
 
-// Keeps the engine's solution callback pointed at this run's window for exactly as long as the
-// search runs, also when a report failure ends it early.
+// Keeps the engine's solution callback pointed at this run's window and report for exactly as
+// long as the search runs, also when a report failure ends it early.
 class SolutionCallbackScope {
 public:
-    explicit SolutionCallbackScope(RunWindow& window) {
-        SetSolutionCallback(&WriteSolutionThunk, &window);
+    explicit SolutionCallbackScope(SolutionTarget& target) {
+        SetSolutionCallback(&WriteSolutionThunk, &target);
     }
     ~SolutionCallbackScope() { SetSolutionCallback(nullptr, nullptr); }
     SolutionCallbackScope(const SolutionCallbackScope&) = delete;
@@ -56,19 +63,19 @@ std::optional<Square> ParseStartSquare(std::string_view text) {
 }
 
 void RunSearch(RunWindow& window) {
-    // The report stays locked from its header to its trailer. A run that a failure ends early
-    // must let go of it too, or the next run, here or in another window, would find it taken.
-    struct ReportRelease {
-        ~ReportRelease() { ReleaseReport(); }
-    } releaseReport;
     ResetAll(window);
-    BeginRun(window);
-    State.Visited[State.PathCol[1]][State.PathRow[1]] = 1;
+    const std::string text = window.Edit1Text();
+    SetUpSearch(text);
+    // The report stays locked from its header to its trailer. A run that a failure ends early
+    // lets go of it here too, or the next run, here or in another window, would find it taken.
+    HtmlReport report = BeginReport(text);
+    // Memo2 stays empty until the search finds a tour: the results list starts with it.
     {
-        SolutionCallbackScope callback(window);
+        SolutionTarget target{window, report};
+        SolutionCallbackScope callback(target);
         ExtendPath(1);
     }
-    FinishRun(window);
+    FinishRun(window, report);
 }
 
 void ResetAll(RunWindow& window) {
@@ -93,8 +100,7 @@ void ResetAll(RunWindow& window) {
     window.SetButton1Visible(false);
 }
 
-void BeginRun(RunWindow& window) {
-    const std::string text = window.Edit1Text();
+void SetUpSearch(std::string_view text) {
     const std::optional<Square> start = ParseStartSquare(text);
     if (!start)
         throw StartSquareError(text);
@@ -105,14 +111,16 @@ void BeginRun(RunWindow& window) {
     std::memset(State.Visited, 0, sizeof State.Visited);
     State.PathCol[1] = start->col;
     State.PathRow[1] = start->row;
-
-    State.ReportFileName = "knight" + std::to_string(BoardSize) + text + "pr.htm";
-    WriteReportHeader();
-    // Memo2 stays empty: the results list starts with the first tour.
+    State.Visited[start->col][start->row] = 1;
 }
 
-void WriteSolution(RunWindow& window) {
-    AppendReportSolution();
+HtmlReport BeginReport(std::string_view text) {
+    State.ReportFileName = ReportFileNameOf(text);
+    return HtmlReport(State.ReportFileName);
+}
+
+void WriteSolution(RunWindow& window, HtmlReport& report) {
+    report.AppendSolution();
 
     std::string line;
     line.reserve(128);
@@ -126,8 +134,8 @@ void WriteSolution(RunWindow& window) {
     window.AddMemo2Line(line);
 }
 
-void FinishRun(RunWindow& window) {
-    WriteReportTrailer(window.Edit1Text());
+void FinishRun(RunWindow& window, HtmlReport& report) {
+    report.WriteTrailer(window.Edit1Text());
 
     std::string line = "Сделано пробных ходов конём ";
     AppendNumber(line, State.StepCount);

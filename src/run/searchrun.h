@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/board.h"
+#include "report/htmlreport.h"
 #include "runwindow.h"
 
 #include <optional>
@@ -32,18 +33,24 @@ void RunSearch(RunWindow& window);
 // Clears the counters, the cursors and every result display, and stops both timers.
 void ResetAll(RunWindow& window);
 
-// Checks the start square, clears the path and the marks, puts the start square into move 1,
-// names the report after Edit1's text and writes its header.
-void BeginRun(RunWindow& window);
+// The engine's part of the start of a run: checks the start square in `text` (throwing
+// StartSquareError), clears the path and the marks, puts the start square into move 1 and marks
+// it. Touches no counter, no display and no file.
+void SetUpSearch(std::string_view text);
+
+// The report's part of the start of a run: names the report after `text`, the start square as
+// typed, in State.ReportFileName, and writes its header. The run owns the returned report until
+// its trailer.
+HtmlReport BeginReport(std::string_view text);
 
 // Appends the tour just found to the report and a line for it to Memo2.
-void WriteSolution(RunWindow& window);
+void WriteSolution(RunWindow& window, HtmlReport& report);
 
 // Writes the report's trailer and the summary lines, and sets up browsing and replay.
-void FinishRun(RunWindow& window);
+void FinishRun(RunWindow& window, HtmlReport& report);
 
 // Whether the results in the run state are those of a finished run: FinishRun has gone to its
-// end since the last ResetAll or BeginRun. A run that a report failure stopped half-way leaves
+// end since the last ResetAll or SetUpSearch. A run that a report failure stopped half-way leaves
 // steps and perhaps tours behind, but nothing to browse or replay: the window then acts as
 // after a reset.
 bool HasFinishedRun();

@@ -147,13 +147,6 @@ ShapeView ShapeView::Panned(double byColumns, std::int32_t stepCount, int column
     return Clamped(first - byColumns * stepsPerColumn, stepsPerColumn, stepCount, columns);
 }
 
-std::vector<LengthRange> Envelope(const SearchShape& shape, const ShapeView& view, int columns) {
-    std::vector<LengthRange> out(static_cast<std::size_t>(std::max(columns, 0)));
-    for (int c = 0; c < columns; ++c)
-        out[static_cast<std::size_t>(c)] = shape.Range(view.ColumnSteps(c, shape.StepCount()));
-    return out;
-}
-
 std::vector<ColumnProfile> Profile(const SearchShape& shape, const ShapeView& view, int columns) {
     std::vector<ColumnProfile> out(static_cast<std::size_t>(std::max(columns, 0)));
     const std::uint8_t* lengths = shape.StepCount() > 0 ? &shape.Lengths()[0] : nullptr;

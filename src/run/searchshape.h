@@ -111,20 +111,17 @@ struct ShapeView {
     ShapeView Panned(double byColumns, std::int32_t stepCount, int columns) const;
 };
 
-// The lowest and highest length in each of `columns` columns of the view: what a picture of
-// that view draws, one range per column.
-std::vector<LengthRange> Envelope(const SearchShape& shape, const ShapeView& view, int columns);
-
 // One column's steps by path length: counts[n] of them have a path of n squares, and `range`
-// spans the lengths that occur, exactly as Envelope has it.
+// spans the lengths that occur, exactly as SearchShape::Range has it for the column's steps.
 struct ColumnProfile {
     LengthRange range;
     std::array<std::int32_t, SquareCount + 1> counts{};
 };
 
-// Envelope and the spread of each column in one pass over the steps in view: it reads every
-// step the view shows once (twice where two columns share one), so the cost follows the
-// number of steps in view rather than the number of columns.
+// The range and the spread of each of `columns` columns of the view, what a picture of that
+// view draws, in one pass over the steps in view: it reads every step the view shows once
+// (twice where two columns share one), so the cost follows the number of steps in view rather
+// than the number of columns.
 std::vector<ColumnProfile> Profile(const SearchShape& shape, const ShapeView& view, int columns);
 
 // The tours whose middle lies in columns fromColumn..toColumn of the view. A column's tours

@@ -3,16 +3,20 @@
 
 #include "shared.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
 #include <new>
+#include <optional>
 #include <signal.h>
 #include <stdio.h>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -24,11 +28,9 @@ namespace knight {
 
 using systemdetail::EntryKind;
 using systemdetail::IsUniqueName;
+using systemdetail::Lock;
 using systemdetail::NotRegularReason;
-
-std::string systemdetail::SystemReason(int errnum) {
-    return ErrnoReason(errnum);
-}
+using systemdetail::TryLock;
 
 void* ReservePages(std::size_t bytes) {
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
@@ -57,7 +59,7 @@ constexpr ModeKind ModeKinds[] = {
     {S_IFBLK, EntryKind::BlockDevice}, {S_IFSOCK, EntryKind::Socket},
 };
 
-std::string NotRegularReason(mode_t mode) {
+std::string NotRegularReasonOfMode(mode_t mode) {
     for (const ModeKind& m : ModeKinds)
         if ((mode & S_IFMT) == m.type)
             return systemdetail::NotRegularReason(m.kind);
@@ -69,7 +71,7 @@ std::string NotRegularReason(mode_t mode) {
 [[noreturn]] void ThrowOpenFailure(const std::string& name, std::string_view action, int err) {
     struct stat st;
     if (::fstatat(AT_FDCWD, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
-        throw IoError(name, action, NotRegularReason(st.st_mode));
+        throw IoError(name, action, NotRegularReasonOfMode(st.st_mode));
     throw IoError(name, action, err);
 }
 
@@ -79,22 +81,6 @@ int OpenRetrying(int dirFd, const char* name, int flags) {
         fd = ::openat(dirFd, name, flags, 0666);
     } while (fd < 0 && errno == EINTR);
     return fd;
-}
-
-enum class Lock {
-    Taken,       // this opening of the file holds it now
-    Held,        // another opening holds it
-    Unavailable, // the file system keeps no locks
-};
-
-Lock TryLock(int fd) {
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK)
-            return Lock::Held;
-        if (errno != EINTR)
-            return Lock::Unavailable;
-    }
-    return Lock::Taken;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -121,6 +107,79 @@ constexpr int ModeFlags[] = {
 
 } // namespace
 
+std::string systemdetail::SystemReason(int errnum) {
+    return ErrnoReason(errnum);
+}
+
+int systemdetail::LastError() {
+    return errno;
+}
+
+Lock systemdetail::TryLock(std::intptr_t handle) {
+    while (::flock(Fd(handle), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            return Lock::Held;
+        if (errno != EINTR)
+            return Lock::Unavailable;
+    }
+    return Lock::Taken;
+}
+
+bool systemdetail::StillNamed(std::intptr_t handle, const std::string& name) {
+    return knight::StillNamed(Fd(handle), AT_FDCWD, name.c_str());
+}
+
+unsigned long systemdetail::LinkCount(std::intptr_t handle, const std::string& name,
+                                      std::string_view action) {
+    struct stat st;
+    if (::fstat(Fd(handle), &st) != 0)
+        throw IoError(name, action, errno);
+    return st.st_nlink;
+}
+
+void systemdetail::Truncate(std::intptr_t handle, const std::string& name,
+                            std::string_view action) {
+    int rc;
+    do {
+        rc = ::ftruncate(Fd(handle), 0);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0)
+        throw IoError(name, action, errno);
+}
+
+int systemdetail::RemoveName(const std::string& name) {
+    return ::unlink(name.c_str()) == 0 ? 0 : errno;
+}
+
+const int systemdetail::NameTakenError = EEXIST;
+
+std::intptr_t systemdetail::CreateNew(const std::string& name, int& err) {
+    const int fd = OpenRetrying(AT_FDCWD, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC);
+    err = fd < 0 ? errno : 0;
+    return fd;
+}
+
+bool systemdetail::IsNameTaken(int err) {
+    return err == EEXIST;
+}
+
+std::intptr_t systemdetail::OpenToLock(const std::string& name, std::string_view action) {
+    // Read-only is enough to take the lock, and never changes the file.
+    const int fd = OpenRetrying(AT_FDCWD, name.c_str(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        ThrowOpenFailure(name, action, errno);
+    struct stat st;
+    const int err = ::fstat(fd, &st) == 0 ? 0 : errno;
+    if (err != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (err != 0)
+            throw IoError(name, action, err);
+        throw IoError(name, action, NotRegularReasonOfMode(st.st_mode));
+    }
+    return fd;
+}
+
 OutputFile::OutputFile(std::string name, Opening how, std::string_view action)
     : name_(std::move(name)), handle_(NoHandle) {
     // Without O_NOFOLLOW a symlink would be written through; without O_NONBLOCK a named pipe
@@ -137,92 +196,9 @@ OutputFile::OutputFile(std::string name, Opening how, std::string_view action)
         ::close(fd); // a throwing constructor leaves the destructor out
         if (err != 0)
             throw IoError(name_, action, err);
-        throw IoError(name_, action, NotRegularReason(st.st_mode));
+        throw IoError(name_, action, NotRegularReasonOfMode(st.st_mode));
     }
     handle_ = fd;
-}
-
-OutputFile::OutputFile(std::string name, std::intptr_t handle)
-    : name_(std::move(name)), handle_(handle) {
-}
-
-OutputFile OutputFile::CreateLocked(const std::string& name) {
-    constexpr std::string_view Action = "создать";
-    // A file that has other names belongs to them as well: writing it would change a file
-    // elsewhere that the user never named. Its name here is taken from it, and the report gets a
-    // file of its own. Another writer may do the same meanwhile, so the new file is checked and
-    // locked like any other; after a few rounds of that, the name is left to the other writer.
-    for (int attempt = 0;; ++attempt) {
-        OutputFile file(name, Opening::CreateOrOpen, Action);
-        const int fd = Fd(file.handle_);
-        // Where locks are not kept at all, the file is written as it was before there were any.
-        if (TryLock(fd) == Lock::Held)
-            throw IoError(name, Action, std::string("в него сейчас пишет другое окно программы"));
-        struct stat st;
-        if (::fstat(fd, &st) != 0)
-            throw IoError(name, Action, errno);
-        if (st.st_nlink > 1) {
-            if (attempt == 3)
-                throw IoError(name, Action, std::string("у файла есть другие имена"));
-            // Only while the name still means the file that was looked at.
-            if (StillNamed(fd, AT_FDCWD, name.c_str()) && ::unlink(name.c_str()) != 0)
-                throw IoError(name, Action, errno);
-            continue;
-        }
-        int rc;
-        do {
-            rc = ::ftruncate(fd, 0);
-        } while (rc != 0 && errno == EINTR);
-        if (rc != 0)
-            throw IoError(name, Action, errno);
-        return file;
-    }
-}
-
-OutputFile OutputFile::OpenForAppend(const std::string& name) {
-    return OutputFile(name, Opening::Append, "открыть для дописывания");
-}
-
-OutputFile OutputFile::CreateExclusive(const std::string& name) {
-    return OutputFile(name, Opening::CreateNew, "создать");
-}
-
-OutputFile OutputFile::CreateUnique(const std::string& prefix) {
-    systemdetail::UniqueNames names(prefix);
-    int err = EEXIST;
-    for (int attempt = 0; attempt < systemdetail::UniqueNames::Attempts; ++attempt) {
-        std::string name = names.Next();
-        const int fd =
-            OpenRetrying(AT_FDCWD, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC);
-        if (fd < 0) {
-            err = errno;
-            if (err == EEXIST)
-                continue;
-            break;
-        }
-        OutputFile file(std::move(name), fd);
-        // Between the creation and the lock the file looks abandoned, and another process
-        // tidying up may take it: it then holds the lock, or has already removed the file.
-        // Either way the file is given up and another name drawn.
-        switch (TryLock(fd)) {
-        case Lock::Unavailable: // nothing can tell it from a leftover, so nothing removes it
-            return file;
-        case Lock::Taken:
-            if (StillNamed(fd, AT_FDCWD, file.Name().c_str()))
-                return file;
-            break;
-        case Lock::Held:
-            if (StillNamed(fd, AT_FDCWD, file.Name().c_str()))
-                ::unlink(file.Name().c_str());
-            break;
-        }
-        err = EEXIST;
-    }
-    throw IoError(prefix + "XXXXXX", "создать", err);
-}
-
-OutputFile::OutputFile(OutputFile&& other) noexcept
-    : name_(std::move(other.name_)), handle_(std::exchange(other.handle_, NoHandle)) {
 }
 
 OutputFile::~OutputFile() {
@@ -270,34 +246,6 @@ OutputFile::LockHold OutputFile::HoldLock() const {
     if (fd < 0)
         throw IoError(name_, "заблокировать", errno);
     return LockHold(fd);
-}
-
-std::optional<OutputFile::LockHold> OutputFile::TakeLockOf(const std::string& name) {
-    constexpr std::string_view Action = "заблокировать";
-    // Read-only is enough to take the lock, and never changes the file.
-    const int fd = OpenRetrying(AT_FDCWD, name.c_str(),
-                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        ThrowOpenFailure(name, Action, errno);
-    LockHold hold(fd);
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
-        throw IoError(name, Action, errno);
-    if (!S_ISREG(st.st_mode))
-        throw IoError(name, Action, NotRegularReason(st.st_mode));
-    switch (TryLock(fd)) {
-    case Lock::Taken:
-        return hold;
-    case Lock::Held:
-        return std::nullopt;
-    case Lock::Unavailable:
-        break;
-    }
-    throw IoError(name, Action, errno);
-}
-
-OutputFile::LockHold::LockHold(LockHold&& other) noexcept
-    : handle_(std::exchange(other.handle_, NoHandle)) {
 }
 
 OutputFile::LockHold::~LockHold() {
@@ -351,6 +299,23 @@ bool PublishNoReplace(const std::string& temporary, const std::string& name) {
     // second name of the same file, not worth failing the export for.
     ::unlink(temporary.c_str());
     return true;
+}
+
+const std::string_view systemdetail::PathSeparators = "/";
+
+int systemdetail::RenameReplacing(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return errno;
+    // The new name is an entry of its directory, and only the directory's sync keeps it.
+    const std::size_t slash = to.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : to.substr(0, slash + 1);
+    const int fd = OpenRetrying(AT_FDCWD, directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return 0; // a directory one may write into but not list: as SyncCurrentDirectory
+    const int rc = ::fsync(fd);
+    const int err = errno;
+    ::close(fd);
+    return rc != 0 && err != EINVAL ? err : 0;
 }
 
 void SyncCurrentDirectory(const std::string& fileName) {
@@ -448,7 +413,21 @@ int PrepareStandardStreams() {
     // The write to a pipe whose reader is gone then fails with EPIPE, which the caller handles
     // once its files are complete.
     ::signal(SIGPIPE, SIG_IGN);
+    ReportFileSizeLimitAsError();
     return outputError;
+}
+
+void ReportFileSizeLimitAsError() {
+    // Ignored, SIGXFSZ leaves the write to fail with EFBIG.
+    ::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool StandardOutputIs(const std::string& name) {
+    struct stat output;
+    struct stat named;
+    return ::fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode) &&
+           ::fstatat(AT_FDCWD, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           SameFile(output, named);
 }
 
 bool DisplayAvailable() {
@@ -456,10 +435,6 @@ bool DisplayAvailable() {
         if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
             return true;
     return false;
-}
-
-bool IsBrokenPipe(int errnum) {
-    return errnum == EPIPE;
 }
 
 void EndAsBrokenPipe() {

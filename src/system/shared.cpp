@@ -29,8 +29,9 @@ struct ErrnoText {
     int errnum;
     const char* text;
 };
-// The reasons a user of this program meets in practice. The rest are rare enough that the C
-// library's English text serves, and it is at least exact.
+// Every reason the program tells its user, on either system (the Windows implementation maps its
+// codes onto these), in the words it uses everywhere: a file, standard output, a display. One
+// the table lacks is told by its number and the C library's text for it.
 constexpr ErrnoText ErrnoTexts[] = {
     {ENOSPC, "на диске нет места"},
     {EACCES, "нет прав доступа"},
@@ -45,6 +46,30 @@ constexpr ErrnoText ErrnoTexts[] = {
     {ENAMETOOLONG, "слишком длинное имя файла"},
     {EMFILE, "открыто слишком много файлов"},
     {ENFILE, "открыто слишком много файлов"},
+    {EBADF, "он не открыт"},
+    {EEXIST, "файл уже существует"},
+    {EISDIR, "это каталог"},
+    {ENOTDIR, "часть пути — не каталог"},
+    {ELOOP, "слишком много символических ссылок"},
+    {ETXTBSY, "файл занят: он выполняется"},
+    {EBUSY, "устройство или файл заняты"},
+    {ENXIO, "нет такого устройства"},
+    {ENODEV, "нет такого устройства"},
+    {EINVAL, "система отвергла операцию как недопустимую"},
+    {ENOMEM, "не хватает памяти"},
+    {EAGAIN, "ресурс временно недоступен"},
+    {EPIPE, "читатель канала закрыл его"},
+#ifdef ESTALE
+    {ESTALE, "файл на сетевом диске больше не доступен"},
+#endif
+    {ETIMEDOUT, "нет ответа"},
+    {ECONNREFUSED, "в соединении отказано"},
+    {ECONNRESET, "соединение разорвано"},
+    {ENETUNREACH, "сеть недоступна"},
+    {EHOSTUNREACH, "узел недоступен"},
+    {EXDEV, "файлы на разных файловых системах"},
+    {ENOTSUP, "операция не поддерживается"},
+    {ENOSYS, "операция не поддерживается системой"},
 };
 
 } // namespace
@@ -62,7 +87,7 @@ std::string ErrnoReason(int errnum) {
     for (const systemdetail::ErrnoText& e : systemdetail::ErrnoTexts)
         if (e.errnum == errnum)
             return e.text;
-    return std::strerror(errnum);
+    return "ошибка системы " + std::to_string(errnum) + " (" + std::strerror(errnum) + ")";
 }
 
 IoError::IoError(std::string fileName, std::string_view action, std::string reason, int errnum)
@@ -80,6 +105,128 @@ IoError::IoError(std::string fileName, std::string_view action, std::string reas
 
 IoError IoError::OfFile(std::string fileName) const {
     return IoError(std::move(fileName), action_, reason_, errnum_);
+}
+
+OutputFile::OutputFile(std::string name, std::intptr_t handle)
+    : name_(std::move(name)), handle_(handle) {
+}
+
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : name_(std::move(other.name_)), handle_(std::exchange(other.handle_, NoHandle)) {
+}
+
+OutputFile OutputFile::OpenForAppend(const std::string& name) {
+    return OutputFile(name, Opening::Append, "открыть для дописывания");
+}
+
+OutputFile OutputFile::CreateExclusive(const std::string& name) {
+    return OutputFile(name, Opening::CreateNew, "создать");
+}
+
+OutputFile OutputFile::CreateLocked(const std::string& name) {
+    using namespace systemdetail;
+    constexpr std::string_view Action = "создать";
+    // A file that has other names belongs to them as well: writing it would change a file
+    // elsewhere that the user never named. Its name here is taken from it, and the report gets a
+    // file of its own. Another writer may do the same meanwhile, so the new file is checked and
+    // locked like any other; after a few rounds of that, the name is left to the other writer.
+    for (int attempt = 0;; ++attempt) {
+        OutputFile file(name, Opening::CreateOrOpen, Action);
+        // Where locks are not kept at all, the file is written as it was before there were any.
+        if (TryLock(file.handle_) == Lock::Held)
+            throw IoError(name, Action, std::string(LockedByAnotherRunReason));
+        if (LinkCount(file.handle_, name, Action) > 1) {
+            if (attempt == 3)
+                throw IoError(name, Action, std::string("у файла есть другие имена"));
+            // Only while the name still means the file that was looked at. Every opening on
+            // Windows shares deletion, so there too the name goes while the file is open.
+            if (StillNamed(file.handle_, name))
+                if (const int err = RemoveName(name); err != 0)
+                    throw IoError(name, Action, err);
+            continue;
+        }
+        // Emptied only now that the lock is held: a writer refused above changed nothing.
+        Truncate(file.handle_, name, Action);
+        return file;
+    }
+}
+
+OutputFile OutputFile::CreateUnique(const std::string& prefix) {
+    using namespace systemdetail;
+    UniqueNames names(prefix);
+    int err = NameTakenError;
+    for (int attempt = 0; attempt < UniqueNames::Attempts; ++attempt) {
+        std::string name = names.Next();
+        const std::intptr_t handle = CreateNew(name, err);
+        if (handle == NoHandle) {
+            if (IsNameTaken(err))
+                continue;
+            break;
+        }
+        OutputFile file(std::move(name), handle);
+        // Between the creation and the lock the file looks abandoned, and another process
+        // tidying up may take it: it then holds the lock, or has already removed the file.
+        // Either way the file is given up and another name drawn.
+        switch (TryLock(handle)) {
+        case Lock::Unavailable: // nothing can tell it from a leftover, so nothing removes it
+            return file;
+        case Lock::Taken:
+            if (StillNamed(handle, file.Name()))
+                return file;
+            break;
+        case Lock::Held:
+            if (StillNamed(handle, file.Name()))
+                RemoveName(file.Name());
+            break;
+        }
+        err = NameTakenError;
+    }
+    throw IoError(prefix + "XXXXXX", "создать", err);
+}
+
+std::optional<OutputFile::LockHold> OutputFile::TakeLockOf(const std::string& name) {
+    using namespace systemdetail;
+    constexpr std::string_view Action = "заблокировать";
+    LockHold hold(OpenToLock(name, Action));
+    switch (TryLock(hold.handle_)) {
+    case Lock::Taken:
+        return hold;
+    case Lock::Held:
+        return std::nullopt;
+    case Lock::Unavailable:
+        break;
+    }
+    throw IoError(name, Action, LastError());
+}
+
+void WriteFileReplacing(const std::string& path, std::string_view bytes) {
+    const std::size_t slash = path.find_last_of(systemdetail::PathSeparators);
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    // Beside the file, so that the last step is a rename within one directory.
+    const std::string prefix = path.substr(0, start) + "." + path.substr(start) + ".";
+    std::string temporary;
+    try {
+        OutputFile file = OutputFile::CreateUnique(prefix);
+        temporary = file.Name();
+        file.Write(bytes);
+        file.Sync();
+        file.Close();
+        if (const int err = systemdetail::RenameReplacing(temporary, path); err != 0)
+            throw IoError(path, "записать", err);
+    } catch (const IoError& e) {
+        if (!temporary.empty())
+            RemoveFile(temporary);
+        // The user chose `path`; the temporary name means nothing to them.
+        throw e.OfFile(path);
+    }
+}
+
+OutputFile::LockHold::LockHold(LockHold&& other) noexcept
+    : handle_(std::exchange(other.handle_, NoHandle)) {
+}
+
+bool IsBrokenPipe(int errnum) {
+    return errnum == EPIPE;
 }
 
 } // namespace knight

@@ -1,8 +1,10 @@
-// What the POSIX and the Windows implementations of system.h have in common. Not for the layers
+// What the POSIX and the Windows implementations of system.h have in common: the rules written
+// once in shared.cpp, and the small calls each system provides for them. Not for the layers
 // above: they include system.h alone.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <string_view>
@@ -21,12 +23,63 @@ enum class EntryKind {
     Other,
 };
 
+// Why a file cannot be written when another writer holds its lock: another window of the
+// program, or a run of it from the command line.
+inline constexpr std::string_view LockedByAnotherRunReason =
+    "в него сейчас пишет другая копия программы";
+
 // "это каталог, а не обычный файл" and the like: the end of an IoError's sentence.
 std::string NotRegularReason(EntryKind kind);
 
 // The system's own text for an error code (errno, or GetLastError() on Windows), in UTF-8.
 // Defined by each implementation.
 std::string SystemReason(int errnum);
+
+// The calls below are what each implementation provides so that the rules built on them
+// (OutputFile::CreateLocked, CreateUnique, TakeLockOf) are written once, in shared.cpp. A handle
+// is a descriptor on POSIX and a HANDLE on Windows, as OutputFile keeps it.
+
+// The error code of the last failed call: errno, or GetLastError() on Windows.
+int LastError();
+
+enum class Lock {
+    Taken,       // this opening of the file holds it now
+    Held,        // another opening holds it
+    Unavailable, // the file system keeps no locks
+};
+// Tries to take the writers' lock (see OutputFile) on the open file `handle`, without waiting.
+Lock TryLock(std::intptr_t handle);
+
+// Whether the open file `handle` still stands under `name`: not removed meanwhile, and the name
+// not given to another file.
+bool StillNamed(std::intptr_t handle, const std::string& name);
+
+// How many names the open file `handle` has. Failures throw IoError told of `name`, `action`.
+unsigned long LinkCount(std::intptr_t handle, const std::string& name, std::string_view action);
+
+// Empties the open file `handle`, which stands at its start. Failures throw as LinkCount does.
+void Truncate(std::intptr_t handle, const std::string& name, std::string_view action);
+
+// Removes the entry `name` (the file's other names stay); 0, or the system's error code.
+int RemoveName(const std::string& name);
+
+// Creates the file `name` for writing, failing if anything stands under the name: its handle,
+// or -1 with the system's error code in `err`.
+std::intptr_t CreateNew(const std::string& name, int& err);
+// Whether `err`, from CreateNew, means that the name was taken.
+bool IsNameTaken(int err);
+// The error code that tells of a taken name.
+extern const int NameTakenError;
+
+// Gives the closed file `from` the name `to`, replacing whatever file stands there, in one step
+// of the file system, and makes the new name durable where the system can; 0, or the error code.
+int RenameReplacing(const std::string& from, const std::string& to);
+// The characters that end a directory in a path.
+extern const std::string_view PathSeparators;
+
+// Opens the existing regular file `name` read-only, to take its lock and change nothing; anything
+// else under the name is refused, unfollowed. Failures throw IoError told of `name`, `action`.
+std::intptr_t OpenToLock(const std::string& name, std::string_view action);
 
 // Names of temporary files: a prefix and UniqueLength letters and digits.
 inline constexpr std::string_view UniqueAlphabet =

@@ -1,11 +1,14 @@
 // The few things the program asks of the operating system whose calls differ between POSIX and
-// Windows: the step store's memory, and files written under the rules of the reports and the
-// export. One implementation per system (posix.cpp, windows.cpp); the layers above include
-// nothing of either.
+// Windows: the step store's memory, files written under the rules of the reports and the export,
+// the standard streams and the display. The rules themselves are written once (shared.cpp) over a
+// few calls that each system implements (posix.cpp and posixdisplay.cpp, windows.cpp); the layers
+// above include nothing of either.
 //
 // File names are UTF-8 and have no directory part: every file lies in the current directory.
+// WriteFileReplacing alone takes a path.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -160,6 +163,15 @@ void SyncCurrentDirectory(const std::string& fileName);
 // looked at, never followed.
 bool EntryExists(const std::string& name);
 
+// Writes `bytes` as the whole file at `path` (UTF-8, with a directory part or without), replacing
+// what stands there, so that the path holds either its old contents or all of the new, never a
+// part: written under a temporary name beside it ("." + the file's name + "." + six letters and
+// digits), forced to the disk, then given the name in one step. A symlink under the name is
+// replaced, not followed. Every failure throws IoError told of `path`, with the program's own
+// words for its reason (ErrnoReason), and leaves no temporary file. For files the user chose a
+// place for, such as the pictures: the window shows e.what() as it shows any other file error.
+void WriteFileReplacing(const std::string& path, std::string_view bytes);
+
 // Removes the file `name`, open or not, if it can; failures are ignored. For a temporary file
 // given up.
 void RemoveFile(const std::string& name) noexcept;
@@ -191,6 +203,19 @@ public:
 // when the program started (its writes now go to /dev/null and would seem to succeed).
 int PrepareStandardStreams();
 
+// Makes a write past the file-size limit (ulimit -f) fail like any other, with EFBIG ("файл
+// слишком велик"), so that the writer removes its temporary file and says why, instead of the
+// process being ended by SIGXFSZ. For the whole process: call it once at start-up, before any
+// file is written, in the window's path as well as the command line's (PrepareStandardStreams
+// calls it). Windows has no such limit and no such signal.
+void ReportFileSizeLimitAsError();
+
+// Whether standard output is the file that stands under `name` (the same file, not merely a file
+// of the same name: a hard link of it counts, a symlink to it is not followed). For `knight5 -s
+// a1 > knight5a1pr.htm`: writing the report would empty the file the results go to. False when
+// nothing stands under the name or standard output is no file.
+bool StandardOutputIs(const std::string& name);
+
 // Whether `errnum`, an errno value from writing a stream, means that its reader went away.
 bool IsBrokenPipe(int errnum);
 // Ends the process as a write to a pipe without a reader ends a program that does not prepare
@@ -203,8 +228,31 @@ void EndAsBrokenPipe();
 // or a Wayland display; Windows always has its desktop.
 bool DisplayAvailable();
 
-// The reason for an errno value, as the user reads it after "Не удалось ... файл NAME: ".
-// The common ones in Russian, any other as the C library gives it.
+// Why the X display that the environment names cannot be used: the display as DISPLAY gives it
+// (not neutralised: it comes from the environment and may hold anything) and the reason in
+// Russian, which ends a sentence ("такого дисплея нет или он не принимает соединений").
+struct DisplayFailure {
+    std::string display;
+    std::string reason;
+};
+
+// Tries to connect to the X display that DISPLAY names, before any window toolkit starts, so that
+// a display that is gone or does not answer (a stale DISPLAY over ssh or sudo) can be told to the
+// user in words of the program instead of the toolkit aborting. Reads DISPLAY as X does: ":N",
+// "host:N", "protocol/host:N" (unix, tcp, inet, inet6), "[v6]:N", each with an optional ".screen",
+// and a socket path "/…/X0" or "/…:N". A local display is tried on its socket (Linux's abstract
+// one, then /tmp/.X11-unix/XN) and then on TCP port 6000+N of this host, a remote one on TCP
+// port 6000+N of its host. Gives up after `timeout` all told, host name lookup included.
+//
+// Returns nothing when a connection was made, or when no X display is to be used: DISPLAY unset
+// or empty, WAYLAND_DISPLAY set, or QT_QPA_PLATFORM naming a platform other than xcb; and always
+// on Windows. Only connects: a display that accepts the connection but then refuses the program
+// (no authority to use it) is not found out here.
+std::optional<DisplayFailure> ProbeDisplay(std::chrono::milliseconds timeout);
+
+// The reason for an errno value, as the user reads it after "Не удалось ... файл NAME: ": in
+// Russian, from one table for every message of the program; one the table lacks by its number
+// and the C library's text.
 std::string ErrnoReason(int errnum);
 
 } // namespace knight

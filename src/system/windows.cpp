@@ -26,7 +26,10 @@
 namespace knight {
 
 using systemdetail::EntryKind;
+using systemdetail::LastError;
+using systemdetail::Lock;
 using systemdetail::NotRegularReason;
+using systemdetail::TryLock;
 
 namespace {
 
@@ -35,7 +38,7 @@ struct ErrorErrno {
     int errnum;
 };
 // Windows' codes for the failures that ErrnoReason tells in Russian, so that the user reads the
-// same reason on both systems.
+// same reason on both systems. Any other is told in the system's own words.
 constexpr ErrorErrno ErrorErrnos[] = {
     {ERROR_DISK_FULL, ENOSPC},
     {ERROR_HANDLE_DISK_FULL, ENOSPC},
@@ -50,6 +53,17 @@ constexpr ErrorErrno ErrorErrnos[] = {
     {ERROR_READ_FAULT, EIO},
     {ERROR_WRITE_FAULT, EIO},
     {ERROR_IO_DEVICE, EIO},
+    {ERROR_INVALID_HANDLE, EBADF},
+    {ERROR_FILE_EXISTS, EEXIST},
+    {ERROR_ALREADY_EXISTS, EEXIST},
+    {ERROR_SHARING_VIOLATION, EBUSY},
+    {ERROR_LOCK_VIOLATION, EBUSY},
+    {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
+    {ERROR_OUTOFMEMORY, ENOMEM},
+    {ERROR_BROKEN_PIPE, EPIPE},
+    {ERROR_NO_DATA, EPIPE},
+    {ERROR_INVALID_PARAMETER, EINVAL},
+    {ERROR_NOT_SUPPORTED, ENOTSUP},
 };
 
 } // namespace
@@ -116,10 +130,6 @@ HANDLE Handle(std::intptr_t handle) {
 
 std::intptr_t Raw(HANDLE handle) {
     return reinterpret_cast<std::intptr_t>(handle);
-}
-
-int LastError() {
-    return static_cast<int>(GetLastError());
 }
 
 // `name` as UTF-16, or nothing when it is not valid UTF-8.
@@ -216,20 +226,6 @@ HANDLE OpenRegular(const std::string& name, const std::wstring& wide, DWORD acce
     return h;
 }
 
-enum class Lock {
-    Taken,       // this opening of the file holds it now
-    Held,        // another opening holds it
-    Unavailable, // the file system keeps no locks
-};
-
-Lock TryLock(HANDLE h) {
-    OVERLAPPED at = {};
-    at.OffsetHigh = LockOffsetHigh;
-    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
-        return Lock::Taken;
-    return GetLastError() == ERROR_LOCK_VIOLATION ? Lock::Held : Lock::Unavailable;
-}
-
 struct FileIdentity {
     DWORD volume;
     DWORD indexHigh;
@@ -282,93 +278,70 @@ constexpr DWORD OpeningDisposition[] = {OPEN_ALWAYS, OPEN_EXISTING, CREATE_NEW};
 
 } // namespace
 
+int systemdetail::LastError() {
+    return static_cast<int>(GetLastError());
+}
+
+Lock systemdetail::TryLock(std::intptr_t handle) {
+    OVERLAPPED at = {};
+    at.OffsetHigh = LockOffsetHigh;
+    if (LockFileEx(Handle(handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                   &at))
+        return Lock::Taken;
+    return GetLastError() == ERROR_LOCK_VIOLATION ? Lock::Held : Lock::Unavailable;
+}
+
+bool systemdetail::StillNamed(std::intptr_t handle, const std::string& name) {
+    const std::optional<std::wstring> wide = ToWide(name);
+    return wide && knight::StillNamed(Handle(handle), *wide);
+}
+
+unsigned long systemdetail::LinkCount(std::intptr_t handle, const std::string& name,
+                                      std::string_view action) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(Handle(handle), &info))
+        throw IoError(name, action, LastError());
+    return info.nNumberOfLinks;
+}
+
+void systemdetail::Truncate(std::intptr_t handle, const std::string& name,
+                            std::string_view action) {
+    // The opening stands at the start of the file: ending the file there empties it.
+    if (!SetEndOfFile(Handle(handle)))
+        throw IoError(name, action, LastError());
+}
+
+int systemdetail::RemoveName(const std::string& name) {
+    const std::optional<std::wstring> wide = ToWide(name);
+    if (!wide)
+        return static_cast<int>(ERROR_NO_UNICODE_TRANSLATION);
+    return DeleteFileW(wide->c_str()) ? 0 : LastError();
+}
+
+const int systemdetail::NameTakenError = ERROR_FILE_EXISTS;
+
+std::intptr_t systemdetail::CreateNew(const std::string& name, int& err) {
+    const std::wstring wide = WideName(name, "создать");
+    const HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, ShareAll, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    err = h == INVALID_HANDLE_VALUE ? LastError() : 0;
+    return Raw(h);
+}
+
+bool systemdetail::IsNameTaken(int err) {
+    return err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS;
+}
+
+std::intptr_t systemdetail::OpenToLock(const std::string& name, std::string_view action) {
+    // Read-only is enough to take the lock, and never changes the file.
+    return Raw(OpenRegular(name, WideName(name, action), GENERIC_READ, OPEN_EXISTING, action));
+}
+
 OutputFile::OutputFile(std::string name, Opening how, std::string_view action)
     : name_(std::move(name)), handle_(NoHandle) {
     const std::wstring wide = WideName(name_, action);
     const auto i = static_cast<std::size_t>(how);
     handle_ = Raw(OpenRegular(name_, wide, OpeningAccess[i], OpeningDisposition[i], action));
-}
-
-OutputFile::OutputFile(std::string name, std::intptr_t handle)
-    : name_(std::move(name)), handle_(handle) {
-}
-
-OutputFile OutputFile::CreateLocked(const std::string& name) {
-    constexpr std::string_view Action = "создать";
-    // A file that has other names belongs to them as well: writing it would change a file
-    // elsewhere that the user never named. Its name here is taken from it, and the report gets a
-    // file of its own. Another writer may do the same meanwhile, so the new file is checked and
-    // locked like any other; after a few rounds of that, the name is left to the other writer.
-    for (int attempt = 0;; ++attempt) {
-        OutputFile file(name, Opening::CreateOrOpen, Action);
-        const HANDLE h = Handle(file.handle_);
-        // Where locks are not kept at all, the file is written as it was before there were any.
-        if (TryLock(h) == Lock::Held)
-            throw IoError(name, Action, std::string("в него сейчас пишет другое окно программы"));
-        BY_HANDLE_FILE_INFORMATION info;
-        if (!GetFileInformationByHandle(h, &info))
-            throw IoError(name, Action, LastError());
-        if (info.nNumberOfLinks > 1) {
-            if (attempt == 3)
-                throw IoError(name, Action, std::string("у файла есть другие имена"));
-            // Every opening shares deletion, so the name goes at once (or, on older systems, when
-            // this handle closes at the end of the round); the file's other names stay.
-            if (!DeleteFileW(ToWide(name).value().c_str()))
-                throw IoError(name, Action, LastError());
-            continue;
-        }
-        // The opening stands at the start of the file: ending the file there empties it.
-        if (!SetEndOfFile(h))
-            throw IoError(name, Action, LastError());
-        return file;
-    }
-}
-
-OutputFile OutputFile::OpenForAppend(const std::string& name) {
-    return OutputFile(name, Opening::Append, "открыть для дописывания");
-}
-
-OutputFile OutputFile::CreateExclusive(const std::string& name) {
-    return OutputFile(name, Opening::CreateNew, "создать");
-}
-
-OutputFile OutputFile::CreateUnique(const std::string& prefix) {
-    systemdetail::UniqueNames names(prefix);
-    int err = ERROR_FILE_EXISTS;
-    for (int attempt = 0; attempt < systemdetail::UniqueNames::Attempts; ++attempt) {
-        std::string name = names.Next();
-        const std::wstring wide = WideName(name, "создать");
-        const HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, ShareAll, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE) {
-            err = LastError();
-            if (err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS)
-                continue;
-            break;
-        }
-        OutputFile file(std::move(name), Raw(h));
-        // Between the creation and the lock the file looks abandoned, and another process
-        // tidying up may take it: it then holds the lock, or has already removed the file.
-        // Either way the file is given up and another name drawn.
-        switch (TryLock(h)) {
-        case Lock::Unavailable: // nothing can tell it from a leftover, so nothing removes it
-            return file;
-        case Lock::Taken:
-            if (StillNamed(h, wide))
-                return file;
-            break;
-        case Lock::Held:
-            if (StillNamed(h, wide))
-                DeleteFileW(wide.c_str());
-            break;
-        }
-        err = ERROR_FILE_EXISTS;
-    }
-    throw IoError(prefix + "XXXXXX", "создать", err);
-}
-
-OutputFile::OutputFile(OutputFile&& other) noexcept
-    : name_(std::move(other.name_)), handle_(std::exchange(other.handle_, NoHandle)) {
 }
 
 OutputFile::~OutputFile() {
@@ -419,26 +392,6 @@ OutputFile::LockHold OutputFile::HoldLock() const {
     return LockHold(Raw(copy));
 }
 
-std::optional<OutputFile::LockHold> OutputFile::TakeLockOf(const std::string& name) {
-    constexpr std::string_view Action = "заблокировать";
-    const std::wstring wide = WideName(name, Action);
-    // Read-only is enough to take the lock, and never changes the file.
-    LockHold hold(Raw(OpenRegular(name, wide, GENERIC_READ, OPEN_EXISTING, Action)));
-    switch (TryLock(Handle(hold.handle_))) {
-    case Lock::Taken:
-        return hold;
-    case Lock::Held:
-        return std::nullopt;
-    case Lock::Unavailable:
-        break;
-    }
-    throw IoError(name, Action, LastError());
-}
-
-OutputFile::LockHold::LockHold(LockHold&& other) noexcept
-    : handle_(std::exchange(other.handle_, NoHandle)) {
-}
-
 OutputFile::LockHold::~LockHold() {
     if (handle_ != NoHandle)
         CloseHandle(Handle(handle_));
@@ -470,7 +423,7 @@ void RemoveAbandoned(const std::string& prefix) {
             continue;
         int err = 0;
         // The lock proves that no writer has the file open.
-        if (!KindOfOpen(h, err) && err == 0 && TryLock(h) == Lock::Taken)
+        if (!KindOfOpen(h, err) && err == 0 && TryLock(Raw(h)) == Lock::Taken)
             RemoveOpen(h);
         CloseHandle(h);
     }
@@ -491,6 +444,20 @@ bool PublishNoReplace(const std::string& temporary, const std::string& name) {
     if (EntryExists(name))
         return false;
     throw IoError(name, Action, err);
+}
+
+const std::string_view systemdetail::PathSeparators = "/\\";
+
+int systemdetail::RenameReplacing(const std::string& from, const std::string& to) {
+    const std::optional<std::wstring> wideFrom = ToWide(from);
+    const std::optional<std::wstring> wideTo = ToWide(to);
+    if (!wideFrom || !wideTo)
+        return static_cast<int>(ERROR_NO_UNICODE_TRANSLATION);
+    // MOVEFILE_WRITE_THROUGH returns only once the new name is on the disk.
+    return MoveFileExW(wideFrom->c_str(), wideTo->c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? 0
+               : LastError();
 }
 
 // Windows offers no way to force a directory's entries to the disk short of flushing the whole
@@ -591,8 +558,29 @@ bool DisplayAvailable() {
     return true;
 }
 
-bool IsBrokenPipe(int errnum) {
-    return errnum == EPIPE;
+std::optional<DisplayFailure> ProbeDisplay(std::chrono::milliseconds) {
+    return std::nullopt;
+}
+
+void ReportFileSizeLimitAsError() {
+}
+
+bool StandardOutputIs(const std::string& name) {
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    const std::optional<std::wstring> wide = ToWide(name);
+    if (output == nullptr || output == INVALID_HANDLE_VALUE ||
+        GetFileType(output) != FILE_TYPE_DISK || !wide)
+        return false;
+    const HANDLE named =
+        CreateFileW(wide->c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (named == INVALID_HANDLE_VALUE)
+        return false;
+    // The same volume and the same index on it: the same file, under whatever name.
+    const std::optional<FileIdentity> mine = IdentityOf(output);
+    const std::optional<FileIdentity> theirs = IdentityOf(named);
+    CloseHandle(named);
+    return mine && theirs && *mine == *theirs;
 }
 
 void EndAsBrokenPipe() {

@@ -63,6 +63,11 @@ public:
     int MinimumReplayInterval() const;
     int MaximumReplayInterval() const;
 
+    // Where the start-square box is on the screen: the windows beside this one keep clear of it.
+    QRect StartSquareBoxOnScreen() const {
+        return {Edit1->mapToGlobal(QPoint(0, 0)), Edit1->size()};
+    }
+
     // The one-byte code of a key, or -1 for a key that types nothing (arrows, Delete, Home...).
     static int KeyCode(const QKeyEvent& event);
 

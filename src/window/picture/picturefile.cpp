@@ -1,6 +1,7 @@
 #include "picturefile.h"
 
 #include "run/showntext.h"
+#include "system/system.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -9,12 +10,12 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
-#include <QSaveFile>
 
 namespace {
 
 const QString PngFilter = QStringLiteral("Рисунок PNG (*.png)");
 const QString SvgFilter = QStringLiteral("Рисунок SVG (*.svg)");
+const QString PdfFilter = QStringLiteral("Документ PDF (*.pdf)");
 
 // The save dialog's file list with its dates written the Russian way, like every other text of
 // the dialog, whatever the system's own locale.
@@ -66,7 +67,8 @@ void SetPlainText(QMessageBox& box, const QString& text) {
 
 } // namespace
 
-QFileDialog* NewPictureSaveDialog(QWidget* parent, const QString& title, const QString& suggested) {
+QFileDialog* NewPictureSaveDialog(QWidget* parent, const QString& title, const QString& suggested,
+                                  bool offerPdf) {
     const QFileInfo file(suggested);
     auto* dialog = new PictureSaveDialog(parent, title, file.absolutePath());
     // Qt's own dialog, not the desktop's: only it speaks the program's language, Qt's Russian
@@ -76,12 +78,15 @@ QFileDialog* NewPictureSaveDialog(QWidget* parent, const QString& title, const Q
     dialog->setProxyModel(new RussianDates(dialog));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters({PngFilter, SvgFilter});
+    dialog->setNameFilters(offerPdf ? QStringList{PngFilter, SvgFilter, PdfFilter}
+                                    : QStringList{PngFilter, SvgFilter});
     // The dialog adds the suffix before it checks for a file to replace, so that the question
     // is asked about the very file that will be written.
     dialog->setDefaultSuffix(QStringLiteral("png"));
     QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& f) {
-        dialog->setDefaultSuffix(f == SvgFilter ? QStringLiteral("svg") : QStringLiteral("png"));
+        dialog->setDefaultSuffix(f == SvgFilter   ? QStringLiteral("svg")
+                                 : f == PdfFilter ? QStringLiteral("pdf")
+                                                  : QStringLiteral("png"));
     });
     dialog->selectFile(file.fileName());
     return dialog;
@@ -98,7 +103,8 @@ bool AskToReplace(QWidget* parent, const QString& title, const QString& fileName
 }
 
 QString ShownFileName(const QString& fileName) {
-    return QString::fromStdString(knight::ShownText(fileName.toStdString(), ShownNameLimit));
+    return QString::fromStdString(
+        knight::ShownText(fileName.toStdString(), ShownNameLimit, knight::Coding::Invisible));
 }
 
 void ShowPlainError(QWidget* parent, const QString& title, const QString& message) {
@@ -116,14 +122,19 @@ bool IsSvgFileName(const QString& fileName) {
     return fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
 }
 
+bool IsPdfFileName(const QString& fileName) {
+    return fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+}
+
 QString WriteWholeFile(const QString& fileName, const QByteArray& bytes) {
-    // QSaveFile writes a temporary file beside the target and renames it into place on commit;
-    // it never falls back to writing the target directly.
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(false);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    // The system layer's writer, so that a failure is worded as every other file error of the
+    // program is, in the same Russian words.
+    try {
+        knight::WriteFileReplacing(fileName.toStdString(),
+                                   std::string_view(bytes.constData(),
+                                                    static_cast<std::size_t>(bytes.size())));
         return {};
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return reason;
+    } catch (const knight::IoError& e) {
+        return QString::fromStdString(e.Reason());
+    }
 }

@@ -8,10 +8,11 @@
 class QFileDialog;
 class QWidget;
 
-// A save dialog titled `title` for `suggested`, offering PNG and SVG. It asks before replacing a
-// file, the name with its added suffix included, and names that file as plain text, as
-// AskToReplace does. Qt's own dialog, in Russian, dates included.
-QFileDialog* NewPictureSaveDialog(QWidget* parent, const QString& title, const QString& suggested);
+// A save dialog titled `title` for `suggested`, offering PNG and SVG, and PDF too when
+// `offerPdf`. It asks before replacing a file, the name with its added suffix included, and names
+// that file as plain text, as AskToReplace does. Qt's own dialog, in Russian, dates included.
+QFileDialog* NewPictureSaveDialog(QWidget* parent, const QString& title, const QString& suggested,
+                                  bool offerPdf = false);
 
 // Asks over `parent` whether the existing file `fileName` is to be replaced, naming it as
 // ShownFileName shows it; No unless the user says Yes.
@@ -29,10 +30,12 @@ void ShowPlainError(QWidget* parent, const QString& title, const QString& messag
 // The sentence that tells the user why a picture was not saved in `fileName`.
 QString SaveFailureMessage(const QString& fileName, const QString& reason);
 
-// Whether the name asks for SVG; anything else is written as PNG.
+// Whether the name asks for SVG, or for PDF; anything else is written as PNG.
 bool IsSvgFileName(const QString& fileName);
+bool IsPdfFileName(const QString& fileName);
 
 // Writes `bytes` to `fileName` through a temporary file in the same folder, which takes the
-// name only once everything is written: an existing file is either replaced whole or left as
-// it was. Returns the reason for a failure, or an empty text.
+// name only once everything is written and on the disk: an existing file is either replaced
+// whole or left as it was. Returns the reason for a failure in the program's own Russian words,
+// the same as for any other file, or an empty text.
 QString WriteWholeFile(const QString& fileName, const QByteArray& bytes);

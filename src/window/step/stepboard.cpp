@@ -6,28 +6,65 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+qreal ScaleToFit(QSizeF scene, QSize widget) {
+    return std::min(widget.width() / scene.width(), widget.height() / scene.height());
+}
+
+} // namespace
+
 StepBoard::StepBoard(QWidget* parent)
-    : QWidget(parent), scene_(std::make_unique<StepScene>(picture_)) {
+    : QWidget(parent), scene_(std::make_unique<StepScene>(picture_, legend_)) {
     setObjectName(QStringLiteral("StepBoard"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    const QSizeF scene = scene_->Size();
+    const QSizeF scene = StepScene::SizeFor(StepScene::LegendPlacement::Below);
     setMinimumSize(static_cast<int>(scene.width() * 0.6), static_cast<int>(scene.height() * 0.6));
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAccessibleName(QStringLiteral("Доска шага поиска"));
 }
 
 void StepBoard::SetPicture(const StepPicture& picture) {
     picture_ = picture;
-    scene_ = std::make_unique<StepScene>(picture_);
+    // A hidden widget hears of its new size only once shown: its legend is placed here too.
+    const StepScene::LegendPlacement legend = placement_.value_or(FittingLegend());
+    if (legend != legend_)
+        still_ = QPixmap();
+    legend_ = legend;
+    scene_ = std::make_unique<StepScene>(picture_, legend_);
+    update();
+}
+
+void StepBoard::SetLegendPlacement(std::optional<StepScene::LegendPlacement> placement) {
+    placement_ = placement;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(placement_.has_value());
+    setSizePolicy(policy);
+    PlaceLegend();
+    updateGeometry();
+}
+
+StepScene::LegendPlacement StepBoard::FittingLegend() const {
+    using P = StepScene::LegendPlacement;
+    return ScaleToFit(StepScene::SizeFor(P::Beside), size()) >
+                   ScaleToFit(StepScene::SizeFor(P::Below), size())
+               ? P::Beside
+               : P::Below;
+}
+
+void StepBoard::PlaceLegend() {
+    const StepScene::LegendPlacement legend = placement_.value_or(FittingLegend());
+    if (legend == legend_)
+        return;
+    legend_ = legend;
+    scene_ = std::make_unique<StepScene>(picture_, legend_);
+    still_ = QPixmap(); // the still part is drawn anew at the next paint
     update();
 }
 
 qreal StepBoard::Scale() const {
-    const QSizeF scene = scene_->Size();
-    return std::min(width() / scene.width(), height() / scene.height());
+    return ScaleToFit(scene_->Size(), size());
 }
 
 QSize StepBoard::PictureSize() const {
@@ -41,12 +78,17 @@ QPoint StepBoard::Corner() const {
 }
 
 QSize StepBoard::sizeHint() const {
-    return scene_->Size().toSize();
+    return StepScene::SizeFor(placement_.value_or(StepScene::LegendPlacement::Below)).toSize();
 }
 
 int StepBoard::heightForWidth(int width) const {
-    const QSizeF scene = scene_->Size();
+    const QSizeF scene = StepScene::SizeFor(legend_);
     return static_cast<int>(std::lround(width * scene.height() / scene.width()));
+}
+
+void StepBoard::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceLegend();
 }
 
 void StepBoard::paintEvent(QPaintEvent*) {

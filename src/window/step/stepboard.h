@@ -1,5 +1,6 @@
-// The board of the step window: the picture of one search step, scaled to the widget and kept
-// square. It takes the keyboard focus, so that the replay's keys can act on it.
+// The board of the step window: the picture of one search step, scaled to the widget whatever
+// its size, texts and all, and kept in proportion. It takes the keyboard focus, so that the
+// replay's keys can act on it.
 #pragma once
 
 #include "stepscene.h"
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class StepBoard : public QWidget {
     Q_OBJECT
@@ -20,12 +22,17 @@ public:
     const StepPicture& Picture() const { return picture_; }
     const StepScene& Scene() const { return *scene_; }
 
+    // Where the legend goes. Unset (the default): under the board or beside it, whichever lets
+    // the board grow larger in the widget's shape; then the board has no preferred proportion.
+    void SetLegendPlacement(std::optional<StepScene::LegendPlacement> placement);
+    StepScene::LegendPlacement Legend() const { return legend_; }
+
     // The scale at which the scene fills the widget, and the size it then takes.
     qreal Scale() const;
     QSize PictureSize() const;
 
     QSize sizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
+    bool hasHeightForWidth() const override { return placement_.has_value(); }
     int heightForWidth(int width) const override;
 
     // Paint events so far; the benchmark and the tests count repaints with it.
@@ -33,13 +40,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QPoint Corner() const; // where the picture's top left corner stands, centred
+    StepScene::LegendPlacement FittingLegend() const;
+    void PlaceLegend(); // as asked, or as fits the widget now
 
     StepPicture picture_;
+    std::optional<StepScene::LegendPlacement> placement_;
+    StepScene::LegendPlacement legend_ = StepScene::LegendPlacement::Below;
     std::unique_ptr<StepScene> scene_;
     QPixmap still_; // the scene's still part at the widget's size and pixel ratio
     int paints_ = 0;

@@ -9,43 +9,56 @@
 #include <QXmlStreamWriter>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 using knight::JumpState;
 using knight::StepExplanation;
 
 namespace {
 
-// Room around the board: the title on top, the ranks on the left and the files below, and
-// space on every side for the marks of jumps that leave the board; the legend under it all.
+// Room around the board: the title on top, and on every side a margin that holds the
+// coordinates close to the board and, further out, the marks of jumps that leave the board.
 constexpr qreal TitleHeight = 34;
-constexpr qreal LeftMargin = 44;
-constexpr qreal RightMargin = 34;
-constexpr qreal TopMargin = 30;
-constexpr qreal BottomMargin = 44;
-constexpr qreal LegendRow = 21;
-constexpr int LegendRows = 5;
-constexpr qreal LegendHeight = LegendRows * LegendRow + 12;
+constexpr qreal Margin = 48;
+constexpr qreal CoordinateGap = 14; // from the board's edge to the middle of a coordinate
+constexpr qreal MarkOut = 35;       // from the board's edge to the middle of an outside mark
+constexpr qreal BoardSide = knight::BoardSize * StepScene::Square;
 
-// How far along a jump its numbered mark sits: on the board short of the target, so that the
-// target's own number stays readable; off the board close to the square, inside the margin.
+// The legend: two columns under the board, or one column beside it.
+constexpr qreal LegendRow = 22;
+constexpr int LegendRowsBelow = 6;
+constexpr qreal LegendGap = 10; // between the marks outside the board and the legend
+constexpr qreal LegendHeight = LegendGap + LegendRowsBelow * LegendRow + 10;
+constexpr qreal LegendRowBeside = 26;
+constexpr qreal LegendWidth = 270;
+constexpr qreal LegendText = 14;
+constexpr qreal LegendSample = 9; // half the side of a sample square or mark
+
+// How far along a jump its numbered mark sits on the board: short of the target, so that the
+// target's own number stays readable.
 constexpr qreal MarkOnBoard = 0.62;
-constexpr qreal MarkOffBoard = 0.32;
 constexpr qreal LineStart = 0.22; // clear of the knight or the number on the square
 constexpr qreal ArrowEnd = 0.86;  // clear of the number on the target
-constexpr qreal MarkRadius = 10;
-constexpr qreal NumberRadius = 14;
+constexpr qreal MarkHalf = 11;    // a jump's mark is a square this far from its middle each way
+constexpr qreal NumberRadius = 15;
 
 const QColor LightSquare(240, 217, 181);
 const QColor DarkSquare(181, 136, 99);
 const QColor PathColour(40, 53, 147);
 const QColor EnteredColour(46, 125, 50);
 const QColor LeftColour(198, 40, 40);
+const QColor ReturnedColour(123, 31, 162);
 const QColor Ink(33, 33, 33);
 const QString FontFamily = QStringLiteral("Liberation Sans");
 
 QColor WithAlpha(QColor c, int alpha) {
     c.setAlpha(alpha);
     return c;
+}
+
+QRectF Around(QPointF centre, qreal half) {
+    return {centre - QPointF(half, half), centre + QPointF(half, half)};
 }
 
 // A knight's head facing left, in a unit square with y growing downwards.
@@ -82,6 +95,24 @@ MarkStyle StyleOf(JumpState state) {
     return {};
 }
 
+// Where the mark of a jump from `from` towards `to` goes when `to` lies off `board`: on the
+// jump's line, MarkOut beyond the edge the line leaves by. The target itself lies at least half
+// a square beyond that edge, so the mark never passes it.
+QPointF OutsideMark(const QRectF& board, QPointF from, QPointF to) {
+    const QPointF d = to - from;
+    const auto exit = [](qreal at, qreal step, qreal low, qreal high) {
+        if (step < 0)
+            return (low - at) / step;
+        if (step > 0)
+            return (high - at) / step;
+        return std::numeric_limits<qreal>::infinity();
+    };
+    const qreal tx = exit(from.x(), d.x(), board.left(), board.right());
+    const qreal ty = exit(from.y(), d.y(), board.top(), board.bottom());
+    const qreal t = tx <= ty ? tx + MarkOut / std::abs(d.x()) : ty + MarkOut / std::abs(d.y());
+    return from + d * t;
+}
+
 // A filled head for a line from `from` to `to`, its tip at `to`; `base` gets where the line
 // should stop so that a thick line does not poke through the tip.
 QPolygonF ArrowHead(QPointF from, QPointF to, qreal width, QPointF* base) {
@@ -112,16 +143,42 @@ QString SvgPoints(const QPolygonF& points) {
 
 } // namespace
 
-StepScene::StepScene(const StepPicture& picture)
-    : size_(LeftMargin + knight::BoardSize * Square + RightMargin,
-            TitleHeight + TopMargin + knight::BoardSize * Square + BottomMargin + LegendHeight),
-      origin_(LeftMargin, TitleHeight + TopMargin) {
+QSizeF StepScene::SizeFor(LegendPlacement legend) {
+    const qreal side = Margin + BoardSide + Margin;
+    switch (legend) {
+    case LegendPlacement::Below:
+        return {side, TitleHeight + side + LegendHeight};
+    case LegendPlacement::Beside:
+        return {side + LegendWidth, TitleHeight + side};
+    case LegendPlacement::Hidden:
+        break;
+    }
+    return {side, TitleHeight + side};
+}
+
+StepScene::StepScene(LegendPlacement legend, StillOnly)
+    : size_(SizeFor(legend)), origin_(Margin, TitleHeight + Margin) {
     items_.push_back(Rect{QRectF(QPointF(0, 0), size_), Qt::white});
     AddBoard();
-    AddLegend();
+    AddLegend(legend);
     stillItems_ = items_.size();
-    items_.push_back(
-        Text{{LeftMargin, TitleHeight / 2 + 2}, picture.title, 16, Ink, true, false});
+}
+
+const std::vector<StepScene::Item>& StepScene::StillPart(LegendPlacement legend) {
+    static const std::array<std::vector<Item>, 3> still = {
+        StepScene(LegendPlacement::Below, StillOnly{}).items_,
+        StepScene(LegendPlacement::Beside, StillOnly{}).items_,
+        StepScene(LegendPlacement::Hidden, StillOnly{}).items_};
+    return still[static_cast<std::size_t>(legend)];
+}
+
+StepScene::StepScene(const StepPicture& picture, LegendPlacement legend)
+    : size_(SizeFor(legend)), origin_(Margin, TitleHeight + Margin) {
+    const std::vector<Item>& still = StillPart(legend);
+    items_.reserve(still.size() + 120);
+    items_.insert(items_.end(), still.begin(), still.end());
+    stillItems_ = items_.size();
+    items_.push_back(Text{{Margin, TitleHeight / 2 + 2}, picture.title, 16, Ink, true, false});
     AddPath(picture);
 }
 
@@ -129,52 +186,66 @@ QPointF StepScene::Centre(int col, int row) const {
     return origin_ + QPointF((col - 0.5) * Square, (knight::BoardSize - row + 0.5) * Square);
 }
 
+QRectF StepScene::Board() const {
+    return {origin_, QSizeF(BoardSide, BoardSide)};
+}
+
+QRectF StepScene::JumpMark(int jump) const {
+    return jumpMarks_[static_cast<std::size_t>(jump - 1)];
+}
+
 void StepScene::AddBoard() {
     for (int col = 1; col <= knight::BoardSize; ++col)
-        for (int row = 1; row <= knight::BoardSize; ++row) {
-            const QPointF c = Centre(col, row);
+        for (int row = 1; row <= knight::BoardSize; ++row)
             // a1 is dark, as on every chessboard.
-            items_.push_back(Rect{QRectF(c - QPointF(Square / 2, Square / 2), QSizeF(Square, Square)),
+            items_.push_back(Rect{Around(Centre(col, row), Square / 2),
                                   (col + row) % 2 == 0 ? DarkSquare : LightSquare});
-        }
-    const QRectF board(origin_, QSizeF(knight::BoardSize * Square, knight::BoardSize * Square));
-    items_.push_back(Rect{board, Qt::transparent, QColor(110, 80, 50), 2});
+    items_.push_back(Rect{Board(), Qt::transparent, QColor(110, 80, 50), 2});
     for (int i = 1; i <= knight::BoardSize; ++i) {
-        const QPointF file = Centre(i, 1) + QPointF(0, Square / 2 + BottomMargin * 0.62);
-        const QPointF rank = Centre(1, i) - QPointF(Square / 2 + LeftMargin * 0.62, 0);
-        items_.push_back(Text{file, QString(QLatin1Char(knight::ColumnLetter(i))), 16, Ink});
-        items_.push_back(Text{rank, QString(QLatin1Char(knight::RowDigit(i))), 16, Ink});
+        const QPointF file = Centre(i, 1) + QPointF(0, Square / 2 + CoordinateGap);
+        const QPointF rank = Centre(1, i) - QPointF(Square / 2 + CoordinateGap, 0);
+        items_.push_back(Text{file, QString(QLatin1Char(knight::ColumnLetter(i))), 18, Ink});
+        items_.push_back(Text{rank, QString(QLatin1Char(knight::RowDigit(i))), 18, Ink});
     }
 }
 
 void StepScene::AddPath(const StepPicture& picture) {
     const auto centreOf = [this](knight::Square s) { return Centre(s.col, s.row); };
-    const auto squareRect = [this](knight::Square s, qreal inset) {
+    const auto frame = [this](knight::Square s, const QColor& colour) {
         const QPointF c = Centre(s.col, s.row);
-        const qreal half = Square / 2 - inset;
-        return QRectF(c - QPointF(half, half), c + QPointF(half, half));
+        items_.push_back(Rect{Around(c, Square / 2), WithAlpha(colour, 70)});
+        items_.push_back(Rect{Around(c, Square / 2 - 2.5), Qt::transparent, colour, 5});
     };
     const std::optional<StepExplanation>& e = picture.step;
     const bool entry = e && e->kind == StepExplanation::Kind::Entry;
+    const bool tour = e && e->tour != 0;
 
-    // The square the step concerns, in the colour of what happened to it.
-    if (e) {
-        const QColor colour = entry ? EnteredColour : LeftColour;
-        items_.push_back(Rect{squareRect(e->square, 0), WithAlpha(colour, 70)});
-        items_.push_back(Rect{squareRect(e->square, 2.5), Qt::transparent, colour, 5});
-    }
+    // A tour found: every square of the board is on it.
+    if (tour)
+        for (int col = 1; col <= knight::BoardSize; ++col)
+            for (int row = 1; row <= knight::BoardSize; ++row)
+                items_.push_back(
+                    Rect{Around(Centre(col, row), Square / 2), WithAlpha(QColor(255, 214, 0), 90)});
+    // The square the step concerns, in the colour of what happened to it. A retreat hands the
+    // search back to the square before, which goes on with its own jumps: they are drawn from
+    // there, and the jump that led out of it, now spent, points at the square just left.
+    const bool returned = e && !entry && !e->AtStartSquare();
+    if (e)
+        frame(e->square, entry ? EnteredColour : LeftColour);
+    if (returned)
+        frame(e->previous, ReturnedColour);
 
     QPolygonF line;
     for (int m = 0; m < picture.length; ++m)
         line << centreOf(picture.path[m]);
     if (line.size() > 1)
-        items_.push_back(Polyline{line, PathColour, 4});
-    if (e && !entry && e->move > 1) // the jump just undone
-        items_.push_back(Line{centreOf(e->previous), centreOf(e->square), LeftColour, 3, true});
+        items_.push_back(Polyline{line, PathColour, tour ? 8.0 : 4.0});
 
     std::vector<Item> marks;
-    if (e)
-        AddJumps(*e, marks);
+    if (returned)
+        AddJumps(e->previous, e->returnJumps, marks);
+    else if (e)
+        AddJumps(e->square, e->jumps, marks);
 
     for (int m = 1; m <= picture.length; ++m) {
         QPointF at = centreOf(picture.path[m - 1]);
@@ -182,10 +253,13 @@ void StepScene::AddPath(const StepPicture& picture) {
         if (m == picture.length) { // the knight stands here; its number moves to the corner
             AddKnight(at);
             at += QPointF(-Square * 0.31, -Square * 0.31);
-            radius = 12;
+            radius = 13;
         }
-        items_.push_back(Circle{at, radius, Qt::white, PathColour, 2});
-        items_.push_back(Text{at, QString::number(m), radius + 1, Ink, true});
+        // The start square is no move: its 1 is drawn the other way round.
+        const bool start = m == 1;
+        items_.push_back(Circle{at, radius, start ? PathColour : Qt::white, PathColour, 2});
+        items_.push_back(
+            Text{at, QString::number(m), radius + 1, start ? QColor(Qt::white) : Ink, true});
     }
     if (e && !entry) { // the number the square had, struck off the path
         const QPointF at = centreOf(e->square);
@@ -196,21 +270,24 @@ void StepScene::AddPath(const StepPicture& picture) {
     items_.insert(items_.end(), marks.begin(), marks.end());
 }
 
-void StepScene::AddJumps(const StepExplanation& e, std::vector<Item>& marks) {
-    const QPointF from = Centre(e.square.col, e.square.row);
+void StepScene::AddJumps(knight::Square square, const std::array<JumpState, 8>& jumps,
+                         std::vector<Item>& marks) {
+    const QPointF from = Centre(square.col, square.row);
     for (int j = 1; j <= 8; ++j) {
-        const JumpState state = e.jumps[static_cast<std::size_t>(j - 1)];
+        const JumpState state = jumps[static_cast<std::size_t>(j - 1)];
         const MarkStyle style = StyleOf(state);
         const QPointF to = from + QPointF(knight::Jumps[j - 1][0] * Square,
                                           -knight::Jumps[j - 1][1] * Square);
         const QPointF along = to - from;
-        const QPointF mark =
-            from + along * (state == JumpState::OffBoard ? MarkOffBoard : MarkOnBoard);
+        const QPointF mark = state == JumpState::OffBoard ? OutsideMark(Board(), from, to)
+                                                          : from + along * MarkOnBoard;
         const QPointF end = style.reachesTarget ? from + along * ArrowEnd : mark;
         items_.push_back(Line{from + along * LineStart, end, style.stroke, style.lineWidth,
                               style.dashed, style.arrow});
-        marks.push_back(Circle{mark, MarkRadius, style.fill, style.stroke, 1.5});
-        marks.push_back(Text{mark, QString::number(j), 12, style.text, true});
+        const QRectF box = Around(mark, MarkHalf);
+        jumpMarks_[static_cast<std::size_t>(j - 1)] = box;
+        marks.push_back(Rect{box, style.fill, style.stroke, 1.5});
+        marks.push_back(Text{mark, QString::number(j), 14, style.text, true});
     }
 }
 
@@ -222,34 +299,75 @@ void StepScene::AddKnight(QPointF centre) {
     items_.push_back(Shape{outline, Ink, Qt::white, 2});
 }
 
-void StepScene::AddLegend() {
-    const qreal top = origin_.y() + knight::BoardSize * Square + BottomMargin + 8;
-    const qreal columns[2] = {16, size_.width() / 2 + 10};
-    const JumpState states[] = {JumpState::OffBoard, JumpState::OnPath, JumpState::Tried,
-                                JumpState::Next, JumpState::NotTried};
-    for (int i = 0; i < 5; ++i) {
-        const MarkStyle style = StyleOf(states[i]);
-        const QPointF at(columns[0] + MarkRadius, top + (i + 0.5) * LegendRow);
-        items_.push_back(Circle{at, MarkRadius - 2, style.fill, style.stroke, 1.5});
-        items_.push_back(
-            Text{at + QPointF(MarkRadius + 8, 0), JumpLegend(states[i]), 13, Ink, false, false});
-    }
-    const auto square = [&](int row, const QColor& colour, const QString& text) {
-        const QPointF at(columns[1] + MarkRadius, top + (row + 0.5) * LegendRow);
-        items_.push_back(Rect{QRectF(at - QPointF(8, 8), QSizeF(16, 16)), WithAlpha(colour, 70),
-                              colour, 2.5});
-        items_.push_back(Text{at + QPointF(MarkRadius + 8, 0), text, 13, Ink, false, false});
+void StepScene::AddLegend(LegendPlacement legend) {
+    if (legend == LegendPlacement::Hidden)
+        return;
+    // Each entry: a sample drawn around a point, and its words to the right of it.
+    struct Entry {
+        std::function<void(QPointF)> sample;
+        QString text;
     };
-    square(0, EnteredColour, QStringLiteral("поле, куда конь прыгнул"));
-    square(1, LeftColour, QStringLiteral("поле, откуда конь ушёл назад"));
-    const QPointF number(columns[1] + MarkRadius, top + 2.5 * LegendRow);
-    items_.push_back(Circle{number, MarkRadius, Qt::white, PathColour, 2});
-    items_.push_back(Text{number, QStringLiteral("7"), 11, Ink, true});
-    items_.push_back(Text{number + QPointF(MarkRadius + 8, 0),
-                          QStringLiteral("числа на доске — ходы коня"), 13, Ink, false, false});
-    const QPointF jump(columns[1] + MarkRadius, top + 3.5 * LegendRow);
-    items_.push_back(Text{jump + QPointF(-MarkRadius + 2, 0),
-                          QStringLiteral("1–8: прыжки по порядку поиска"), 13, Ink, false, false});
+    std::vector<Entry> marks, squares;
+    for (const JumpState state : {JumpState::OffBoard, JumpState::OnPath, JumpState::Tried,
+                                  JumpState::Next, JumpState::NotTried}) {
+        const MarkStyle style = StyleOf(state);
+        marks.push_back({[this, style](QPointF at) {
+                             items_.push_back(
+                                 Rect{Around(at, LegendSample - 1), style.fill, style.stroke, 1.5});
+                         },
+                         JumpLegend(state)});
+    }
+    const auto framed = [this](const QColor& colour) {
+        return [this, colour](QPointF at) {
+            items_.push_back(
+                Rect{Around(at, LegendSample - 1), WithAlpha(colour, 70), colour, 2.5});
+        };
+    };
+    const auto numbered = [this](const QString& n, bool circle, bool filled) {
+        return [this, n, circle, filled](QPointF at) {
+            if (circle)
+                items_.push_back(
+                    Circle{at, LegendSample + 1, filled ? PathColour : Qt::white, PathColour, 2});
+            else
+                items_.push_back(Rect{Around(at, LegendSample), Qt::white, Ink, 1.5});
+            items_.push_back(Text{at, n, 11, filled ? QColor(Qt::white) : Ink, true});
+        };
+    };
+    squares.push_back({framed(EnteredColour), QStringLiteral("поле, куда конь прыгнул")});
+    squares.push_back({framed(LeftColour), QStringLiteral("поле, откуда конь ушёл назад")});
+    squares.push_back({framed(ReturnedColour), QStringLiteral("поле, куда конь вернулся")});
+    squares.push_back(
+        {numbered(QStringLiteral("1"), true, true), QStringLiteral("1 — начальное поле коня")});
+    squares.push_back(
+        {numbered(QStringLiteral("7"), true, false), QStringLiteral("2–25 — ходы коня")});
+    squares.push_back({numbered(QStringLiteral("3"), false, false),
+                       QStringLiteral("1–8 — прыжки в порядке перебора")});
+
+    const auto place = [this](const Entry& entry, QPointF at) {
+        entry.sample(at);
+        items_.push_back(
+            Text{at + QPointF(LegendSample + 9, 0), entry.text, LegendText, Ink, false, false});
+    };
+    if (legend == LegendPlacement::Below) {
+        const qreal top = origin_.y() + BoardSide + Margin + LegendGap;
+        const qreal columns[2] = {10 + LegendSample, size_.width() / 2 - 8 + LegendSample};
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            place(marks[i], {columns[0], top + (i + 0.5) * LegendRow});
+        for (std::size_t i = 0; i < squares.size(); ++i)
+            place(squares[i], {columns[1], top + (i + 0.5) * LegendRow});
+    } else {
+        const qreal left = Margin + BoardSide + Margin + LegendSample;
+        qreal y = origin_.y() + LegendRowBeside / 2;
+        for (const Entry& entry : squares) {
+            place(entry, {left, y});
+            y += LegendRowBeside;
+        }
+        y += LegendRowBeside / 2;
+        for (const Entry& entry : marks) {
+            place(entry, {left, y});
+            y += LegendRowBeside;
+        }
+    }
 }
 
 QColor StepScene::JumpColor(JumpState state) {

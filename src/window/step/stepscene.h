@@ -1,7 +1,9 @@
 // The picture of one search step as a short list of shapes: the board with its coordinates, the
-// knight's path, the knight, the two marked squares, the eight jumps in their states and a
-// legend. The screen and a PNG paint the list with QPainter; an SVG is written from the same
-// list by a writer of our own, so that saving needs nothing beyond QtCore and QtGui.
+// knight's path, the knight, the marked squares, the eight jumps in their states and a legend.
+// A jump that leaves the board has its mark in a margin the board keeps around itself, never on
+// a square; jump marks are small squares, the path's move numbers circles. The screen and a PNG
+// paint the list with QPainter; an SVG is written from the same list by a writer of our own, so
+// that saving needs nothing beyond QtCore and QtGui.
 #pragma once
 
 #include "run/stepexplain.h"
@@ -14,6 +16,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -33,6 +36,10 @@ struct StepPicture {
 class StepScene {
 public:
     static constexpr qreal Square = 80;
+
+    // Where the legend goes: under the board for a tall place, beside it for a wide one, or
+    // nowhere when the legend is shown elsewhere. The whole picture scales alike, texts too.
+    enum class LegendPlacement { Below, Beside, Hidden };
 
     struct Rect {
         QRectF rect;
@@ -75,12 +82,23 @@ public:
     };
     using Item = std::variant<Rect, Line, Polyline, Circle, Shape, Text>;
 
-    explicit StepScene(const StepPicture& picture);
+    explicit StepScene(const StepPicture& picture, LegendPlacement legend = LegendPlacement::Below);
+
+    // The size of every scene with that legend, whatever its picture.
+    static QSizeF SizeFor(LegendPlacement legend);
 
     QSizeF Size() const { return size_; }
     const std::vector<Item>& Items() const { return items_; }
+    // Items()[0..StillCount()) are the still part: the board, its coordinates, the legend.
+    std::size_t StillCount() const { return stillItems_; }
     // Where the middle of a square lies; the square need not be on the board.
     QPointF Centre(int col, int row) const;
+    // The 25 squares, without the coordinates and the margin around them.
+    QRectF Board() const;
+    // The box of jump j's numbered mark (1..8), from the square the search goes on from: at an
+    // entry the square entered, at a retreat the square returned to (at the retreat from the
+    // start square, which returns nowhere, that square). Empty when the picture shows no step.
+    QRectF JumpMark(int jump) const;
 
     // Paints the scene scaled by `scale` from the painter's origin. The still part (the board,
     // its coordinates and the legend) is the same for every step, so that a widget may keep a
@@ -97,13 +115,20 @@ public:
 private:
     void AddBoard();
     void AddPath(const StepPicture& picture);
-    void AddJumps(const knight::StepExplanation& e, std::vector<Item>& marks);
+    void AddJumps(knight::Square from, const std::array<knight::JumpState, 8>& jumps,
+                  std::vector<Item>& marks);
     void AddKnight(QPointF centre);
-    void AddLegend();
+    void AddLegend(LegendPlacement legend);
     void Paint(QPainter& painter, qreal scale, std::size_t first, std::size_t last) const;
+
+    // The board, its coordinates and the legend alone: the same for every picture, so made once.
+    struct StillOnly {};
+    StepScene(LegendPlacement legend, StillOnly);
+    static const std::vector<Item>& StillPart(LegendPlacement legend);
 
     QSizeF size_;
     QPointF origin_; // the outer corner of square a5
     std::vector<Item> items_;
     std::size_t stillItems_ = 0; // items_[0..stillItems_) are the still part
+    std::array<QRectF, 8> jumpMarks_{};
 };

@@ -2,8 +2,10 @@
 
 #include "announcer.h"
 #include "engine/runstate.h"
+#include "handout.h"
 #include "picturefile.h"
 #include "replaycontrol.h"
+#include "replaystops.h"
 #include "run/searchrun.h"
 #include "run/stepexplain.h"
 #include "stepboard.h"
@@ -11,6 +13,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -51,7 +54,7 @@ QString OneLine(QString words) {
 StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     : QWidget(parent, Qt::Window), replay_(replay), board_(new StepBoard(this)), words_(new QLabel(this)),
       speed_(new QLabel(this)), toggle_(nullptr), save_(new QPushButton(SaveText, this)),
-      saveAction_(new QAction(SaveText, this)) {
+      saveAction_(new QAction(SaveText, this)), stops_(new ReplayStops(*this, replay)) {
     setObjectName(QStringLiteral("StepWindow"));
     setWindowTitle(Title);
     resize(520, 760);
@@ -67,7 +70,8 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     speed_->setObjectName(QStringLiteral("StepSpeed"));
     save_->setObjectName(QStringLiteral("StepSave"));
     save_->setAccessibleName(SaveText);
-    save_->setToolTip(QStringLiteral("Сохранить доску как рисунок PNG или SVG (Ctrl+S)"));
+    save_->setToolTip(QStringLiteral("Сохранить доску как рисунок PNG или SVG, или лист для "
+                                     "урока в PDF (Ctrl+S)"));
 
     // The buttons are the replay's own actions, so that a click does exactly what the key does
     // on the lower grid, and the same keys act on the board here.
@@ -95,6 +99,12 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
         previous = next;
     }
     setTabOrder(previous, save_);
+    setTabOrder(save_, stops_->RetreatBox());
+    setTabOrder(stops_->RetreatBox(), stops_->TourBox());
+    auto* stops = new QHBoxLayout;
+    stops->addWidget(stops_->RetreatBox());
+    stops->addWidget(stops_->TourBox());
+    stops->addStretch(1);
     auto* bar = new QHBoxLayout;
     bar->addWidget(speed_, 1);
     bar->addWidget(save_);
@@ -104,6 +114,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     layout->addWidget(board_, 1);
     layout->addWidget(words_);
     layout->addLayout(controls);
+    layout->addLayout(stops);
     layout->addLayout(bar);
 
     replay.ShareKeys(board_);
@@ -118,6 +129,12 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     frame_.setInterval(frameMs_);
     connect(&frame_, &QTimer::timeout, this, &StepWindow::DrawPending);
     connect(&replay, &ReplayControl::stepShown, this, &StepWindow::FollowStep);
+    // A stop shows its step at once: the lesson talks about that very step.
+    connect(stops_, &ReplayStops::stopped, this, [this](int step) {
+        pendingStep_ = step;
+        frame_.stop();
+        DrawPending();
+    });
     connect(&replay, &ReplayControl::resultsChanged, this, &StepWindow::ResultsChanged);
     connect(&replay, &ReplayControl::runningChanged, this, &StepWindow::ShowReplayState);
     // Screen readers hear the words of the step drawn, a few times a second at most while the
@@ -136,7 +153,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
 
     chooseFile_ = [this](const QString& suggested) {
         const std::unique_ptr<QFileDialog> dialog(
-            NewPictureSaveDialog(this, QStringLiteral("Сохранить рисунок"), suggested));
+            NewPictureSaveDialog(this, QStringLiteral("Сохранить рисунок"), suggested, true));
         return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
     };
     errorReport_ = [this](const QString& message) { ShowPlainError(this, windowTitle(), message); };
@@ -265,11 +282,18 @@ bool StepWindow::SavePicture(const QString& fileName) {
     QByteArray bytes;
     if (IsSvgFileName(fileName)) {
         bytes = board_->Scene().Svg(scale, board_->Picture().title);
+    } else if (IsPdfFileName(fileName)) {
+        bytes = HandoutPdf(board_->Picture(), replay_.StartSquare());
     } else {
-        const qreal ratio = board_->devicePixelRatioF();
+        // Twice as many pixels as the screen shows, sharp enough for a slide or a print; viewers
+        // learn the size it was on screen from the stated resolution.
+        const qreal ratio = 2 * board_->devicePixelRatioF();
         const QSize size = board_->PictureSize();
         QImage image(size * ratio, QImage::Format_RGB32);
         image.setDevicePixelRatio(ratio);
+        const int dotsPerMetre = static_cast<int>(std::lround(ratio * 96 / 0.0254));
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
         image.fill(Qt::white);
         QPainter painter(&image);
         board_->Scene().Paint(painter, scale);

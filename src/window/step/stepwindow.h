@@ -21,6 +21,7 @@ class QAction;
 class QLabel;
 class QPushButton;
 class ReplayControl;
+class ReplayStops;
 class StepBoard;
 
 class StepWindow : public QWidget {
@@ -35,6 +36,7 @@ public:
     void Open();
 
     StepBoard* Board() const { return board_; }
+    ReplayStops* Stops() const { return stops_; }
     // The step drawn now, 0 for none; and its words, as the label and screen readers get them.
     std::int32_t ShownStep() const { return shownStep_; }
     QString Words() const;
@@ -46,9 +48,9 @@ public:
     using ErrorReport = std::function<void(const QString& message)>;
     void SetErrorReport(ErrorReport report) { errorReport_ = std::move(report); }
 
-    // Writes the board as on screen to `fileName`: SVG when the name ends in ".svg", otherwise
-    // PNG at the screen's pixel ratio. Replaces the file whole or not at all; reports a failure
-    // and returns false.
+    // Writes the board as on screen to `fileName`: SVG when the name ends in ".svg", a one-page
+    // handout when it ends in ".pdf", otherwise PNG at twice the screen's pixel ratio. Replaces
+    // the file whole or not at all; reports a failure and returns false.
     bool SavePicture(const QString& fileName);
 
 public slots:
@@ -73,6 +75,7 @@ private:
     QPushButton* toggle_;
     QPushButton* save_;
     QAction* saveAction_;
+    ReplayStops* stops_;
     std::array<Announcer*, 2> voices_{}; // the window's and the board's descriptions
     QTimer frame_;
     int frameMs_;

@@ -39,6 +39,23 @@ QString WhyBack(const StepExplanation& e) {
     return which.arg(from) + QStringLiteral(", остальные ведут за доску или на занятые поля.");
 }
 
+// What the search does after the knight has come to `square`: jump `next` from it, or, with
+// none left (0), back up; `again` when it has just backed up into `square`.
+QString NextFrom(knight::Square square, int next, bool again) {
+    const QString name = SquareName(square);
+    if (next != 0)
+        return QStringLiteral("Следующий шаг поиска — прыжок %1 с %2 на %3.")
+            .arg(next)
+            .arg(name, SquareName(knight::JumpTarget(square, next)));
+    if (again)
+        return QStringLiteral("Прыжков с %1 на свободные поля больше нет: следующий шаг "
+                              "поиска — снова назад.")
+            .arg(name);
+    return QStringLiteral("Все 8 прыжков с %1 ведут за доску или на занятые поля: следующий "
+                          "шаг поиска — назад.")
+        .arg(name);
+}
+
 } // namespace
 
 QString SquareName(knight::Square s) {
@@ -55,26 +72,31 @@ QString StepWords(const StepExplanation& e, std::int32_t stepCount) {
     const QString square = SquareName(e.square);
     if (e.kind == StepExplanation::Kind::Retreat) {
         const QString first = head + QStringLiteral("назад с %1 — ").arg(square) + WhyBack(e);
-        if (e.move == 1)
+        if (e.AtStartSquare())
             return first + QStringLiteral("\nПоиск окончен: все пути коня с %1 пройдены.").arg(square);
-        return first + QStringLiteral("\nКонь возвращается на %1, к своему %2-му ходу.")
-                           .arg(SquareName(e.previous))
-                           .arg(e.move - 1);
+        const QString back = SquareName(e.previous);
+        const QString where =
+            e.move - 1 == 1 ? QStringLiteral("\nКонь возвращается на начальное поле %1. ").arg(back)
+                            : QStringLiteral("\nКонь возвращается на %1, к своему %2-му ходу. ")
+                                  .arg(back)
+                                  .arg(e.move - 1);
+        return first + where + NextFrom(e.previous, e.returnNextJump, true);
     }
 
     const QString first =
-        e.move == 1 ? head + QStringLiteral("конь ставится на %1, это его 1-й ход.").arg(square)
-                    : head + QStringLiteral("конь прыгает с %1 на %2 (прыжок %3), это его %4-й ход.")
-                                 .arg(SquareName(e.previous), square)
-                                 .arg(e.entryJump)
-                                 .arg(e.move);
+        e.AtStartSquare()
+            ? head + QStringLiteral("конь ставится на начальное поле %1.").arg(square)
+            : head + QStringLiteral("конь прыгает с %1 на %2 (прыжок %3), это его %4-й ход.")
+                         .arg(SquareName(e.previous), square)
+                         .arg(e.entryJump)
+                         .arg(e.move);
     if (e.tour != 0)
         return first + QStringLiteral("\nНайдено решение %1.").arg(e.tour);
-    if (e.nextJump != 0)
-        return first + QStringLiteral("\nСледующий шаг поиска — прыжок %1 с %2 на %3.")
-                           .arg(e.nextJump)
-                           .arg(square, SquareName(knight::JumpTarget(e.square, e.nextJump)));
-    return first + QStringLiteral("\nВсе 8 прыжков с %1 ведут за доску или на занятые поля: "
-                                  "следующий шаг поиска — назад.")
-                       .arg(square);
+    return first + QLatin1Char('\n') + NextFrom(e.square, e.nextJump, false);
+}
+
+QString TourBanner(const StepExplanation& e, int tourCount) {
+    if (e.tour == 0)
+        return {};
+    return QStringLiteral("Найдено решение %1 из %2").arg(Number(e.tour), Number(tourCount));
 }

@@ -12,6 +12,10 @@
 // One or two lines, separated by a line feed. `stepCount` is the number of steps of the run.
 QString StepWords(const knight::StepExplanation& e, std::int32_t stepCount);
 
+// The banner of a step that completes a tour, "Найдено решение 12 из 304", `tourCount` being
+// the run's number of tours; empty for any other step.
+QString TourBanner(const knight::StepExplanation& e, int tourCount);
+
 // The first part of the first line, "Шаг поиска 31 из 3 470 158": the title of the picture.
 QString StepTitle(std::int32_t step, std::int32_t stepCount);
 

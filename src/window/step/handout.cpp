@@ -1,0 +1,112 @@
+#include "handout.h"
+
+#include "engine/runstate.h"
+#include "run/callstack.h"
+#include "stepwords.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int Dpi = 300;
+constexpr qreal MarginMm = 15;
+const QString FontFamily = QStringLiteral("Liberation Sans");
+const QColor Ink(33, 33, 33);
+const QColor Highlight(255, 236, 179);
+
+QFont Font(qreal points, bool bold = false) {
+    QFont font(FontFamily);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// Paints `text` wrapped to `width` from the top at `y`; returns the y below it.
+qreal Paragraph(QPainter& painter, const QFont& font, const QString& text, qreal y, qreal width) {
+    painter.setFont(font);
+    const QRectF box(0, y, width, 1e6);
+    const QRectF used = painter.boundingRect(box, Qt::TextWordWrap | Qt::AlignLeft, text);
+    painter.drawText(box, Qt::TextWordWrap | Qt::AlignLeft, text);
+    return used.bottom();
+}
+
+} // namespace
+
+QString StackRow(const knight::CallFrame& frame) {
+    const QString where =
+        QStringLiteral("%1 · %2 · ").arg(frame.move).arg(SquareName(frame.square));
+    return where + (frame.jump == 0 ? QStringLiteral("назад")
+                                    : QStringLiteral("прыжок %1 из 8").arg(frame.jump));
+}
+
+QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare) {
+    if (!picture.step.has_value())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    pdf.setResolution(Dpi);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                  QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm),
+                                  QPageLayout::Millimeter));
+    pdf.setTitle(picture.title);
+    pdf.setCreator(QStringLiteral("knight5"));
+
+    QPainter painter(&pdf);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Ink);
+    const qreal width = pdf.width();
+    const qreal height = pdf.height();
+    const qreal gap = Dpi / 6.0; // a sixth of an inch
+
+    qreal y = Paragraph(painter, Font(18, true), picture.title, 0, width);
+    y = Paragraph(painter, Font(13), QStringLiteral("Начальное поле: ") + startSquare, y, width);
+    y += gap;
+
+    // The board over about half the page, centred, as the step window draws it.
+    const StepScene scene(picture);
+    const QSizeF size = scene.Size();
+    const qreal scale = std::min(width / size.width(), height * 0.5 / size.height());
+    painter.save();
+    painter.translate((width - size.width() * scale) / 2, y);
+    scene.Paint(painter, scale);
+    painter.restore();
+    y += size.height() * scale + gap;
+    painter.setPen(Ink);
+
+    y = Paragraph(painter, Font(12), StepWords(*picture.step, knight::State.StepCount), y, width);
+    y += gap;
+
+    // The stack, its levels down the columns, the innermost one marked.
+    const knight::CallStack stack = knight::CallStackAt(*picture.step);
+    y = Paragraph(painter, Font(13, true), QStringLiteral("Стек вызовов"), y, width);
+    const QFont rowFont = Font(11);
+    const qreal row = QFontMetricsF(rowFont, &pdf).lineSpacing() * 1.15;
+    const int rowsFit = std::max(1, static_cast<int>((height - y) / row));
+    const int columns = std::max(1, (stack.depth + rowsFit - 1) / rowsFit);
+    const int rows = (stack.depth + columns - 1) / std::max(1, columns);
+    const qreal columnWidth = width / std::max(3, columns);
+    if (stack.depth == 0)
+        Paragraph(painter, rowFont, QStringLiteral("пуст: поиск окончен"), y, width);
+    for (int i = 0; i < stack.depth; ++i) {
+        const QRectF cell(columnWidth * (i / rows), y + row * (i % rows), columnWidth, row);
+        const bool innermost = i == stack.highlighted;
+        if (innermost)
+            painter.fillRect(cell.adjusted(0, 0, -gap / 2, 0), Highlight);
+        painter.setFont(Font(11, innermost));
+        painter.drawText(cell.adjusted(gap / 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         StackRow(stack.frames[static_cast<std::size_t>(i)]));
+    }
+    painter.end();
+    return bytes;
+}

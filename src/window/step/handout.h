@@ -1,0 +1,19 @@
+// A handout of one search step for a lesson: a single A4 page with the board as the step window
+// draws it, the step in words, the stack of calls at that step and the start square, ready to
+// print or to hand out as a PDF.
+#pragma once
+
+#include "run/callstack.h"
+#include "stepscene.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The page as a PDF document, portrait A4 at print resolution. `picture` shows a step of the
+// finished run now in the run state, whose start square is `startSquare`; an empty picture
+// makes no document.
+QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare);
+
+// One level of the stack as the handout lists it: «3 · c5 · прыжок 3 из 8», or «… · назад» when
+// the level has no jump left and backs out next.
+QString StackRow(const knight::CallFrame& frame);
