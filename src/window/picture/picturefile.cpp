@@ -130,9 +130,9 @@ QString WriteWholeFile(const QString& fileName, const QByteArray& bytes) {
     // The system layer's writer, so that a failure is worded as every other file error of the
     // program is, in the same Russian words.
     try {
-        knight::WriteFileReplacing(fileName.toStdString(),
-                                   std::string_view(bytes.constData(),
-                                                    static_cast<std::size_t>(bytes.size())));
+        knight::WriteFileReplacing(
+            fileName.toStdString(),
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         return {};
     } catch (const knight::IoError& e) {
         return QString::fromStdString(e.Reason());
