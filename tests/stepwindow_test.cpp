@@ -229,7 +229,9 @@ void StepWindowTest::showsTheReplaysStepInWords() {
     form_->JumpReplayTo(step);
     QTRY_COMPARE(window_->ShownStep(), step);
     QCOMPARE(window_->Words(), expected);
-    QCOMPARE(window_->accessibleDescription(), QString(expected).replace('\n', ' '));
+    // Told to screen readers a few times a second at most.
+    QTRY_COMPARE(window_->accessibleDescription(), QString(expected).replace('\n', ' '));
+    QCOMPARE(window_->Board()->accessibleDescription(), window_->accessibleDescription());
     // The board draws that very step: its path, and the square the words are about.
     const StepPicture& picture = window_->Board()->Picture();
     QVERIFY(picture.step.has_value());

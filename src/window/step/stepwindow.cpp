@@ -1,5 +1,6 @@
 #include "stepwindow.h"
 
+#include "announcer.h"
 #include "engine/runstate.h"
 #include "handout.h"
 #include "picturefile.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -137,6 +137,17 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     });
     connect(&replay, &ReplayControl::resultsChanged, this, &StepWindow::ResultsChanged);
     connect(&replay, &ReplayControl::runningChanged, this, &StepWindow::ShowReplayState);
+    // Screen readers hear the words of the step drawn, a few times a second at most while the
+    // replay runs, and at once when it pauses.
+    const auto words = [this] { return OneLine(words_->text()); };
+    voices_ = {new Announcer(this, words), new Announcer(board_, words)};
+    connect(&replay, &ReplayControl::runningChanged, this, [this](bool running) {
+        if (running)
+            return;
+        if (isVisible())
+            DrawPending(); // the step it stopped at, not the last one a frame drew
+        TellWords(true);
+    });
     connect(&replay, &ReplayControl::intervalChanged, this, &StepWindow::ShowReplayState);
     ShowReplayState();
 
@@ -145,9 +156,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
             NewPictureSaveDialog(this, QStringLiteral("Сохранить рисунок"), suggested, true));
         return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
     };
-    errorReport_ = [this](const QString& message) {
-        QMessageBox::critical(this, windowTitle(), message);
-    };
+    errorReport_ = [this](const QString& message) { ShowPlainError(this, windowTitle(), message); };
 }
 
 QPushButton* StepWindow::AddControl(QAction* action, const QString& name, const QString& text,
@@ -227,8 +236,7 @@ void StepWindow::ShowStep(std::int32_t step) {
     board_->SetPicture(picture);
     const QString words = StepWords(*picture.step, knight::State.StepCount);
     words_->setText(words);
-    setAccessibleDescription(OneLine(words));
-    board_->setAccessibleDescription(OneLine(words));
+    TellWords(false);
     shownStep_ = step;
     save_->setEnabled(true);
     saveAction_->setEnabled(true);
@@ -237,11 +245,16 @@ void StepWindow::ShowStep(std::int32_t step) {
 void StepWindow::ShowNothing(const QString& words) {
     board_->SetPicture({});
     words_->setText(words);
-    setAccessibleDescription(words);
-    board_->setAccessibleDescription(words);
+    TellWords(true);
     shownStep_ = 0;
     save_->setEnabled(false);
     saveAction_->setEnabled(false);
+}
+
+void StepWindow::TellWords(bool now) {
+    for (Announcer* voice : voices_)
+        if (voice != nullptr)
+            now ? voice->TellNow() : voice->Changed();
 }
 
 void StepWindow::ShowReplayState() {
@@ -292,7 +305,6 @@ bool StepWindow::SavePicture(const QString& fileName) {
     const QString reason = WriteWholeFile(fileName, bytes);
     if (reason.isEmpty())
         return true;
-    errorReport_(QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2")
-                     .arg(QDir::toNativeSeparators(fileName), reason));
+    errorReport_(SaveFailureMessage(fileName, reason));
     return false;
 }

@@ -12,9 +12,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
+class Announcer;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -61,6 +63,8 @@ private:
     void ShowNothing(const QString& words);
     void ResultsChanged();
     void ShowReplayState(); // the pause button's caption and the speed
+    void
+    TellWords(bool now); // to screen readers: at once, or when the last telling is not too recent
     QPushButton* AddControl(QAction* action, const QString& name, const QString& text,
                             const QString& what);
 
@@ -72,6 +76,7 @@ private:
     QPushButton* save_;
     QAction* saveAction_;
     ReplayStops* stops_;
+    std::array<Announcer*, 2> voices_{}; // the window's and the board's descriptions
     QTimer frame_;
     int frameMs_;
     std::int32_t pendingStep_ = 0;
