@@ -10,6 +10,7 @@
 #include "support/filesizelimit.h"
 #include "support/pathcount.h"
 #include "support/workdir.h"
+#include "system/system.h"
 #include "tform1.h"
 #include "companions.h"
 
@@ -28,6 +29,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -568,6 +570,9 @@ void OverviewTest::failedSaveLeavesTheOldFile() {
         const QString message = saveErrors.takeFirst();
         const QString named = QDir::toNativeSeparators(path) + QStringLiteral("»: ");
         QVERIFY2(message.contains(named) && !message.endsWith(named), qPrintable(message));
+        // In the words of every other file error of the program.
+        QVERIFY2(message.endsWith(named + QString::fromStdString(knight::ErrnoReason(EFBIG))),
+                 qPrintable(message));
         // Nothing left over beside it.
         QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("old")),
                  QStringList(name));

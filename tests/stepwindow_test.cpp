@@ -276,7 +276,9 @@ void StepWindowTest::showsTheReplaysStepInWords() {
     form_->JumpReplayTo(step);
     QTRY_COMPARE(window_->ShownStep(), step);
     QCOMPARE(window_->Words(), expected);
-    QCOMPARE(window_->accessibleDescription(), QString(expected).replace('\n', ' '));
+    // Told to screen readers a few times a second at most.
+    QTRY_COMPARE(window_->accessibleDescription(), QString(expected).replace('\n', ' '));
+    QCOMPARE(window_->Board()->accessibleDescription(), window_->accessibleDescription());
     // The board draws that very step: its path, and the square the words are about.
     const StepPicture& picture = window_->Board()->Picture();
     QVERIFY(picture.step.has_value());
@@ -344,7 +346,7 @@ void StepWindowTest::theStackAndTheCodeFollowTheStep() {
     for (int i = levels; i < knight::SquareCount; ++i)
         QVERIFY(stack->item(i)->isHidden());
     if (levels > 0) {
-        QCOMPARE(stack->accessibleDescription(), highlighted);
+        QTRY_COMPARE(stack->accessibleDescription(), highlighted); // a screen reader's pace
         QCOMPARE(stack->currentRow(), levels - 1);
         // Kept in view however deep the search is.
         QTRY_VERIFY(
@@ -358,7 +360,7 @@ void StepWindowTest::theStackAndTheCodeFollowTheStep() {
     const QString loop = code->LineText(static_cast<int>(knight::CodeLine::Loop));
     QVERIFY2(loop.endsWith(note), qPrintable(loop));
     const std::string_view text = knight::SearchCodeLine(codeLine);
-    QVERIFY(code->accessibleDescription().startsWith(
+    QTRY_VERIFY(code->accessibleDescription().startsWith(
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed()));
 }
 

@@ -21,6 +21,9 @@ knight_packages=(
     xvfb xauth xdotool x11-utils
     # tools/format.sh, which formats the C++ sources and checks that they are formatted.
     clang-format
+    # The accessibility test listens on a session bus with the accessibility bus on it, as a
+    # screen reader does.
+    dbus-daemon at-spi2-core
 )
 
 # What making and checking the Debian package needs: tools/package.sh. dpkg-shlibdeps (in

@@ -8,11 +8,29 @@
 #include "stepwindow.h"
 #include "tform1.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
+
+namespace {
+
+// Assistive technology sees a plain widget as a mere filler, even one that is a window of its own:
+// the companion windows are frames, named by their titles, as the main window is.
+QAccessibleInterface* CompanionAccessible(const QString& className, QObject* object) {
+    if ((className == QLatin1String("OverviewWindow") ||
+         className == QLatin1String("StepWindow")) &&
+        object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
 
 Companions::Companions(TForm1& form)
     : QObject(&form), form_(form), keys_(new GridKeys(form)),
       replay_(new FormReplay(form, *keys_)) {
+    static const bool companionsAsFrames = (QAccessible::installFactory(CompanionAccessible), true);
+    (void)companionsAsFrames;
     // Both are ways into the replay too, so they close its context menu.
     overviewAction_ = AddOpener("OverviewAction", QStringLiteral("Обзор поиска"), Qt::Key_F2,
                                 [](Companions& c) { c.OpenOverview(); });

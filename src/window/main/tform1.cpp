@@ -8,6 +8,7 @@
 #include "run/searchrun.h"
 
 #include "focusring.h"
+#include "gridvoice.h"
 #include "scrollbarkeys.h"
 
 #include <QAccessible>
@@ -63,7 +64,8 @@ void SetUpGrid(QTableWidget* grid) {
     rows->setSectionResizeMode(QHeaderView::Stretch);
     for (int r = 0; r < grid->rowCount(); ++r)
         for (int c = 0; c < grid->columnCount(); ++c) {
-            auto* item = new QTableWidgetItem;
+            auto* item = new SquareCell(grid->horizontalHeaderItem(c)->text() +
+                                        grid->verticalHeaderItem(r)->text());
             item->setFlags(Qt::ItemIsEnabled);
             item->setTextAlignment(Qt::AlignCenter);
             grid->setItem(r, c, item);
@@ -97,6 +99,7 @@ TForm1::TForm1(QWidget* parent)
         label->resize(label->sizeHint().width(), label->height()); // labels fit their text
     SetUpGrid(StringGrid1);
     SetUpGrid(StringGrid2);
+    new GridVoice(*this, StringGrid1, StringGrid2);
     move(18, 10);
 
     // The keyboard. Tab is Qt's: no control keeps it (tabKeyNavigation and tabChangesFocus in the
@@ -114,9 +117,11 @@ TForm1::TForm1(QWidget* parent)
     Timer2->setInterval(1000);
 
     errorReport_ = [this](const QString& message) {
-        // A message may hold a file name or a typed text: plain text, never markup.
-        QMessageBox box(QMessageBox::Critical, windowTitle(), message, QMessageBox::Ok, this);
+        // A message may hold a file name or a typed text: plain text, never markup, from the
+        // start (a text given before its format would be parsed as markup once).
+        QMessageBox box(QMessageBox::Critical, windowTitle(), QString(), QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
+        box.setText(message);
         box.exec();
     };
 
@@ -214,6 +219,7 @@ void TForm1::ShowSolution() {
     Edit2->setText(QStringLiteral("Решение  ") + QString::number(knight::State.ShownSolution));
     Edit4->setText(QStringLiteral("Ход  ") + QString::number(step));
     ShowStep(StringGrid1, step);
+    emit solutionShown(knight::State.ShownSolution);
 }
 
 void TForm1::ShowReplayStep(std::int32_t s) {

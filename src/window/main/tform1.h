@@ -77,6 +77,8 @@ public:
     QTimer* Timer2;
 
 signals:
+    // A tour has been put on StringGrid1, by a tick, a button or a key.
+    void solutionShown(int tour);
     // A step has been put on StringGrid2, by a tick or by a jump.
     void replayStepShown(int step);
     // Timer2 was switched on or off, or its interval changed, by whatever means.

@@ -1,5 +1,6 @@
 #include "overviewwindow.h"
 
+#include "announcer.h"
 #include "engine/runstate.h"
 #include "overviewpicture.h"
 #include "overviewplot.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -87,6 +87,8 @@ OverviewWindow::OverviewWindow(QWidget* parent, ReplayControl& replay)
         menu_->addAction(action);
     }
     plot_->SetMenu(menu_);
+    plot_->setAccessibleName(QStringLiteral("Картина всего поиска"));
+    plotVoice_ = new Announcer(plot_, [this] { return PlotDescription(); });
     // Escape closes the window, as it does a dialog: the overview is a look aside.
     auto* closeAction = new QAction(this);
     closeAction->setShortcut(Qt::Key_Escape);
@@ -98,12 +100,7 @@ OverviewWindow::OverviewWindow(QWidget* parent, ReplayControl& replay)
         const std::unique_ptr<QFileDialog> dialog(NewSaveDialog(this, suggested));
         return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
     };
-    errorReport_ = [this](const QString& message) {
-        // A message may hold a file name or a typed text: plain text, never markup.
-        QMessageBox box(QMessageBox::Critical, windowTitle(), message, QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-    };
+    errorReport_ = [this](const QString& message) { ShowPlainError(this, windowTitle(), message); };
 
     connect(saveAction_, &QAction::triggered, this, &OverviewWindow::SaveAs);
     connect(saveButton_, &QPushButton::clicked, this, &OverviewWindow::SaveAs);
@@ -111,8 +108,14 @@ OverviewWindow::OverviewWindow(QWidget* parent, ReplayControl& replay)
     connect(plot_, &OverviewPlot::pointerOverColumn, this, &OverviewWindow::ShowPointer);
     connect(plot_, &OverviewPlot::stepChosen, &replay, &ReplayControl::JumpTo);
     connect(&replay, &ReplayControl::stepShown, this, [this](int step) {
-        if (!stale_)
+        if (!stale_) {
             plot_->SetReplayStep(step);
+            plotVoice_->Changed();
+        }
+    });
+    connect(&replay, &ReplayControl::runningChanged, this, [this](bool running) {
+        if (!running && !stale_)
+            plotVoice_->TellNow();
     });
     connect(&replay, &ReplayControl::resultsChanged, this, &OverviewWindow::ResultsChanged);
 }
@@ -128,11 +131,12 @@ void OverviewWindow::Open() {
 
 void OverviewWindow::Load() {
     if (knight::HasFinishedRun()) {
-        const QString caption = RunCaption(replay_.StartSquare());
-        plot_->SetShape(knight::SearchShape::OfLastRun(), caption);
+        caption_ = RunCaption(replay_.StartSquare());
+        plot_->SetShape(knight::SearchShape::OfLastRun(), caption_);
         plot_->SetReplayStep(replay_.Step());
-        setWindowTitle(Title + QStringLiteral(" — ") + caption);
+        setWindowTitle(Title + QStringLiteral(" — ") + caption_);
     } else {
+        caption_.clear();
         plot_->SetShape({}, QString());
         setWindowTitle(Title);
     }
@@ -142,6 +146,16 @@ void OverviewWindow::Load() {
     saveButton_->setEnabled(loaded);
     ShowPointer(-1);
     stale_ = false;
+    plotVoice_->TellNow();
+}
+
+QString OverviewWindow::PlotDescription() const {
+    if (plot_->Shape().StepCount() == 0)
+        return QStringLiteral("Результатов поиска нет");
+    const std::int32_t step = plot_->ReplayStep();
+    return caption_ + (step > 0 ? QStringLiteral("; повтор показывает шаг поиска ") +
+                                      QLocale(QLocale::Russian, QLocale::Russia).toString(step)
+                                : QStringLiteral("; повтор ещё не показал ни одного шага"));
 }
 
 void OverviewWindow::ResultsChanged() {
@@ -208,7 +222,6 @@ bool OverviewWindow::SavePicture(const QString& fileName) {
     const QString failure = WriteWholeFile(fileName, PictureBytes(fileName));
     if (failure.isEmpty())
         return true;
-    errorReport_(QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2")
-                     .arg(QDir::toNativeSeparators(fileName), failure));
+    errorReport_(SaveFailureMessage(fileName, failure));
     return false;
 }

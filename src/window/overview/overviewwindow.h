@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class Announcer;
 class OverviewPlot;
 class QAction;
 class QFileDialog;
@@ -28,6 +29,9 @@ public:
     void Open();
 
     OverviewPlot* Plot() const { return plot_; }
+    // What a screen reader is told of the picture: the run (start square, steps, tours) and the
+    // replay's step.
+    QString PlotDescription() const;
 
     // Asks for the file to save the picture in, having asked before replacing one; an empty
     // text when the user gave up. The standard one is a save dialog; tests put their own here.
@@ -62,6 +66,8 @@ private:
     QAction* wholeAction_;
     QMenu* menu_;
     bool stale_ = true; // the picture is not of the current run; load it before showing
+    QString caption_;   // the run's start square and counts; empty without a run
+    Announcer* plotVoice_ = nullptr;
     FileChooser chooseFile_;
     ErrorReport errorReport_;
 };

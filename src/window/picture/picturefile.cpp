@@ -1,11 +1,15 @@
 #include "picturefile.h"
 
+#include "run/showntext.h"
+#include "system/system.h"
+
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QLocale>
-#include <QSaveFile>
+#include <QMessageBox>
 
 namespace {
 
@@ -29,14 +33,47 @@ public:
     }
 };
 
+// A file's name is shown in full, but a name pasted by mistake must not fill the screen.
+constexpr std::size_t ShownNameLimit = 400;
+
+// Qt's dialog asks its own question before it replaces a file, and takes the file's name in it for
+// markup: a name such as "<b>x</b>.png" would not be shown as it is. This one asks ours.
+class PictureSaveDialog : public QFileDialog {
+public:
+    PictureSaveDialog(QWidget* parent, const QString& title, const QString& folder)
+        : QFileDialog(parent, title, folder) {
+        setOption(QFileDialog::DontConfirmOverwrite);
+    }
+
+    void accept() override {
+        // The files as the dialog would take them, the added suffix included.
+        const QStringList files = selectedFiles();
+        if (acceptMode() == AcceptSave && files.size() == 1) {
+            const QFileInfo file(files.first());
+            if (file.exists() && !file.isDir() &&
+                !AskToReplace(this, windowTitle(), file.absoluteFilePath()))
+                return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+// A message box whose text is plain text from the start: set before the format, the text would
+// be parsed as markup once, and an image it names loaded.
+void SetPlainText(QMessageBox& box, const QString& text) {
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+}
+
 } // namespace
 
 QFileDialog* NewPictureSaveDialog(QWidget* parent, const QString& title, const QString& suggested,
                                   bool offerPdf) {
     const QFileInfo file(suggested);
-    auto* dialog = new QFileDialog(parent, title, file.absolutePath());
+    auto* dialog = new PictureSaveDialog(parent, title, file.absolutePath());
     // Qt's own dialog, not the desktop's: only it speaks the program's language, Qt's Russian
-    // texts and Russian dates alike. Its widgets exist from here on, which the dates' model needs.
+    // texts and Russian dates alike, and only it lets the program ask before replacing a file.
+    // Its widgets exist from here on, which the dates' model needs.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setProxyModel(new RussianDates(dialog));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -55,6 +92,32 @@ QFileDialog* NewPictureSaveDialog(QWidget* parent, const QString& title, const Q
     return dialog;
 }
 
+bool AskToReplace(QWidget* parent, const QString& title, const QString& fileName) {
+    QMessageBox box(QMessageBox::Warning, title, QString(), QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    SetPlainText(box, QStringLiteral("Файл «%1» уже существует.\nЗаменить его?")
+                          .arg(ShownFileName(QDir::toNativeSeparators(fileName))));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString ShownFileName(const QString& fileName) {
+    return QString::fromStdString(
+        knight::ShownText(fileName.toStdString(), ShownNameLimit, knight::Coding::Invisible));
+}
+
+void ShowPlainError(QWidget* parent, const QString& title, const QString& message) {
+    QMessageBox box(QMessageBox::Critical, title, QString(), QMessageBox::Ok, parent);
+    SetPlainText(box, message);
+    box.exec();
+}
+
+QString SaveFailureMessage(const QString& fileName, const QString& reason) {
+    return QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2")
+        .arg(ShownFileName(QDir::toNativeSeparators(fileName)), reason);
+}
+
 bool IsSvgFileName(const QString& fileName) {
     return fileName.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
 }
@@ -64,13 +127,14 @@ bool IsPdfFileName(const QString& fileName) {
 }
 
 QString WriteWholeFile(const QString& fileName, const QByteArray& bytes) {
-    // QSaveFile writes a temporary file beside the target and renames it into place on commit;
-    // it never falls back to writing the target directly.
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(false);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    // The system layer's writer, so that a failure is worded as every other file error of the
+    // program is, in the same Russian words.
+    try {
+        knight::WriteFileReplacing(
+            fileName.toStdString(),
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
         return {};
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return reason;
+    } catch (const knight::IoError& e) {
+        return QString::fromStdString(e.Reason());
+    }
 }

@@ -93,8 +93,8 @@ void CodePanel::Show(knight::CodeStep step) {
         loop->setText(TextOf(knight::SearchCodeLine(knight::CodeLine::Loop)) + LoopNote(jump_));
         loop->setData(Qt::BackgroundRole, jump_ != 0 ? QVariant(QBrush(LoopFill)) : QVariant());
     }
-    setAccessibleDescription(item(line)->text().trimmed() + QStringLiteral("; ") +
-                             LoopNote(jump_).remove(QStringLiteral("←")).trimmed());
+    SetDescription(item(line)->text().trimmed() + QStringLiteral("; ") +
+                   LoopNote(jump_).remove(QStringLiteral("←")).trimmed());
 }
 
 void CodePanel::ShowNothing() {
@@ -103,7 +103,7 @@ void CodePanel::ShowNothing() {
     jump_ = -1;
     item(LoopLine)->setText(TextOf(knight::SearchCodeLine(knight::CodeLine::Loop)));
     item(LoopLine)->setData(Qt::BackgroundRole, QVariant());
-    setAccessibleDescription(QString());
+    SetDescription(QString());
 }
 
 void CodePanel::changeEvent(QEvent* event) {

@@ -28,12 +28,18 @@ public:
     // The width and height that show every line whole, in the panel's font.
     QSize WholeSize() const;
 
+    // The highlighted row or line as a screen reader says it; the window tells it, a few times a
+    // second at most while the replay runs.
+    QString Description() const { return description_; }
+
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void SetDescription(const QString& text) { description_ = text; }
     void Highlight(int line, bool on);
 
     int highlighted_ = -1;
+    QString description_;
     int jump_ = -1;
 };

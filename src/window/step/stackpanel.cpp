@@ -81,9 +81,9 @@ void StackPanel::Show(const knight::CallStack& stack) {
     if (highlighted_ >= 0) {
         setCurrentRow(highlighted_, QItemSelectionModel::NoUpdate);
         scrollToItem(item(highlighted_), QAbstractItemView::EnsureVisible);
-        setAccessibleDescription(item(highlighted_)->text());
+        SetDescription(item(highlighted_)->text());
     } else {
-        setAccessibleDescription(Empty);
+        SetDescription(Empty);
     }
 }
 

@@ -28,15 +28,21 @@ public:
     int HighlightedRow() const { return highlighted_; }
     QString RowText(int row) const;
 
+    // The highlighted row or line as a screen reader says it; the window tells it, a few times a
+    // second at most while the replay runs.
+    QString Description() const { return description_; }
+
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void SetDescription(const QString& text) { description_ = text; }
     void Highlight(int row, bool on);
     void SetLevels(int depth);
 
     knight::CallStack shown_;
     int depth_ = 0;
     int highlighted_ = -1;
+    QString description_;
 };

@@ -1,11 +1,11 @@
 #include "stepscene.h"
 
 #include "engine/search.h"
+#include "svgwriter.h"
 
 #include <QBuffer>
 #include <QFont>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QXmlStreamWriter>
 
 #include <cmath>
@@ -124,21 +124,6 @@ QPolygonF ArrowHead(QPointF from, QPointF to, qreal width, QPointF* base) {
     const qreal halfWidth = 4 + 1.3 * width;
     *base = to - unit * headLength;
     return QPolygonF({to, *base + normal * halfWidth, *base - normal * halfWidth});
-}
-
-QString SvgColour(const QColor& c) {
-    return c.name(QColor::HexRgb);
-}
-
-QString SvgNumber(qreal v) {
-    return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
-}
-
-QString SvgPoints(const QPolygonF& points) {
-    QStringList list;
-    for (const QPointF& p : points)
-        list << SvgNumber(p.x()) + QLatin1Char(',') + SvgNumber(p.y());
-    return list.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -478,37 +463,27 @@ void StepScene::Paint(QPainter& painter, qreal scale, std::size_t first, std::si
 // --- SVG ---
 
 QByteArray StepScene::Svg(qreal scale, const QString& title) const {
-    QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
-    xml.setAutoFormatting(true);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("svg"));
-    xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/2000/svg"));
-    xml.writeAttribute(QStringLiteral("width"), SvgNumber(size_.width() * scale));
-    xml.writeAttribute(QStringLiteral("height"), SvgNumber(size_.height() * scale));
-    xml.writeAttribute(QStringLiteral("viewBox"), QStringLiteral("0 0 %1 %2")
-                                                      .arg(SvgNumber(size_.width()),
-                                                           SvgNumber(size_.height())));
-    xml.writeTextElement(QStringLiteral("title"), title);
+    SvgWriter svg(size_, scale, title);
+    QXmlStreamWriter& xml = svg.Xml();
 
     const auto paint = [&xml](const QString& what, const QColor& colour) {
         if (colour.alpha() == 0) {
             xml.writeAttribute(what, QStringLiteral("none"));
             return;
         }
-        xml.writeAttribute(what, SvgColour(colour));
+        xml.writeAttribute(what, SvgWriter::Colour(colour));
         if (colour.alpha() < 255)
-            xml.writeAttribute(what + QStringLiteral("-opacity"), SvgNumber(colour.alphaF()));
+            xml.writeAttribute(what + QStringLiteral("-opacity"), SvgWriter::Number(colour.alphaF()));
     };
     const auto stroke = [&](const QColor& colour, qreal width) {
         if (colour.alpha() == 0 || width <= 0)
             return;
         paint(QStringLiteral("stroke"), colour);
-        xml.writeAttribute(QStringLiteral("stroke-width"), SvgNumber(width));
+        xml.writeAttribute(QStringLiteral("stroke-width"), SvgWriter::Number(width));
         xml.writeAttribute(QStringLiteral("stroke-linejoin"), QStringLiteral("round"));
     };
     const auto num = [&xml](const char* name, qreal v) {
-        xml.writeAttribute(QLatin1String(name), SvgNumber(v));
+        xml.writeAttribute(QLatin1String(name), SvgWriter::Number(v));
     };
 
     for (const Item& item : items_) {
@@ -535,16 +510,16 @@ QByteArray StepScene::Svg(qreal scale, const QString& title) const {
                                l->dashed ? QStringLiteral("butt") : QStringLiteral("round"));
             if (l->dashed)
                 xml.writeAttribute(QStringLiteral("stroke-dasharray"),
-                                   SvgNumber(3 * l->width) + QLatin1Char(' ') +
-                                       SvgNumber(2 * l->width));
+                                   SvgWriter::Number(3 * l->width) + QLatin1Char(' ') +
+                                       SvgWriter::Number(2 * l->width));
             if (l->arrowHead) {
                 xml.writeEmptyElement(QStringLiteral("polygon"));
-                xml.writeAttribute(QStringLiteral("points"), SvgPoints(head));
+                xml.writeAttribute(QStringLiteral("points"), SvgWriter::Points(head));
                 paint(QStringLiteral("fill"), l->color);
             }
         } else if (const auto* p = std::get_if<Polyline>(&item)) {
             xml.writeEmptyElement(QStringLiteral("polyline"));
-            xml.writeAttribute(QStringLiteral("points"), SvgPoints(p->points));
+            xml.writeAttribute(QStringLiteral("points"), SvgWriter::Points(p->points));
             xml.writeAttribute(QStringLiteral("fill"), QStringLiteral("none"));
             stroke(p->color, p->width);
             xml.writeAttribute(QStringLiteral("stroke-linecap"), QStringLiteral("round"));
@@ -557,7 +532,7 @@ QByteArray StepScene::Svg(qreal scale, const QString& title) const {
             stroke(c->stroke, c->strokeWidth);
         } else if (const auto* s = std::get_if<Shape>(&item)) {
             xml.writeEmptyElement(QStringLiteral("polygon"));
-            xml.writeAttribute(QStringLiteral("points"), SvgPoints(s->points));
+            xml.writeAttribute(QStringLiteral("points"), SvgWriter::Points(s->points));
             paint(QStringLiteral("fill"), s->fill);
             stroke(s->stroke, s->strokeWidth);
         } else if (const auto* t = std::get_if<Text>(&item)) {
@@ -577,7 +552,5 @@ QByteArray StepScene::Svg(qreal scale, const QString& title) const {
             xml.writeEndElement();
         }
     }
-    xml.writeEndElement();
-    xml.writeEndDocument();
-    return bytes;
+    return svg.Finish();
 }

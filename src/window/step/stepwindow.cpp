@@ -1,5 +1,6 @@
 #include "stepwindow.h"
 
+#include "announcer.h"
 #include "codepanel.h"
 #include "engine/runstate.h"
 #include "handout.h"
@@ -24,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -285,6 +285,19 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     });
     connect(&replay, &ReplayControl::resultsChanged, this, &StepWindow::ResultsChanged);
     connect(&replay, &ReplayControl::runningChanged, this, &StepWindow::ShowReplayState);
+    // Screen readers hear the words of the step drawn, a few times a second at most while the
+    // replay runs, and at once when it pauses.
+    const auto words = [this] { return OneLine(words_->text()); };
+    voices_ = {new Announcer(this, words), new Announcer(board_, words),
+               new Announcer(code_, [this] { return code_->Description(); }),
+               new Announcer(stack_, [this] { return stack_->Description(); })};
+    connect(&replay, &ReplayControl::runningChanged, this, [this](bool running) {
+        if (running)
+            return;
+        if (isVisible())
+            DrawPending(); // the step it stopped at, not the last one a frame drew
+        TellWords(true);
+    });
     connect(&replay, &ReplayControl::intervalChanged, this, &StepWindow::ShowReplayState);
     ShowReplayState();
 
@@ -293,9 +306,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
             NewPictureSaveDialog(this, QStringLiteral("Сохранить рисунок"), suggested, true));
         return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
     };
-    errorReport_ = [this](const QString& message) {
-        QMessageBox::critical(this, windowTitle(), message);
-    };
+    errorReport_ = [this](const QString& message) { ShowPlainError(this, windowTitle(), message); };
 
     zoom_ = NearestZoom(QSettings().value(ZoomKey, 100).toInt());
     // Wide, and with its title bar and a panel of the desktop inside the screen.
@@ -514,8 +525,7 @@ void StepWindow::ShowStep(std::int32_t step) {
                 .boundingRect(QRect(0, 0, words_->width(), 1 << 20), Qt::TextWordWrap, words)
                 .height() > words_->height())
         ReserveWordsRoom();
-    setAccessibleDescription(OneLine(words));
-    board_->setAccessibleDescription(OneLine(words));
+    TellWords(false);
     shownStep_ = step;
     save_->setEnabled(true);
     saveAction_->setEnabled(true);
@@ -527,11 +537,16 @@ void StepWindow::ShowNothing(const QString& words) {
     words_->setText(words);
     code_->ShowNothing();
     stack_->ShowNothing();
-    setAccessibleDescription(words);
-    board_->setAccessibleDescription(words);
+    TellWords(true);
     shownStep_ = 0;
     save_->setEnabled(false);
     saveAction_->setEnabled(false);
+}
+
+void StepWindow::TellWords(bool now) {
+    for (Announcer* voice : voices_)
+        if (voice != nullptr)
+            now ? voice->TellNow() : voice->Changed();
 }
 
 void StepWindow::ShowReplayState() {
@@ -580,7 +595,6 @@ bool StepWindow::SavePicture(const QString& fileName) {
     const QString reason = WriteWholeFile(fileName, bytes);
     if (reason.isEmpty())
         return true;
-    errorReport_(QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2")
-                     .arg(QDir::toNativeSeparators(fileName), reason));
+    errorReport_(SaveFailureMessage(fileName, reason));
     return false;
 }

@@ -18,9 +18,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
+class Announcer;
 class CodePanel;
 class QAction;
 class QBoxLayout;
@@ -87,6 +89,8 @@ private:
     void ShowNothing(const QString& words);
     void ResultsChanged();
     void ShowReplayState(); // the pause button's caption and the speed
+    void
+    TellWords(bool now); // to screen readers: at once, or when the last telling is not too recent
     QPushButton* AddControl(QAction* action, const QString& name, const QString& text,
                             const QString& what);
     QAction* AddKey(const QList<QKeySequence>& keys, const QString& what);
@@ -114,6 +118,8 @@ private:
     QHBoxLayout* stopsRow_; // the replay's stops
     QHBoxLayout* bar_;      // the speed and saving
     ReplayStops* stops_;
+    // The descriptions of the window, the board, the code and the stack.
+    std::array<Announcer*, 4> voices_{};
     QTimer frame_;
     int frameMs_;
     std::int32_t pendingStep_ = 0;
