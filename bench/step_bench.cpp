@@ -31,8 +31,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -151,9 +151,8 @@ public:
             std::printf("  %-40s %9.3f us\n", name.c_str(), times.wall * 1e6);
         if (const Times* explain = Median("explain/random_step")) {
             const double us = explain->wall * 1e6;
-            std::printf("  %-40s %9.3f us (target <= %.0f us: %s)\n",
-                        "explaining a step, median", us, ExplainTargetUs,
-                        us <= ExplainTargetUs ? "met" : "MISSED");
+            std::printf("  %-40s %9.3f us (target <= %.0f us: %s)\n", "explaining a step, median",
+                        us, ExplainTargetUs, us <= ExplainTargetUs ? "met" : "MISSED");
         }
         if (const Times* stack = Median("stack_and_code/random_step")) {
             const double us = stack->wall * 1e6;
@@ -259,8 +258,8 @@ int main(int argc, char** argv) {
                 100 * TickRateTarget, o >= TickRateTarget * c ? "met" : "MISSED");
     std::printf("  %-40s %9.1f /s (screen: %.0f frames/s: %s)\n", "board repaints, window open", p,
                 frames, p <= frames * 1.02 ? "at most one a frame" : "MORE than one a frame");
-    std::printf("  %-40s %8.1f%% closed, %.1f%% open\n", "CPU time of the process", 100 * Median(cpuClosed),
-                100 * Median(cpuOpen));
+    std::printf("  %-40s %8.1f%% closed, %.1f%% open\n", "CPU time of the process",
+                100 * Median(cpuClosed), 100 * Median(cpuOpen));
     benchmark::Shutdown();
     return 0;
 }

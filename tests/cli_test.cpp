@@ -2,10 +2,10 @@
 // what it prints, what it writes, and what it refuses. Its output is checked against the window
 // itself, run here on Qt's offscreen platform.
 #include "cli/commandline.h"
+#include "companions.h"
 #include "run/searchrun.h"
 #include "support/workdir.h"
 #include "tform1.h"
-#include "companions.h"
 #include "windowcheck.h"
 
 #include <QPlainTextEdit>
@@ -223,8 +223,8 @@ void CommandLineTest::theWindowWithoutAWorkingDisplayExplains_data() {
     QTest::addColumn<QString>("display"); // empty: none at all
     QTest::addColumn<QString>("said");
     QTest::newRow("no display") << QString() << QStringLiteral("нужен дисплей");
-    QTest::newRow("a display nobody serves") << QStringLiteral(":139")
-                                             << QStringLiteral("на дисплее «:139»");
+    QTest::newRow("a display nobody serves")
+        << QStringLiteral(":139") << QStringLiteral("на дисплее «:139»");
 }
 
 void CommandLineTest::theWindowWithoutAWorkingDisplayExplains() {

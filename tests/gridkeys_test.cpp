@@ -2,6 +2,7 @@
 // menus and the number dialogs, after real runs. What a key shows is checked against what a
 // tick of the window's own timer shows for the same step or tour. Runs on Qt's offscreen
 // platform.
+#include "companions.h"
 #include "engine/runstate.h"
 #include "gridkeys.h"
 #include "run/searchrun.h"
@@ -9,7 +10,6 @@
 #include "support/formdriver.h"
 #include "support/workdir.h"
 #include "tform1.h"
-#include "companions.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,18 +1,18 @@
 // The search overview beside the main window: opened by F2 after a run, driving the replay by
 // click and drag, following its ticks, zoomed and panned by the mouse, emptied by a reset, and
 // saved as PNG or SVG without replacing a file unasked. Runs on Qt's offscreen platform.
+#include "companions.h"
 #include "engine/runstate.h"
 #include "overviewpicture.h"
 #include "overviewplot.h"
 #include "overviewwindow.h"
 #include "run/searchrun.h"
-#include "support/formdriver.h"
 #include "support/filesizelimit.h"
+#include "support/formdriver.h"
 #include "support/pathcount.h"
 #include "support/workdir.h"
 #include "system/system.h"
 #include "tform1.h"
-#include "companions.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -20,8 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolTip>
@@ -456,7 +456,8 @@ void OverviewTest::clickOnATourMarkShowsThatTour() {
     // Under the pointer, the column's middle is another step.
     QVERIFY(view.StepAt(column, State.StepCount) != step || stepsPerColumn < 1);
 
-    QTest::mouseClick(Plot(), Qt::LeftButton, {}, At(column + offset, Plot()->PlotArea().top() - 4));
+    QTest::mouseClick(Plot(), Qt::LeftButton, {},
+                      At(column + offset, Plot()->PlotArea().top() - 4));
     QCOMPARE(State.ReplayStep, step);
     QCOMPARE(Edit(3)->text(), QStringLiteral("Ход %1").arg(step));
     QCOMPARE(Plot()->View().first, view.first); // the view stays where it was
@@ -587,8 +588,8 @@ void OverviewTest::svgIsWellFormedWithEachTextWhole() {
     const QStringList texts = {QStringLiteral("a1: 3 470 158     ходов"),
                                QStringLiteral("x < y && \"z\" > 'w'"), QStringLiteral("Ход")};
     for (const QString& t : texts)
-        picture.items.push_back(OverviewPicture::Text{QRect(10, 10, 200, 20), Qt::AlignCenter, t,
-                                                      Qt::black});
+        picture.items.push_back(
+            OverviewPicture::Text{QRect(10, 10, 200, 20), Qt::AlignCenter, t, Qt::black});
     picture.items.push_back(OverviewPicture::Fill{QRect(1, 2, 3, 4), Qt::red});
     QXmlStreamReader xml(picture.Svg());
     QStringList read;

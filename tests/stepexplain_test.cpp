@@ -89,9 +89,10 @@ protected:
 
 TEST_P(FromA1, ExplainsTheStepAsWorkedOutByHand) {
     const HandWorked& h = GetParam();
-    const std::int32_t step = h.offset + (h.anchor == HandWorked::Step   ? h.n
-                                          : h.anchor == HandWorked::Last ? State.StepCount
-                                                                         : State.SolutionSteps[h.n]);
+    const std::int32_t step =
+        h.offset + (h.anchor == HandWorked::Step   ? h.n
+                    : h.anchor == HandWorked::Last ? State.StepCount
+                                                   : State.SolutionSteps[h.n]);
     const StepExplanation e = ExplainStep(step);
     EXPECT_EQ(e.step, step);
     EXPECT_EQ(e.kind, h.kind);
@@ -123,10 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         // a2 went to b4 and came back; c3 and c1 are taken.
         HandWorked{"RetreatAfterOneJumpWasTried", HandWorked::Step, 23, 0, Kind::Retreat, 20, "a2",
                    "c1", 7, 0, 0, "tppxxxxx"},
-        HandWorked{"RetreatFromC1", HandWorked::Step, 24, 0, Kind::Retreat, 19, "c1", "e2", 6, 0,
-                   0, "ppxxxxtp"},
-        HandWorked{"RetreatFromE2", HandWorked::Step, 25, 0, Kind::Retreat, 18, "e2", "d4", 4, 0,
-                   0, "xxxxxtpp"},
+        HandWorked{"RetreatFromC1", HandWorked::Step, 24, 0, Kind::Retreat, 19, "c1", "e2", 6, 0, 0,
+                   "ppxxxxtp"},
+        HandWorked{"RetreatFromE2", HandWorked::Step, 25, 0, Kind::Retreat, 18, "e2", "d4", 4, 0, 0,
+                   "xxxxxtpp"},
         // d4's jumps 5 and 6 meet c2 and b3, so it enters b5 by jump 7; from there only a3 is
         // free.
         HandWorked{"EntryAfterRetreats", HandWorked::Step, 26, 0, Kind::Entry, 18, "b5", "d4", 7, 5,
@@ -139,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "xxxxxxpp"},
         // c2 has been through d4, e3, e1, a3 and b4 when the search leaves it for good; then
         // the last retreat leaves the start square, both of whose jumps have been tried.
-        HandWorked{"NextToLastStep", HandWorked::Last, 0, -1, Kind::Retreat, 2, "c2", "a1", 2, 0,
-                   0, "tttxxptt"},
+        HandWorked{"NextToLastStep", HandWorked::Last, 0, -1, Kind::Retreat, 2, "c2", "a1", 2, 0, 0,
+                   "tttxxptt"},
         HandWorked{"LastStep", HandWorked::Last, 0, 0, Kind::Retreat, 1, "a1", "-", 0, 0, 0,
                    "ttxxxxxx"}),
     ::testing::PrintToStringParamName());
@@ -258,7 +259,7 @@ private:
         entry.tour = depth == 25 ? ++tours_ : 0;
         for (int j = 0; j < 8; ++j) {
             const Square t = Target(square, j);
-            entry.jumps[j] = t.col == 0           ? JumpState::OffBoard
+            entry.jumps[j] = t.col == 0          ? JumpState::OffBoard
                              : (taken_ & Bit(t)) ? JumpState::OnPath
                                                  : JumpState::NotTried;
         }
@@ -349,7 +350,8 @@ private:
         }
         const StepExplanation actual = ExplainStep(expected.step);
         if (!(actual == expected) && ++mismatches_ <= 5)
-            ADD_FAILURE() << "expected " << Describe(expected) << "\n  but got " << Describe(actual);
+            ADD_FAILURE() << "expected " << Describe(expected) << "\n  but got "
+                          << Describe(actual);
         const CallStack stack = CallStackAt(actual);
         if (!(stack == pendingStack_) && ++mismatches_ <= 5)
             ADD_FAILURE() << "step " << expected.step << ": expected the stack "

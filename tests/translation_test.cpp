@@ -1,12 +1,12 @@
 // Qt's own texts in Russian, as the program shows them: key names in the grids' menus, the
 // buttons of the number dialogs and of the save dialog, the save dialog's dates, and Qt's
 // translations taken from the folder they are in. Runs on Qt's offscreen platform.
-#include "qttranslation.h"
+#include "companions.h"
 #include "gridkeys.h"
 #include "overviewwindow.h"
+#include "qttranslation.h"
 #include "support/workdir.h"
 #include "tform1.h"
-#include "companions.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,11 +1,11 @@
 // The window driven as a user would: keys into the start-square box, clicks, timer ticks, and
 // what each leaves on the widgets. Runs on Qt's offscreen platform.
+#include "companions.h"
 #include "engine/runstate.h"
 #include "run/searchrun.h"
 #include "support/formdriver.h"
 #include "support/workdir.h"
 #include "tform1.h"
-#include "companions.h"
 
 #include <QAccessible>
 #include <QHeaderView>
@@ -410,7 +410,8 @@ void WindowTest::assistiveTechnologySeesAFrameAndReadsCellsAsSquares() {
             const QList<QAccessibleInterface*> rowHeader = cell->rowHeaderCells();
             QCOMPARE(columnHeader.size(), 1);
             QCOMPARE(rowHeader.size(), 1);
-            QCOMPARE(columnHeader[0]->text(QAccessible::Name) + rowHeader[0]->text(QAccessible::Name),
+            QCOMPARE(columnHeader[0]->text(QAccessible::Name) +
+                         rowHeader[0]->text(QAccessible::Name),
                      QString::fromLatin1(square));
         }
     }

@@ -1,8 +1,8 @@
 #include "cli/commandline.h"
 #include "companions.h"
 #include "qttranslation.h"
-#include "tform1.h"
 #include "system/system.h"
+#include "tform1.h"
 #include "windowcheck.h"
 
 #include <QApplication>

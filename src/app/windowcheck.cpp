@@ -16,9 +16,10 @@ constexpr std::size_t ShownDisplayLimit = 40;
 
 bool WindowCanOpen() {
     if (!DisplayAvailable()) {
-        std::fprintf(stderr, "knight5: окну программы нужен дисплей, а его нет (не заданы DISPLAY и "
-                             "WAYLAND_DISPLAY). Без окна поиск запускается так: knight5 --square SQ, "
-                             "например knight5 --square a1.\n");
+        std::fprintf(stderr,
+                     "knight5: окну программы нужен дисплей, а его нет (не заданы DISPLAY и "
+                     "WAYLAND_DISPLAY). Без окна поиск запускается так: knight5 --square SQ, "
+                     "например knight5 --square a1.\n");
         return false;
     }
     // A display that does not answer would leave Qt to abort with a message of its own, and a

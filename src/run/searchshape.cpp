@@ -169,10 +169,9 @@ std::vector<ColumnProfile> Profile(const SearchShape& shape, const ShapeView& vi
             ++tally[0][*p];
         ColumnProfile& profile = out[static_cast<std::size_t>(c)];
         for (int n = 0; n <= SquareCount; ++n) {
-            const std::int32_t count = tally[0][static_cast<std::size_t>(n)] +
-                                       tally[1][static_cast<std::size_t>(n)] +
-                                       tally[2][static_cast<std::size_t>(n)] +
-                                       tally[3][static_cast<std::size_t>(n)];
+            const std::int32_t count =
+                tally[0][static_cast<std::size_t>(n)] + tally[1][static_cast<std::size_t>(n)] +
+                tally[2][static_cast<std::size_t>(n)] + tally[3][static_cast<std::size_t>(n)];
             profile.counts[static_cast<std::size_t>(n)] = count;
             if (count > 0) {
                 profile.range.low = std::min(profile.range.low, n);

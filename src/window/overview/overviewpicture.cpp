@@ -12,9 +12,7 @@
 
 namespace {
 
-template <class... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
+template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // --- On a painter ---
@@ -108,8 +106,8 @@ void WriteBand(QXmlStreamWriter& xml, const OverviewPicture::Band& band) {
             int runStart = band.top[i];
             for (int y = band.top[i]; y <= band.bottom[i]; ++y) {
                 const auto shadeAt = [&](int row) {
-                    return band.shades[i]
-                                      [band.lengthOfRow[static_cast<std::size_t>(row - band.areaTop)]];
+                    return band
+                        .shades[i][band.lengthOfRow[static_cast<std::size_t>(row - band.areaTop)]];
                 };
                 if (y == band.bottom[i] || shadeAt(y + 1) != shadeAt(y)) {
                     now.emplace(Run{runStart, y, shadeAt(y)}, c);
@@ -183,9 +181,8 @@ QByteArray OverviewPicture::Svg() const {
     const QFontMetricsF metrics(font);
     // The face on screen first, then faces of the same build that browsers find anywhere, then
     // the generic family, so that no viewer falls back to a serif face.
-    const QString families =
-        QStringLiteral("'%1', 'Liberation Sans', Arial, Helvetica, sans-serif")
-            .arg(info.family().remove(QLatin1Char('\'')));
+    const QString families = QStringLiteral("'%1', 'Liberation Sans', Arial, Helvetica, sans-serif")
+                                 .arg(info.family().remove(QLatin1Char('\'')));
     SvgWriter svg(size, 1, title,
                   {{QStringLiteral("font-family"), families},
                    {QStringLiteral("font-size"), QStringLiteral("%1px").arg(info.pixelSize())},
@@ -194,37 +191,39 @@ QByteArray OverviewPicture::Svg() const {
     WriteRect(xml, QRectF(QPointF(0, 0), size));
     xml.writeAttribute(QStringLiteral("fill"), Colour(background));
     for (const Item& item : items) {
-        std::visit(
-            Overloaded{
-                [&](const Fill& f) {
-                    WriteRect(xml, f.rect);
-                    xml.writeAttribute(QStringLiteral("fill"), Colour(f.colour));
-                },
-                [&](const Line& l) {
-                    // Through the middle of the pixels, square ends taking in both end pixels.
-                    xml.writeEmptyElement(QStringLiteral("line"));
-                    xml.writeAttribute(QStringLiteral("x1"), Number(l.from.x() + 0.5));
-                    xml.writeAttribute(QStringLiteral("y1"), Number(l.from.y() + 0.5));
-                    xml.writeAttribute(QStringLiteral("x2"), Number(l.to.x() + 0.5));
-                    xml.writeAttribute(QStringLiteral("y2"), Number(l.to.y() + 0.5));
-                    xml.writeAttribute(QStringLiteral("stroke"), Colour(l.colour));
-                    xml.writeAttribute(QStringLiteral("stroke-linecap"), QStringLiteral("square"));
-                },
-                [&](const Frame& f) {
-                    WriteRect(xml, QRectF(f.rect.x() + 0.5, f.rect.y() + 0.5, f.rect.width(),
-                                          f.rect.height()));
-                    xml.writeAttribute(QStringLiteral("fill"), QStringLiteral("none"));
-                    xml.writeAttribute(QStringLiteral("stroke"), Colour(f.colour));
-                },
-                [&](const Polygon& p) {
-                    xml.writeEmptyElement(QStringLiteral("polygon"));
-                    xml.writeAttribute(QStringLiteral("points"), SvgWriter::Points(QPolygonF(p.points)));
-                    xml.writeAttribute(QStringLiteral("fill"), Colour(p.colour));
-                },
-                [&](const Text& t) { WriteText(xml, t, metrics); },
-                [&](const Band& b) { WriteBand(xml, b); },
-            },
-            item);
+        std::visit(Overloaded{
+                       [&](const Fill& f) {
+                           WriteRect(xml, f.rect);
+                           xml.writeAttribute(QStringLiteral("fill"), Colour(f.colour));
+                       },
+                       [&](const Line& l) {
+                           // Through the middle of the pixels, square ends taking in both end
+                           // pixels.
+                           xml.writeEmptyElement(QStringLiteral("line"));
+                           xml.writeAttribute(QStringLiteral("x1"), Number(l.from.x() + 0.5));
+                           xml.writeAttribute(QStringLiteral("y1"), Number(l.from.y() + 0.5));
+                           xml.writeAttribute(QStringLiteral("x2"), Number(l.to.x() + 0.5));
+                           xml.writeAttribute(QStringLiteral("y2"), Number(l.to.y() + 0.5));
+                           xml.writeAttribute(QStringLiteral("stroke"), Colour(l.colour));
+                           xml.writeAttribute(QStringLiteral("stroke-linecap"),
+                                              QStringLiteral("square"));
+                       },
+                       [&](const Frame& f) {
+                           WriteRect(xml, QRectF(f.rect.x() + 0.5, f.rect.y() + 0.5, f.rect.width(),
+                                                 f.rect.height()));
+                           xml.writeAttribute(QStringLiteral("fill"), QStringLiteral("none"));
+                           xml.writeAttribute(QStringLiteral("stroke"), Colour(f.colour));
+                       },
+                       [&](const Polygon& p) {
+                           xml.writeEmptyElement(QStringLiteral("polygon"));
+                           xml.writeAttribute(QStringLiteral("points"),
+                                              SvgWriter::Points(QPolygonF(p.points)));
+                           xml.writeAttribute(QStringLiteral("fill"), Colour(p.colour));
+                       },
+                       [&](const Text& t) { WriteText(xml, t, metrics); },
+                       [&](const Band& b) { WriteBand(xml, b); },
+                   },
+                   item);
     }
     return svg.Finish();
 }

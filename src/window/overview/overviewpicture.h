@@ -60,8 +60,8 @@ struct OverviewPicture {
         int areaTop = 0;
         std::vector<int> top, bottom;
         std::vector<std::array<std::uint8_t, Lengths>> shades; // per column, per path length
-        std::vector<std::uint8_t> lengthOfRow;                // per row from areaTop
-        std::vector<QColor> palette;                          // per shade
+        std::vector<std::uint8_t> lengthOfRow;                 // per row from areaTop
+        std::vector<QColor> palette;                           // per shade
     };
     using Item = std::variant<Fill, Line, Frame, Polygon, Text, Band>;
 

@@ -206,10 +206,10 @@ OverviewPicture OverviewPlot::StillPicture() const {
                                       Qt::AlignRight | Qt::AlignVCenter, QString::number(length),
                                       Qt::black});
     }
-    items.push_back(Picture::Text{
-        QRect(-area.height() / 2, -textHeight / 2, area.height(), textHeight), Qt::AlignCenter,
-        QStringLiteral("Длина пути"), Qt::black,
-        QPointF(4 + textHeight / 2.0, area.center().y()), -90});
+    items.push_back(
+        Picture::Text{QRect(-area.height() / 2, -textHeight / 2, area.height(), textHeight),
+                      Qt::AlignCenter, QStringLiteral("Длина пути"), Qt::black,
+                      QPointF(4 + textHeight / 2.0, area.center().y()), -90});
 
     // Steps: round numbers under the middle of their step.
     const double spp = view_.stepsPerColumn;
@@ -226,9 +226,9 @@ OverviewPicture OverviewPlot::StillPicture() const {
             QRect(x - MinLabelSpacing, area.bottom() + 5, 2 * MinLabelSpacing, textHeight),
             Qt::AlignHCenter | Qt::AlignTop, Number(n), Qt::black});
     }
-    items.push_back(Picture::Text{
-        QRect(area.left(), area.bottom() + 6 + textHeight, area.width(), textHeight),
-        Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Ход"), Qt::black});
+    items.push_back(
+        Picture::Text{QRect(area.left(), area.bottom() + 6 + textHeight, area.width(), textHeight),
+                      Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Ход"), Qt::black});
     items.push_back(Picture::Frame{area.adjusted(-1, -1, 0, 0), grey});
 
     // The search itself: one bar per column from its lowest length to its highest, each length
@@ -245,8 +245,9 @@ OverviewPicture OverviewPlot::StillPicture() const {
     // Each row takes the length whose level lies nearest.
     band.lengthOfRow.resize(static_cast<std::size_t>(area.height()));
     for (int row = 0; row < area.height(); ++row)
-        band.lengthOfRow[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(std::clamp<long>(
-            std::lround(SquareCount - row * SquareCount / (area.height() - 1.0)), 0, SquareCount));
+        band.lengthOfRow[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(
+            std::clamp<long>(std::lround(SquareCount - row * SquareCount / (area.height() - 1.0)),
+                             0, SquareCount));
     for (int c = 0; c < columns; ++c) {
         const auto i = static_cast<std::size_t>(c);
         const knight::ColumnProfile& p = profile[i];
@@ -466,8 +467,8 @@ void OverviewPlot::wheelEvent(QWheelEvent* event) {
     if (delta.y() != 0) {
         const double at =
             std::clamp(event->position().x() - PlotArea().left(), 0.0, 1.0 * Columns());
-        SetViewByHand(view_.Zoomed(std::pow(WheelZoom, delta.y() / 120.0), at,
-                                   shape_.StepCount(), Columns()));
+        SetViewByHand(view_.Zoomed(std::pow(WheelZoom, delta.y() / 120.0), at, shape_.StepCount(),
+                                   Columns()));
     } else {
         SetViewByHand(
             view_.Panned(delta.x() / 120.0 * WheelPanColumns, shape_.StepCount(), Columns()));

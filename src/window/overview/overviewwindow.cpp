@@ -159,8 +159,9 @@ QString OverviewWindow::PlotDescription() const {
 }
 
 void OverviewWindow::ResultsChanged() {
-    // On screen, the picture follows the main window at once: empty after a reset, the new run after
-    // a run. Out of sight, the old shape is dropped now and the new one taken when it is opened.
+    // On screen, the picture follows the main window at once: empty after a reset, the new run
+    // after a run. Out of sight, the old shape is dropped now and the new one taken when it is
+    // opened.
     if (isVisible()) {
         Load();
     } else {

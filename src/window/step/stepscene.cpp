@@ -81,8 +81,13 @@ struct MarkStyle {
 MarkStyle StyleOf(JumpState state) {
     switch (state) {
     case JumpState::OffBoard:
-        return {QColor(238, 238, 238), QColor(158, 158, 158), QColor(117, 117, 117), 2, true,
-                false, false};
+        return {QColor(238, 238, 238),
+                QColor(158, 158, 158),
+                QColor(117, 117, 117),
+                2,
+                true,
+                false,
+                false};
     case JumpState::OnPath:
         return {QColor(207, 207, 207), QColor(97, 97, 97), Ink, 2, false, false, false};
     case JumpState::Tried:
@@ -261,8 +266,8 @@ void StepScene::AddJumps(knight::Square square, const std::array<JumpState, 8>& 
     for (int j = 1; j <= 8; ++j) {
         const JumpState state = jumps[static_cast<std::size_t>(j - 1)];
         const MarkStyle style = StyleOf(state);
-        const QPointF to = from + QPointF(knight::Jumps[j - 1][0] * Square,
-                                          -knight::Jumps[j - 1][1] * Square);
+        const QPointF to =
+            from + QPointF(knight::Jumps[j - 1][0] * Square, -knight::Jumps[j - 1][1] * Square);
         const QPointF along = to - from;
         const QPointF mark = state == JumpState::OffBoard ? OutsideMark(Board(), from, to)
                                                           : from + along * MarkOnBoard;
@@ -473,7 +478,8 @@ QByteArray StepScene::Svg(qreal scale, const QString& title) const {
         }
         xml.writeAttribute(what, SvgWriter::Colour(colour));
         if (colour.alpha() < 255)
-            xml.writeAttribute(what + QStringLiteral("-opacity"), SvgWriter::Number(colour.alphaF()));
+            xml.writeAttribute(what + QStringLiteral("-opacity"),
+                               SvgWriter::Number(colour.alphaF()));
     };
     const auto stroke = [&](const QColor& colour, qreal width) {
         if (colour.alpha() == 0 || width <= 0)

@@ -2,8 +2,8 @@
 // knight's path, the knight, the marked squares, the eight jumps in their states and a legend.
 // A jump that leaves the board has its mark in a margin the board keeps around itself, never on
 // a square; jump marks are small squares, the path's move numbers circles. The screen and a PNG
-// paint the list with QPainter; an SVG is written from the same list by the picture windows' one SVG writer, so
-// that saving needs nothing beyond QtCore and QtGui.
+// paint the list with QPainter; an SVG is written from the same list by the picture windows' one
+// SVG writer, so that saving needs nothing beyond QtCore and QtGui.
 #pragma once
 
 #include "run/stepexplain.h"
@@ -43,7 +43,7 @@ public:
 
     struct Rect {
         QRectF rect;
-        QColor fill;                  // transparent: not filled
+        QColor fill; // transparent: not filled
         QColor stroke = Qt::transparent;
         qreal strokeWidth = 0;
     };

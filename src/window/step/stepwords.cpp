@@ -59,8 +59,7 @@ QString NextFrom(knight::Square square, int next, bool again) {
 } // namespace
 
 QString SquareName(knight::Square s) {
-    return QString(QLatin1Char(knight::ColumnLetter(s.col))) +
-           QLatin1Char(knight::RowDigit(s.row));
+    return QString(QLatin1Char(knight::ColumnLetter(s.col))) + QLatin1Char(knight::RowDigit(s.row));
 }
 
 QString StepTitle(std::int32_t step, std::int32_t stepCount) {
@@ -73,7 +72,8 @@ QString StepWords(const StepExplanation& e, std::int32_t stepCount) {
     if (e.kind == StepExplanation::Kind::Retreat) {
         const QString first = head + QStringLiteral("назад с %1 — ").arg(square) + WhyBack(e);
         if (e.AtStartSquare())
-            return first + QStringLiteral("\nПоиск окончен: все пути коня с %1 пройдены.").arg(square);
+            return first +
+                   QStringLiteral("\nПоиск окончен: все пути коня с %1 пройдены.").arg(square);
         const QString back = SquareName(e.previous);
         const QString where =
             e.move - 1 == 1 ? QStringLiteral("\nКонь возвращается на начальное поле %1. ").arg(back)
