@@ -93,17 +93,21 @@ void WordsOfRandomStep(benchmark::State& st) {
             StepWords(knight::ExplainStep(steps[i++ & (steps.size() - 1)]), State.StepCount));
 }
 
+// Step s as the board gets it: the step explained and the path at that step.
+StepPicture PictureAt(std::int32_t s) {
+    StepPicture picture;
+    picture.step = knight::ExplainStep(s);
+    picture.length = State.StepHistory.PathLength(s);
+    for (int m = 1; m <= picture.length; ++m)
+        picture.path[m - 1] = State.StepHistory.At(s, m);
+    return picture;
+}
+
 void SceneOfRandomStep(benchmark::State& st) {
     const std::vector<std::int32_t> steps = RandomSteps();
     std::size_t i = 0;
     for (auto _ : st) {
-        StepPicture picture;
-        const std::int32_t s = steps[i++ & (steps.size() - 1)];
-        picture.step = knight::ExplainStep(s);
-        picture.length = State.StepHistory.PathLength(s);
-        for (int m = 1; m <= picture.length; ++m)
-            picture.path[m - 1] = State.StepHistory.At(s, m);
-        const StepScene scene(picture);
+        const StepScene scene(PictureAt(steps[i++ & (steps.size() - 1)]));
         benchmark::DoNotOptimize(scene.Items().data());
     }
 }
@@ -128,12 +132,8 @@ void PaintRandomStep(benchmark::State& st) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     std::size_t i = 0;
     for (auto _ : st) {
-        StepPicture picture;
         const std::int32_t s = steps[i++ & (steps.size() - 1)];
-        picture.step = knight::ExplainStep(s);
-        picture.length = State.StepHistory.PathLength(s);
-        for (int m = 1; m <= picture.length; ++m)
-            picture.path[m - 1] = State.StepHistory.At(s, m);
+        StepPicture picture = PictureAt(s);
         picture.title = StepTitle(s, State.StepCount);
         QPainter painter(&image);
         painter.drawImage(0, 0, still);
