@@ -41,13 +41,6 @@ qreal Paragraph(QPainter& painter, const QFont& font, const QString& text, qreal
 
 } // namespace
 
-QString StackRow(const knight::CallFrame& frame) {
-    const QString where =
-        QStringLiteral("%1 · %2 · ").arg(frame.move).arg(SquareName(frame.square));
-    return where + (frame.jump == 0 ? QStringLiteral("назад")
-                                    : QStringLiteral("прыжок %1 из 8").arg(frame.jump));
-}
-
 QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare) {
     if (!picture.step.has_value())
         return {};
@@ -105,7 +98,7 @@ QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare) {
             painter.fillRect(cell.adjusted(0, 0, -gap / 2, 0), Highlight);
         painter.setFont(Font(11, innermost));
         painter.drawText(cell.adjusted(gap / 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         StackRow(stack.frames[static_cast<std::size_t>(i)]));
+                         StackRowText(stack.frames[static_cast<std::size_t>(i)]));
     }
     painter.end();
     return bytes;

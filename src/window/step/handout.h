@@ -13,7 +13,3 @@
 // finished run now in the run state, whose start square is `startSquare`; an empty picture
 // makes no document.
 QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare);
-
-// One level of the stack as the handout lists it: «3 · c5 · прыжок 3 из 8», or «… · назад» when
-// the level has no jump left and backs out next.
-QString StackRow(const knight::CallFrame& frame);

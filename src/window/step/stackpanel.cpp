@@ -16,12 +16,6 @@ const QString Empty = QStringLiteral("пуст: поиск окончен");
 
 } // namespace
 
-QString StackRowText(const knight::CallFrame& frame) {
-    const QString head = QStringLiteral("%1 · %2 · ").arg(frame.move).arg(SquareName(frame.square));
-    return frame.jump == 0 ? head + QStringLiteral("назад")
-                           : head + QStringLiteral("прыжок %1 из 8").arg(frame.jump);
-}
-
 StackPanel::StackPanel(QWidget* parent) : QListWidget(parent) {
     setObjectName(QStringLiteral("StepStack"));
     setAccessibleName(Name);

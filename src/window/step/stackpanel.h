@@ -10,10 +10,6 @@
 #include <QListWidget>
 #include <QString>
 
-// "3 · c5 · прыжок 3 из 8": the level's move number, its square and the jump its loop is on;
-// the innermost level with no jump left reads "назад".
-QString StackRowText(const knight::CallFrame& frame);
-
 class StackPanel : public QListWidget {
     Q_OBJECT
 

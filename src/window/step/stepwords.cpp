@@ -100,3 +100,9 @@ QString TourBanner(const StepExplanation& e, int tourCount) {
         return {};
     return QStringLiteral("Найдено решение %1 из %2").arg(Number(e.tour), Number(tourCount));
 }
+
+QString StackRowText(const knight::CallFrame& frame) {
+    const QString head = QStringLiteral("%1 · %2 · ").arg(frame.move).arg(SquareName(frame.square));
+    return frame.jump == 0 ? head + QStringLiteral("назад")
+                           : head + QStringLiteral("прыжок %1 из 8").arg(frame.jump);
+}

@@ -3,6 +3,7 @@
 // the knight's moves on the board, so that the two are never mixed up.
 #pragma once
 
+#include "run/callstack.h"
 #include "run/stepexplain.h"
 
 #include <QString>
@@ -21,3 +22,7 @@ QString StepTitle(std::int32_t step, std::int32_t stepCount);
 
 // A square as it is written, "c3".
 QString SquareName(knight::Square s);
+
+// "3 · c5 · прыжок 3 из 8": the level's move number, its square and the jump its loop is on;
+// the innermost level with no jump left reads "назад".
+QString StackRowText(const knight::CallFrame& frame);
