@@ -38,6 +38,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -395,14 +396,15 @@ void StepWindowTest::aTourFoundIsABanner() {
 void StepWindowTest::fitsTheScreen_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("wide");
-    QTest::addColumn<int>("board");    // the picture's least height
+    QTest::addColumn<int>("board");    // the 25 squares' least height
     QTest::addColumn<int>("sentence"); // the words' least pixel size
     QTest::addColumn<int>("panel");    // the code's and the stack's
+    QTest::addColumn<bool>("legend");  // drawn in the picture, or left to the tooltip
     // A full screen is a window of the screen's size without a frame.
-    QTest::newRow("projector 1366x768") << QSize(1366, 768) << true << 560 << 28 << 20;
-    QTest::newRow("full HD 1920x1080") << QSize(1920, 1080) << true << 800 << 40 << 28;
-    QTest::newRow("a tall window") << QSize(800, 1000) << false << 400 << 16 << 12;
-    QTest::newRow("a small window") << QSize(700, 520) << true << 300 << 13 << 12;
+    QTest::newRow("projector 1366x768") << QSize(1366, 768) << true << 560 << 28 << 20 << false;
+    QTest::newRow("full HD 1920x1080") << QSize(1920, 1080) << true << 600 << 40 << 28 << true;
+    QTest::newRow("a tall window") << QSize(800, 1000) << false << 0 << 16 << 12 << true;
+    QTest::newRow("a small window") << QSize(700, 520) << true << 0 << 13 << 12 << true;
 }
 
 void StepWindowTest::fitsTheScreen() {
@@ -411,7 +413,9 @@ void StepWindowTest::fitsTheScreen() {
     QFETCH(int, board);
     QFETCH(int, sentence);
     QFETCH(int, panel);
+    QFETCH(bool, legend);
     const QSize before = window_->size();
+    const auto restore = qScopeGuard([this, before] { window_->resize(before); });
     // The longest words of the run's last steps, at a deep retreat.
     form_->JumpReplayTo(State.StepCount - 1);
     window_->resize(size);
@@ -422,8 +426,18 @@ void StepWindowTest::fitsTheScreen() {
     QCOMPARE(window_->IsWide(), wide);
     const QStringList cut = CutOff(*window_);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
-    const int picture = window_->Board()->PictureSize().height();
-    QVERIFY2(picture >= board, qPrintable(QString::number(picture)));
+    const StepBoard& shown = *window_->Board();
+    const int squares = shown.Squares().height();
+    QVERIFY2(squares >= board, qPrintable(QString::number(squares)));
+    // The legend is in the picture or a tooltip away, never lost, and a saved picture has it.
+    QCOMPARE(shown.Legend() != StepScene::LegendPlacement::Hidden, legend);
+    QCOMPARE(shown.toolTip().contains(StepScene::JumpLegend(knight::JumpState::Next)), !legend);
+    QVERIFY(window_->SavePicture(QStringLiteral("shown.svg")));
+    QFile saved(QStringLiteral("shown.svg"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(saved.readAll())
+                .contains(StepScene::JumpLegend(knight::JumpState::Next)));
+    saved.remove();
     const auto* words = W<QLabel>(QStringLiteral("StepWords"));
     QVERIFY2(PixelSize(words) >= sentence, qPrintable(QString::number(PixelSize(words))));
     QVERIFY2(PixelSize(window_->Code()) >= panel,
@@ -443,7 +457,6 @@ void StepWindowTest::fitsTheScreen() {
     // Every button shows its whole text.
     for (const QPushButton* button : window_->findChildren<QPushButton*>())
         QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
-    window_->resize(before);
 }
 
 void StepWindowTest::zoomKeysChangeTheTextAndAreRemembered_data() {
@@ -989,7 +1002,7 @@ void StepWindowTest::f11FillsTheScreenAndEscapeLeavesIt() {
     const QSize full = window_->size();
     if (full.width() >= 1366 && full.height() >= 768) {
         QVERIFY(window_->IsWide());
-        QVERIFY(window_->Board()->PictureSize().height() >= 560);
+        QVERIFY(window_->Board()->Squares().height() >= 560);
         QVERIFY(PixelSize(W<QLabel>(QStringLiteral("StepWords"))) >= 28);
         QVERIFY(PixelSize(window_->Code()) >= 20);
         QVERIFY(PixelSize(window_->Stack()) >= 20);

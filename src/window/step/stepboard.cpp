@@ -31,9 +31,15 @@ void StepBoard::SetPicture(const StepPicture& picture) {
     const StepScene::LegendPlacement legend = placement_.value_or(FittingLegend());
     if (legend != legend_)
         still_ = QPixmap();
-    legend_ = legend;
+    SetLegend(legend);
     scene_ = std::make_unique<StepScene>(picture_, legend_);
     update();
+}
+
+void StepBoard::SetLegend(StepScene::LegendPlacement legend) {
+    legend_ = legend;
+    // Left out of the picture, the legend is a tooltip away.
+    setToolTip(legend == StepScene::LegendPlacement::Hidden ? StepScene::LegendWords() : QString());
 }
 
 void StepBoard::SetLegendPlacement(std::optional<StepScene::LegendPlacement> placement) {
@@ -57,7 +63,7 @@ void StepBoard::PlaceLegend() {
     const StepScene::LegendPlacement legend = placement_.value_or(FittingLegend());
     if (legend == legend_)
         return;
-    legend_ = legend;
+    SetLegend(legend);
     scene_ = std::make_unique<StepScene>(picture_, legend_);
     still_ = QPixmap(); // the still part is drawn anew at the next paint
     update();
@@ -70,6 +76,12 @@ qreal StepBoard::Scale() const {
 QSize StepBoard::PictureSize() const {
     const QSizeF s = scene_->Size() * Scale();
     return {static_cast<int>(std::lround(s.width())), static_cast<int>(std::lround(s.height()))};
+}
+
+QRect StepBoard::Squares() const {
+    const QRectF squares = scene_->Board();
+    return QRectF(QPointF(Corner()) + squares.topLeft() * Scale(), squares.size() * Scale())
+        .toRect();
 }
 
 QPoint StepBoard::Corner() const {

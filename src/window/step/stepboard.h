@@ -27,6 +27,8 @@ public:
     void SetLegendPlacement(std::optional<StepScene::LegendPlacement> placement);
     StepScene::LegendPlacement Legend() const { return legend_; }
 
+    // Where the 25 squares stand in the widget.
+    QRect Squares() const;
     // The scale at which the scene fills the widget, and the size it then takes.
     qreal Scale() const;
     QSize PictureSize() const;
@@ -48,6 +50,7 @@ private:
     QPoint Corner() const; // where the picture's top left corner stands, centred
     StepScene::LegendPlacement FittingLegend() const;
     void PlaceLegend(); // as asked, or as fits the widget now
+    void SetLegend(StepScene::LegendPlacement legend);
 
     StepPicture picture_;
     std::optional<StepScene::LegendPlacement> placement_;

@@ -23,7 +23,7 @@ constexpr qreal TitleHeight = 34;
 constexpr qreal Margin = 48;
 constexpr qreal CoordinateGap = 14; // from the board's edge to the middle of a coordinate
 constexpr qreal MarkOut = 35;       // from the board's edge to the middle of an outside mark
-constexpr qreal BoardSide = knight::BoardSize * StepScene::Square;
+constexpr qreal BoardSide = StepScene::BoardSide;
 
 // The legend: two columns under the board, or one column beside it.
 constexpr qreal LegendRow = 22;
@@ -378,6 +378,19 @@ QString StepScene::JumpLegend(JumpState state) {
         return QStringLiteral("ещё не испробован");
     }
     return {};
+}
+
+QString StepScene::LegendWords() {
+    const auto mark = [](const char* look, JumpState state) {
+        return QStringLiteral("\n%1 — %2").arg(QString::fromUtf8(look), JumpLegend(state));
+    };
+    return QStringLiteral("Квадратики 1–8 — прыжки в порядке перебора:") +
+           mark("серый пунктир", JumpState::OffBoard) + mark("серый", JumpState::OnPath) +
+           mark("красный", JumpState::Tried) + mark("зелёный", JumpState::Next) +
+           mark("белый в синем пунктире", JumpState::NotTried) +
+           QStringLiteral("\nРамки полей: зелёная — поле, куда конь прыгнул; красная — поле, "
+                          "откуда конь ушёл назад; лиловая — поле, куда конь вернулся.\n"
+                          "Кружки: синий 1 — начальное поле коня, белые 2–25 — ходы коня.");
 }
 
 // --- Painting ---

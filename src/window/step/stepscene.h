@@ -36,6 +36,7 @@ struct StepPicture {
 class StepScene {
 public:
     static constexpr qreal Square = 80;
+    static constexpr qreal BoardSide = knight::BoardSize * Square; // the 25 squares' side
 
     // Where the legend goes: under the board for a tall place, beside it for a wide one, or
     // nowhere when the legend is shown elsewhere. The whole picture scales alike, texts too.
@@ -111,6 +112,8 @@ public:
 
     static QColor JumpColor(knight::JumpState state);
     static QString JumpLegend(knight::JumpState state);
+    // The legend in words, for where the picture leaves it out and for screen readers.
+    static QString LegendWords();
 
 private:
     void AddBoard();

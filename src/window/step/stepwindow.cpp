@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -79,7 +80,8 @@ struct TextSizes {
 };
 
 // The texts grow with the window, so that a full screen on a projector is read from the back of
-// a room: on a 1366x768 screen the words are 30 px high and the panels 22 px. A tall window is
+// a room: on a 1366x768 screen the words are 30 px high and the panels 20 px, the most that
+// leaves the squares their size beside the code's longest line. A tall window is
 // measured against the same screen turned upright. Never below what a desk reads.
 TextSizes SizesFor(QSize window, bool wide, int zoom) {
     const qreal across = wide ? 1366 : 768;
@@ -88,8 +90,12 @@ TextSizes SizesFor(QSize window, bool wide, int zoom) {
     const auto px = [scale, zoom](qreal full, int least) {
         return static_cast<int>(std::lround(std::max<qreal>(least, full * scale) * zoom / 100));
     };
-    return {px(30, 13), px(38, 16), px(22, 12), px(18, 12)};
+    return {px(30, 13), px(38, 16), px(20, 12), px(18, 12)};
 }
+
+// The height of the 25 squares that a class reads from the back of a room, and that a full
+// screen of 1366x768, a common projector's, can give them.
+constexpr qreal ClassSquares = 560;
 
 // A window is wide when a board as high as the window leaves the words and panels room beside it.
 bool IsWideSize(QSize size) {
@@ -390,9 +396,6 @@ void StepWindow::Arrange() {
         code_->setMaximumWidth(QWIDGETSIZE_MAX);
         // The board as high as the window, and as wide as that makes it, but never so wide
         // that the code or a row of controls would not fit beside it.
-        // The legend under the board: beside it, it would leave the code no room.
-        board_->SetLegendPlacement(StepScene::LegendPlacement::Below);
-        const QSizeF scene = StepScene::SizeFor(StepScene::LegendPlacement::Below);
         const int high = height() - 2 * gap;
         int side = code.width();
         for (QLayout* row : {static_cast<QLayout*>(controls_), static_cast<QLayout*>(stopsRow_),
@@ -401,6 +404,22 @@ void StepWindow::Arrange() {
             side = std::max(side, row->sizeHint().width());
         }
         const int room = width() - 3 * gap - side;
+        // The legend goes under the board: beside it, it would leave the code no room. There it
+        // takes a fifth of the picture's height, and full screen on a 1366x768 projector that
+        // is the difference between squares the back of a room reads and squares it does not.
+        // So where leaving the legend out is what gives the squares that size, it leaves the
+        // picture for the board's tooltip and description; any other window keeps it.
+        using Legend = StepScene::LegendPlacement;
+        const auto squares = [room, high](Legend legend) {
+            const QSizeF scene = StepScene::SizeFor(legend);
+            return StepScene::BoardSide * std::min(room / scene.width(), high / scene.height());
+        };
+        const Legend legend =
+            squares(Legend::Below) < ClassSquares && squares(Legend::Hidden) >= ClassSquares
+                ? Legend::Hidden
+                : Legend::Below;
+        board_->SetLegendPlacement(legend);
+        const QSizeF scene = StepScene::SizeFor(legend);
         board_->setFixedWidth(
             std::max(0, std::min(room, static_cast<int>(high * scene.width() / scene.height()))));
     } else {
@@ -569,16 +588,21 @@ void StepWindow::SaveAs() {
 
 bool StepWindow::SavePicture(const QString& fileName) {
     const qreal scale = board_->Scale();
+    // A picture on its own needs its legend, even where the screen shows it as a tooltip.
+    std::optional<StepScene> withLegend;
+    if (board_->Legend() == StepScene::LegendPlacement::Hidden)
+        withLegend.emplace(board_->Picture(), StepScene::LegendPlacement::Below);
+    const StepScene& scene = withLegend ? *withLegend : board_->Scene();
     QByteArray bytes;
     if (IsSvgFileName(fileName)) {
-        bytes = board_->Scene().Svg(scale, board_->Picture().title);
+        bytes = scene.Svg(scale, board_->Picture().title);
     } else if (IsPdfFileName(fileName)) {
         bytes = HandoutPdf(board_->Picture(), replay_.StartSquare());
     } else {
         // Twice as many pixels as the screen shows, sharp enough for a slide or a print; viewers
         // learn the size it was on screen from the stated resolution.
         const qreal ratio = 2 * board_->devicePixelRatioF();
-        const QSize size = board_->PictureSize();
+        const QSize size = (scene.Size() * scale).toSize();
         QImage image(size * ratio, QImage::Format_RGB32);
         image.setDevicePixelRatio(ratio);
         const int dotsPerMetre = static_cast<int>(std::lround(ratio * 96 / 0.0254));
@@ -586,7 +610,7 @@ bool StepWindow::SavePicture(const QString& fileName) {
         image.setDotsPerMeterY(dotsPerMetre);
         image.fill(Qt::white);
         QPainter painter(&image);
-        board_->Scene().Paint(painter, scale);
+        scene.Paint(painter, scale);
         painter.end();
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
