@@ -1,14 +1,18 @@
 // The step picture on the smaller lesson boards, built from steps put together by hand: the
-// board's squares, the marks of jumps that leave it, the legend's words, and the 5x5 pictures
-// as they have always been drawn. Runs on Qt's offscreen platform.
+// board's squares, the marks of jumps that leave it, the legend's words, the blank marks of a
+// worksheet, and the 5x5 pictures as they have always been drawn. Runs on Qt's offscreen
+// platform.
 #include "engine/search.h"
 #include "stepscene.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QtTest>
 
-#include <vector>
+#include <algorithm>
+#include <cmath>
 
 using knight::JumpState;
 using knight::StepExplanation;
@@ -37,10 +41,11 @@ int JumpBetween(knight::Square from, knight::Square to) {
     return 0;
 }
 
-// The step that entered the last square of `path` on a 5x5 board, its jumps as they then stand:
-// off the board, onto the path, or to a free square, of which the first is taken next.
-StepPicture EntryPicture(const QString& path) {
+// The step that entered the last square of `path` on `board`, its jumps as they then stand: off
+// the board, onto the path, or to a free square, of which the first is taken next.
+StepPicture EntryPicture(knight::BoardShape board, const QString& path) {
     StepPicture picture;
+    picture.board = board;
     SetPath(picture, path);
     StepExplanation e;
     e.step = 1000 + picture.length;
@@ -60,7 +65,7 @@ StepPicture EntryPicture(const QString& path) {
         const int col = e.square.col + knight::Jumps[j - 1][0];
         const int row = e.square.row + knight::Jumps[j - 1][1];
         JumpState& state = e.jumps[static_cast<std::size_t>(j - 1)];
-        if (col < 1 || col > knight::BoardSize || row < 1 || row > knight::BoardSize)
+        if (col < 1 || col > board.cols || row < 1 || row > board.rows)
             state = JumpState::OffBoard;
         else if (onPath(col, row))
             state = JumpState::OnPath;
@@ -69,7 +74,7 @@ StepPicture EntryPicture(const QString& path) {
         else
             state = JumpState::NotTried;
     }
-    e.tour = picture.length == knight::SquareCount ? 1 : 0;
+    e.tour = picture.length == board.Squares() ? 1 : 0;
     picture.step = e;
     picture.title = QStringLiteral("Шаг поиска %1").arg(e.step);
     return picture;
@@ -97,20 +102,202 @@ StepPicture RetreatPicture() {
     return picture;
 }
 
+// Whether `p` lies on the line through `a` and `b`, on b's side of a, give or take half a unit.
+bool OnRay(QPointF a, QPointF b, QPointF p) {
+    const QPointF d = b - a, q = p - a;
+    const qreal length = std::hypot(d.x(), d.y());
+    return std::abs(d.x() * q.y() - d.y() * q.x()) / length < 0.5 &&
+           d.x() * q.x() + d.y() * q.y() > 0;
+}
+
+QRectF SquareAt(const StepScene& scene, int col, int row) {
+    const QPointF half(StepScene::Square / 2, StepScene::Square / 2);
+    return {scene.Centre(col, row) - half, scene.Centre(col, row) + half};
+}
+
+QString NameOf(int col, int row) {
+    return QString(QLatin1Char(static_cast<char>('a' + col - 1))) + QString::number(row);
+}
+
+// The places of squares, on the board or not, in the 5x5 room and around it, that the step's
+// part of `scene` fills whole: the squares it marks, sorted.
+QStringList FilledSquares(const StepScene& scene) {
+    QStringList filled;
+    for (std::size_t i = scene.StillCount(); i < scene.Items().size(); ++i) {
+        const auto* r = std::get_if<StepScene::Rect>(&scene.Items()[i]);
+        if (r == nullptr || r->fill.alpha() == 0)
+            continue;
+        for (int col = 0; col <= knight::BoardSize + 1; ++col)
+            for (int row = 0; row <= knight::BoardSize + 1; ++row)
+                if (r->rect == SquareAt(scene, col, row) && !filled.contains(NameOf(col, row)))
+                    filled << NameOf(col, row);
+    }
+    filled.sort();
+    return filled;
+}
+
+// The most colourful pixel inside jump j's mark, its outline left out, as `image` shows `scene`
+// at `scale`: 0 for white, black and greys.
+int MarkSaturation(const StepScene& scene, const QImage& image, qreal scale, int j) {
+    const QRect inside =
+        QRectF(scene.JumpMark(j).topLeft() * scale, scene.JumpMark(j).bottomRight() * scale)
+            .toRect()
+            .adjusted(3, 3, -3, -3);
+    int most = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            most = std::max(most, image.pixelColor(x, y).hsvSaturation());
+    return most;
+}
+
 const QString FirstTour =
     QStringLiteral("a1 b3 c5 e4 d2 b1 c3 a4 b2 d1 e3 d5 b4 a2 c1 e2 d4 b5 a3 c2 e1 d3 e5 c4 a5");
 
 } // namespace
 
 Q_DECLARE_METATYPE(StepPicture)
+Q_DECLARE_METATYPE(knight::BoardShape)
 
 class LessonSceneTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void drawsTheBoardSearchedOn_data();
+    void drawsTheBoardSearchedOn();
+    void blankJumpMarksShowNoState();
     void fullBoardPicturesAreAsBefore_data();
     void fullBoardPicturesAreAsBefore();
 };
+
+void LessonSceneTest::drawsTheBoardSearchedOn_data() {
+    QTest::addColumn<knight::BoardShape>("board");
+    QTest::addColumn<QString>("path");
+    // On the narrow boards some jumps land inside the 5x5 board but off the board searched on:
+    // from b3 on 3x4 the jump to d4, from b4 on 3x5 those to d5 and d3.
+    QTest::newRow("3x4, the knight on b3") << knight::BoardShape{3, 4} << QStringLiteral("a1 b3");
+    QTest::newRow("4x3, a tour") << knight::BoardShape{4, 3}
+                                 << QStringLiteral("a1 c2 a3 b1 d2 b3 c1 d3 b2 d1 c3 a2");
+    QTest::newRow("3x5, the knight on b4")
+        << knight::BoardShape{3, 5} << QStringLiteral("a1 c2 b4");
+    QTest::newRow("5x4, a tour") << knight::BoardShape{5, 4}
+                                 << QStringLiteral("a1 b3 d4 e2 c1 d3 e1 c2 b4 a2 c3 e4 d2 b1 a3 "
+                                                   "c4 e3 d1 b2 a4");
+    QTest::newRow("5x5, the knight on b3") << knight::FullBoard << QStringLiteral("a1 b3");
+}
+
+void LessonSceneTest::drawsTheBoardSearchedOn() {
+    using P = StepScene::LegendPlacement;
+    QFETCH(knight::BoardShape, board);
+    QFETCH(QString, path);
+    const StepPicture picture = EntryPicture(board, path);
+    const StepPicture fullBoard = EntryPicture(knight::FullBoard, QStringLiteral("a1"));
+    // The picture keeps the size it has on 5x5, whatever its legend, so that nothing moves.
+    for (const P legend : {P::Below, P::Beside, P::Hidden})
+        QCOMPARE(StepScene(picture, legend).Size(), StepScene(fullBoard, legend).Size());
+
+    // C x R squares, centred where the 5x5 board stands.
+    const StepScene scene(picture);
+    const QRectF squares = scene.Board();
+    QCOMPARE(squares.size(), QSizeF(board.cols, board.rows) * StepScene::Square);
+    QCOMPARE(squares.center(), StepScene(fullBoard).Board().center());
+    QCOMPARE(SquareAt(scene, 1, 1).bottomLeft(), squares.bottomLeft());
+    QCOMPARE(SquareAt(scene, board.cols, board.rows).topRight(), squares.topRight());
+    int drawnSquares = 0;
+    QString letters, digits;
+    for (std::size_t i = 0; i < scene.StillCount(); ++i) {
+        if (const auto* r = std::get_if<StepScene::Rect>(&scene.Items()[i]);
+            r != nullptr && r->rect.size() == QSizeF(StepScene::Square, StepScene::Square)) {
+            QVERIFY(squares.contains(r->rect));
+            ++drawnSquares;
+        }
+        // The coordinates: letters under the board, digits left of it.
+        if (const auto* t = std::get_if<StepScene::Text>(&scene.Items()[i]);
+            t != nullptr && t->centred && !squares.contains(t->at) &&
+            squares.adjusted(-40, -40, 40, 40).contains(t->at))
+            (t->at.y() > squares.bottom() ? letters : digits) += t->text;
+    }
+    QCOMPARE(drawnSquares, board.Squares());
+    QCOMPARE(letters, QStringLiteral("abcde").left(board.cols));
+    QCOMPARE(digits, QStringLiteral("12345").left(board.rows));
+
+    // The path and the knight on its last square.
+    const knight::Square last = picture.path[picture.length - 1];
+    for (const StepScene::Item& item : scene.Items()) {
+        if (const auto* line = std::get_if<StepScene::Polyline>(&item))
+            for (int m = 0; m < picture.length; ++m)
+                QCOMPARE(line->points[m], scene.Centre(picture.path[m].col, picture.path[m].row));
+        if (const auto* knight = std::get_if<StepScene::Shape>(&item))
+            QVERIFY(SquareAt(scene, last.col, last.row).contains(knight->points.boundingRect()));
+    }
+    // The square entered is marked; a tour marks every square of the board and none beyond.
+    QStringList marked{NameOf(last.col, last.row)};
+    if (picture.step->tour != 0) {
+        marked.clear();
+        for (int col = 1; col <= board.cols; ++col)
+            for (int row = 1; row <= board.rows; ++row)
+                marked << NameOf(col, row);
+        marked.sort();
+    }
+    QCOMPARE(FilledSquares(scene), marked);
+
+    // A jump's mark lies on its line: on the board short of its target when it lands on the
+    // board, outside the board's squares otherwise, even where the 5x5 board would have one.
+    const QPointF from = scene.Centre(last.col, last.row);
+    for (int j = 1; j <= 8; ++j) {
+        const int col = last.col + knight::Jumps[j - 1][0];
+        const int row = last.row + knight::Jumps[j - 1][1];
+        const QRectF mark = scene.JumpMark(j);
+        const QString jump = QStringLiteral("jump %1 to %2").arg(j).arg(NameOf(col, row));
+        QVERIFY2(OnRay(from, scene.Centre(col, row), mark.center()), qPrintable(jump));
+        if (col >= 1 && col <= board.cols && row >= 1 && row <= board.rows)
+            QVERIFY2(squares.contains(mark), qPrintable(jump));
+        else
+            QVERIFY2(!mark.intersects(squares) &&
+                         QRectF(QPointF(0, 0), scene.Size()).contains(mark),
+                     qPrintable(jump));
+    }
+
+    // The moves count up to the board's last square, in the picture and in words.
+    const QString moves = QStringLiteral("2–%1 — ходы коня").arg(board.Squares());
+    bool legendSaysIt = false;
+    for (const StepScene::Item& item : scene.Items())
+        if (const auto* t = std::get_if<StepScene::Text>(&item))
+            legendSaysIt = legendSaysIt || t->text == moves;
+    QVERIFY2(legendSaysIt, qPrintable(moves));
+    QVERIFY(StepScene::LegendWords(board).contains(QStringLiteral("белые ") + moves));
+}
+
+void LessonSceneTest::blankJumpMarksShowNoState() {
+    // On 4x5 from c3: one jump next, some not tried yet, one onto the path and some off the
+    // board, e4 among them though it lies on the 5x5 board.
+    const StepPicture coloured = EntryPicture({4, 5}, QStringLiteral("a2 c3"));
+    StepPicture blank = coloured;
+    blank.blankJumps = true;
+    const qreal scale = 2;
+    QImage images[2];
+    const StepScene scenes[2] = {StepScene(coloured), StepScene(blank)};
+    for (int i = 0; i < 2; ++i) {
+        images[i] = QImage((scenes[i].Size() * scale).toSize(), QImage::Format_RGB32);
+        images[i].fill(Qt::white);
+        QPainter painter(&images[i]);
+        scenes[i].Paint(painter, scale);
+    }
+    int colouredMarks = 0;
+    for (int j = 1; j <= 8; ++j) {
+        // Where the coloured marks are, off the board ones outside it too.
+        QCOMPARE(scenes[1].JumpMark(j), scenes[0].JumpMark(j));
+        QVERIFY2(MarkSaturation(scenes[1], images[1], scale, j) < 20,
+                 qPrintable(QStringLiteral("jump %1").arg(j)));
+        colouredMarks += MarkSaturation(scenes[0], images[0], scale, j) >= 20;
+    }
+    QVERIFY(colouredMarks > 0); // the same look finds the states' colours where they are shown
+    // Nor do the jumps' lines tell a state by their colour or their look.
+    for (const StepScene::Item& item : scenes[1].Items())
+        if (const auto* line = std::get_if<StepScene::Line>(&item)) {
+            QCOMPARE(line->color.hsvSaturation(), 0);
+            QVERIFY(!line->dashed && !line->arrowHead);
+        }
+}
 
 void LessonSceneTest::fullBoardPicturesAreAsBefore_data() {
     using P = StepScene::LegendPlacement;
@@ -119,10 +306,10 @@ void LessonSceneTest::fullBoardPicturesAreAsBefore_data() {
     QTest::addColumn<QString>("file"); // in tests/pictures
     QTest::newRow("a retreat, legend below")
         << RetreatPicture() << int(P::Below) << QStringLiteral("step5x5-retreat.svg");
-    QTest::newRow("a tour, legend beside")
-        << EntryPicture(FirstTour) << int(P::Beside) << QStringLiteral("step5x5-tour.svg");
+    QTest::newRow("a tour, legend beside") << EntryPicture(knight::FullBoard, FirstTour)
+                                           << int(P::Beside) << QStringLiteral("step5x5-tour.svg");
     QTest::newRow("the start square, no legend")
-        << EntryPicture(QStringLiteral("c3")) << int(P::Hidden)
+        << EntryPicture(knight::FullBoard, QStringLiteral("c3")) << int(P::Hidden)
         << QStringLiteral("step5x5-start.svg");
 }
 

@@ -26,6 +26,9 @@ StepBoard::StepBoard(QWidget* parent)
 }
 
 void StepBoard::SetPicture(const StepPicture& picture) {
+    // The still part is drawn for one board: another board's is drawn anew.
+    if (picture.board != picture_.board)
+        still_ = QPixmap();
     picture_ = picture;
     // A hidden widget hears of its new size only once shown: its legend is placed here too.
     const StepScene::LegendPlacement legend = placement_.value_or(FittingLegend());
@@ -39,7 +42,8 @@ void StepBoard::SetPicture(const StepPicture& picture) {
 void StepBoard::SetLegend(StepScene::LegendPlacement legend) {
     legend_ = legend;
     // Left out of the picture, the legend is a tooltip away.
-    setToolTip(legend == StepScene::LegendPlacement::Hidden ? StepScene::LegendWords() : QString());
+    setToolTip(legend == StepScene::LegendPlacement::Hidden ? StepScene::LegendWords(picture_.board)
+                                                            : QString());
 }
 
 void StepBoard::SetLegendPlacement(std::optional<StepScene::LegendPlacement> placement) {

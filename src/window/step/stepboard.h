@@ -27,7 +27,7 @@ public:
     void SetLegendPlacement(std::optional<StepScene::LegendPlacement> placement);
     StepScene::LegendPlacement Legend() const { return legend_; }
 
-    // Where the 25 squares stand in the widget.
+    // Where the board's squares stand in the widget.
     QRect Squares() const;
     // The scale at which the scene fills the widget, and the size it then takes.
     qreal Scale() const;

@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 
@@ -24,6 +26,8 @@ constexpr qreal Margin = 48;
 constexpr qreal CoordinateGap = 14; // from the board's edge to the middle of a coordinate
 constexpr qreal MarkOut = 35;       // from the board's edge to the middle of an outside mark
 constexpr qreal BoardSide = StepScene::BoardSide;
+// The top of the 5x5 board, which a smaller board is centred on.
+constexpr qreal FrameTop = TitleHeight + Margin;
 
 // The legend: two columns under the board, or one column beside it.
 constexpr qreal LegendRow = 22;
@@ -50,6 +54,7 @@ const QColor EnteredColour(46, 125, 50);
 const QColor LeftColour(198, 40, 40);
 const QColor ReturnedColour(123, 31, 162);
 const QColor Ink(33, 33, 33);
+const QColor BlankLine(158, 158, 158);
 const QString FontFamily = QStringLiteral("Liberation Sans");
 
 QColor WithAlpha(QColor c, int alpha) {
@@ -100,6 +105,12 @@ MarkStyle StyleOf(JumpState state) {
     return {};
 }
 
+// A mark that shows its jump's number and nothing of its state, on a worksheet: the line as thin
+// as the least of the states' and solid, to the target whatever the state.
+MarkStyle BlankStyle() {
+    return {Qt::white, Ink, Ink, 1.5, false, false, true};
+}
+
 // Where the mark of a jump from `from` towards `to` goes when `to` lies off `board`: on the
 // jump's line, MarkOut beyond the edge the line leaves by. The target itself lies at least half
 // a square beyond that edge, so the mark never passes it.
@@ -131,6 +142,12 @@ QPolygonF ArrowHead(QPointF from, QPointF to, qreal width, QPointF* base) {
     return QPolygonF({to, *base + normal * halfWidth, *base - normal * halfWidth});
 }
 
+// Where a board's top left corner goes so that it stands in the middle of the 5x5 board.
+QPointF BoardCorner(knight::BoardShape board) {
+    return {Margin + (knight::BoardSize - board.cols) * StepScene::Square / 2,
+            FrameTop + (knight::BoardSize - board.rows) * StepScene::Square / 2};
+}
+
 } // namespace
 
 QSizeF StepScene::SizeFor(LegendPlacement legend) {
@@ -146,25 +163,39 @@ QSizeF StepScene::SizeFor(LegendPlacement legend) {
     return {side, TitleHeight + side};
 }
 
-StepScene::StepScene(LegendPlacement legend, StillOnly)
-    : size_(SizeFor(legend)), origin_(Margin, TitleHeight + Margin) {
+StepScene::StepScene(LegendPlacement legend, knight::BoardShape board, StillOnly)
+    : size_(SizeFor(legend)), board_(board), origin_(BoardCorner(board)) {
     items_.push_back(Rect{QRectF(QPointF(0, 0), size_), Qt::white});
     AddBoard();
     AddLegend(legend);
     stillItems_ = items_.size();
 }
 
-const std::vector<StepScene::Item>& StepScene::StillPart(LegendPlacement legend) {
-    static const std::array<std::vector<Item>, 3> still = {
-        StepScene(LegendPlacement::Below, StillOnly{}).items_,
-        StepScene(LegendPlacement::Beside, StillOnly{}).items_,
-        StepScene(LegendPlacement::Hidden, StillOnly{}).items_};
-    return still[static_cast<std::size_t>(legend)];
+const std::vector<StepScene::Item>& StepScene::StillPart(LegendPlacement legend,
+                                                         knight::BoardShape board) {
+    // Every board of 3 to 5 columns and rows with every placement of the legend: a few dozen
+    // shapes each, made together the first time any is needed.
+    constexpr int Sides = knight::BoardSize - 2;
+    constexpr int Legends = 3;
+    static const std::vector<std::vector<Item>> still = [] {
+        std::vector<std::vector<Item>> all;
+        for (int cols = 3; cols <= knight::BoardSize; ++cols)
+            for (int rows = 3; rows <= knight::BoardSize; ++rows)
+                for (const LegendPlacement l :
+                     {LegendPlacement::Below, LegendPlacement::Beside, LegendPlacement::Hidden})
+                    all.push_back(StepScene(l, {cols, rows}, StillOnly{}).items_);
+        return all;
+    }();
+    Q_ASSERT(board.cols >= 3 && board.cols <= knight::BoardSize && board.rows >= 3 &&
+             board.rows <= knight::BoardSize);
+    const int index =
+        ((board.cols - 3) * Sides + board.rows - 3) * Legends + static_cast<int>(legend);
+    return still[static_cast<std::size_t>(index)];
 }
 
 StepScene::StepScene(const StepPicture& picture, LegendPlacement legend)
-    : size_(SizeFor(legend)), origin_(Margin, TitleHeight + Margin) {
-    const std::vector<Item>& still = StillPart(legend);
+    : size_(SizeFor(legend)), board_(picture.board), origin_(BoardCorner(picture.board)) {
+    const std::vector<Item>& still = StillPart(legend, board_);
     items_.reserve(still.size() + 120);
     items_.insert(items_.end(), still.begin(), still.end());
     stillItems_ = items_.size();
@@ -173,11 +204,11 @@ StepScene::StepScene(const StepPicture& picture, LegendPlacement legend)
 }
 
 QPointF StepScene::Centre(int col, int row) const {
-    return origin_ + QPointF((col - 0.5) * Square, (knight::BoardSize - row + 0.5) * Square);
+    return origin_ + QPointF((col - 0.5) * Square, (board_.rows - row + 0.5) * Square);
 }
 
 QRectF StepScene::Board() const {
-    return {origin_, QSizeF(BoardSide, BoardSide)};
+    return {origin_, QSizeF(board_.cols * Square, board_.rows * Square)};
 }
 
 QRectF StepScene::JumpMark(int jump) const {
@@ -185,17 +216,20 @@ QRectF StepScene::JumpMark(int jump) const {
 }
 
 void StepScene::AddBoard() {
-    for (int col = 1; col <= knight::BoardSize; ++col)
-        for (int row = 1; row <= knight::BoardSize; ++row)
+    for (int col = 1; col <= board_.cols; ++col)
+        for (int row = 1; row <= board_.rows; ++row)
             // a1 is dark, as on every chessboard.
             items_.push_back(Rect{Around(Centre(col, row), Square / 2),
                                   (col + row) % 2 == 0 ? DarkSquare : LightSquare});
     items_.push_back(Rect{Board(), Qt::transparent, QColor(110, 80, 50), 2});
-    for (int i = 1; i <= knight::BoardSize; ++i) {
-        const QPointF file = Centre(i, 1) + QPointF(0, Square / 2 + CoordinateGap);
-        const QPointF rank = Centre(1, i) - QPointF(Square / 2 + CoordinateGap, 0);
-        items_.push_back(Text{file, QString(QLatin1Char(knight::ColumnLetter(i))), 18, Ink});
-        items_.push_back(Text{rank, QString(QLatin1Char(knight::RowDigit(i))), 18, Ink});
+    for (int i = 1; i <= std::max(board_.cols, board_.rows); ++i) {
+        const auto n = static_cast<std::uint8_t>(i);
+        if (i <= board_.cols)
+            items_.push_back(Text{Centre(i, 1) + QPointF(0, Square / 2 + CoordinateGap),
+                                  QString(QLatin1Char(knight::ColumnLetter(n))), 18, Ink});
+        if (i <= board_.rows)
+            items_.push_back(Text{Centre(1, i) - QPointF(Square / 2 + CoordinateGap, 0),
+                                  QString(QLatin1Char(knight::RowDigit(n))), 18, Ink});
     }
 }
 
@@ -212,8 +246,8 @@ void StepScene::AddPath(const StepPicture& picture) {
 
     // A tour found: every square of the board is on it.
     if (tour)
-        for (int col = 1; col <= knight::BoardSize; ++col)
-            for (int row = 1; row <= knight::BoardSize; ++row)
+        for (int col = 1; col <= board_.cols; ++col)
+            for (int row = 1; row <= board_.rows; ++row)
                 items_.push_back(
                     Rect{Around(Centre(col, row), Square / 2), WithAlpha(QColor(255, 214, 0), 90)});
     // The square the step concerns, in the colour of what happened to it. A retreat hands the
@@ -233,9 +267,9 @@ void StepScene::AddPath(const StepPicture& picture) {
 
     std::vector<Item> marks;
     if (returned)
-        AddJumps(e->previous, e->returnJumps, marks);
+        AddJumps(e->previous, e->returnJumps, picture.blankJumps, marks);
     else if (e)
-        AddJumps(e->square, e->jumps, marks);
+        AddJumps(e->square, e->jumps, picture.blankJumps, marks);
 
     for (int m = 1; m <= picture.length; ++m) {
         QPointF at = centreOf(picture.path[m - 1]);
@@ -260,20 +294,23 @@ void StepScene::AddPath(const StepPicture& picture) {
     items_.insert(items_.end(), marks.begin(), marks.end());
 }
 
-void StepScene::AddJumps(knight::Square square, const std::array<JumpState, 8>& jumps,
+void StepScene::AddJumps(knight::Square square, const std::array<JumpState, 8>& jumps, bool blank,
                          std::vector<Item>& marks) {
     const QPointF from = Centre(square.col, square.row);
     for (int j = 1; j <= 8; ++j) {
-        const JumpState state = jumps[static_cast<std::size_t>(j - 1)];
-        const MarkStyle style = StyleOf(state);
-        const QPointF to =
-            from + QPointF(knight::Jumps[j - 1][0] * Square, -knight::Jumps[j - 1][1] * Square);
+        const int dx = knight::Jumps[j - 1][0], dy = knight::Jumps[j - 1][1];
+        // Where the jump lands decides where its mark goes, whatever its state says: on a lesson
+        // board a jump may land inside the 5x5 board and still leave the board searched on.
+        const int col = square.col + dx, row = square.row + dy;
+        const bool off = col < 1 || col > board_.cols || row < 1 || row > board_.rows;
+        const MarkStyle style =
+            blank ? BlankStyle() : StyleOf(jumps[static_cast<std::size_t>(j - 1)]);
+        const QPointF to = from + QPointF(dx * Square, -dy * Square);
         const QPointF along = to - from;
-        const QPointF mark = state == JumpState::OffBoard ? OutsideMark(Board(), from, to)
-                                                          : from + along * MarkOnBoard;
-        const QPointF end = style.reachesTarget ? from + along * ArrowEnd : mark;
-        items_.push_back(Line{from + along * LineStart, end, style.stroke, style.lineWidth,
-                              style.dashed, style.arrow});
+        const QPointF mark = off ? OutsideMark(Board(), from, to) : from + along * MarkOnBoard;
+        const QPointF end = style.reachesTarget && !off ? from + along * ArrowEnd : mark;
+        items_.push_back(Line{from + along * LineStart, end, blank ? BlankLine : style.stroke,
+                              style.lineWidth, style.dashed, style.arrow});
         const QRectF box = Around(mark, MarkHalf);
         jumpMarks_[static_cast<std::size_t>(j - 1)] = box;
         marks.push_back(Rect{box, style.fill, style.stroke, 1.5});
@@ -328,8 +365,8 @@ void StepScene::AddLegend(LegendPlacement legend) {
     squares.push_back({framed(ReturnedColour), QStringLiteral("поле, куда конь вернулся")});
     squares.push_back(
         {numbered(QStringLiteral("1"), true, true), QStringLiteral("1 — начальное поле коня")});
-    squares.push_back(
-        {numbered(QStringLiteral("7"), true, false), QStringLiteral("2–25 — ходы коня")});
+    squares.push_back({numbered(QStringLiteral("7"), true, false),
+                       QStringLiteral("2–%1 — ходы коня").arg(board_.Squares())});
     squares.push_back({numbered(QStringLiteral("3"), false, false),
                        QStringLiteral("1–8 — прыжки в порядке перебора")});
 
@@ -338,8 +375,9 @@ void StepScene::AddLegend(LegendPlacement legend) {
         items_.push_back(
             Text{at + QPointF(LegendSample + 9, 0), entry.text, LegendText, Ink, false, false});
     };
+    // Placed by the 5x5 board's room, which a smaller board leaves as it is.
     if (legend == LegendPlacement::Below) {
-        const qreal top = origin_.y() + BoardSide + Margin + LegendGap;
+        const qreal top = FrameTop + BoardSide + Margin + LegendGap;
         const qreal columns[2] = {10 + LegendSample, size_.width() / 2 - 8 + LegendSample};
         for (std::size_t i = 0; i < marks.size(); ++i)
             place(marks[i], {columns[0], top + (i + 0.5) * LegendRow});
@@ -347,7 +385,7 @@ void StepScene::AddLegend(LegendPlacement legend) {
             place(squares[i], {columns[1], top + (i + 0.5) * LegendRow});
     } else {
         const qreal left = Margin + BoardSide + Margin + LegendSample;
-        qreal y = origin_.y() + LegendRowBeside / 2;
+        qreal y = FrameTop + LegendRowBeside / 2;
         for (const Entry& entry : squares) {
             place(entry, {left, y});
             y += LegendRowBeside;
@@ -380,7 +418,7 @@ QString StepScene::JumpLegend(JumpState state) {
     return {};
 }
 
-QString StepScene::LegendWords() {
+QString StepScene::LegendWords(knight::BoardShape board) {
     const auto mark = [](const char* look, JumpState state) {
         return QStringLiteral("\n%1 — %2").arg(QString::fromUtf8(look), JumpLegend(state));
     };
@@ -390,7 +428,8 @@ QString StepScene::LegendWords() {
            mark("белый в синем пунктире", JumpState::NotTried) +
            QStringLiteral("\nРамки полей: зелёная — поле, куда конь прыгнул; красная — поле, "
                           "откуда конь ушёл назад; лиловая — поле, куда конь вернулся.\n"
-                          "Кружки: синий 1 — начальное поле коня, белые 2–25 — ходы коня.");
+                          "Кружки: синий 1 — начальное поле коня, белые 2–%1 — ходы коня.")
+               .arg(board.Squares());
 }
 
 // --- Painting ---

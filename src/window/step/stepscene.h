@@ -4,8 +4,13 @@
 // a square; jump marks are small squares, the path's move numbers circles. The screen and a PNG
 // paint the list with QPainter; an SVG is written from the same list by the picture windows' one
 // SVG writer, so that saving needs nothing beyond QtCore and QtGui.
+//
+// The board may be a lesson board smaller than 5x5. It is then drawn centred where the 5x5 board
+// stands, and the picture keeps the 5x5 picture's size, so that nothing around it moves when the
+// board changes.
 #pragma once
 
+#include "run/recordedrun.h"
 #include "run/stepexplain.h"
 
 #include <QByteArray>
@@ -29,6 +34,12 @@ struct StepPicture {
     knight::Square path[knight::SquareCount] = {}; // moves 1..length at [0..length - 1]
     int length = 0;
     QString title; // the line above the board
+    // The board the step was searched on: 3 to 5 columns and rows.
+    knight::BoardShape board = knight::FullBoard;
+    // The eight jump marks with their numbers but nothing of their states: white, outlined in
+    // ink, with a thin grey line to where each jump goes, for a student to colour in. A jump
+    // off the board keeps its mark outside the board.
+    bool blankJumps = false;
 };
 
 // The shapes, in the order they are drawn, in the scene's own units (one square is
@@ -36,7 +47,8 @@ struct StepPicture {
 class StepScene {
 public:
     static constexpr qreal Square = 80;
-    static constexpr qreal BoardSide = knight::BoardSize * Square; // the 25 squares' side
+    // The 5x5 board's side, and the room a smaller board is centred in.
+    static constexpr qreal BoardSide = knight::BoardSize * Square;
 
     // Where the legend goes: under the board for a tall place, beside it for a wide one, or
     // nowhere when the legend is shown elsewhere. The whole picture scales alike, texts too.
@@ -85,7 +97,7 @@ public:
 
     explicit StepScene(const StepPicture& picture, LegendPlacement legend = LegendPlacement::Below);
 
-    // The size of every scene with that legend, whatever its picture.
+    // The size of every scene with that legend, whatever its picture and its board.
     static QSizeF SizeFor(LegendPlacement legend);
 
     QSizeF Size() const { return size_; }
@@ -94,7 +106,7 @@ public:
     std::size_t StillCount() const { return stillItems_; }
     // Where the middle of a square lies; the square need not be on the board.
     QPointF Centre(int col, int row) const;
-    // The 25 squares, without the coordinates and the margin around them.
+    // The board's squares, without the coordinates and the margin around them.
     QRectF Board() const;
     // The box of jump j's numbered mark (1..8), from the square the search goes on from: at an
     // entry the square entered, at a retreat the square returned to (at the retreat from the
@@ -113,24 +125,26 @@ public:
     static QColor JumpColor(knight::JumpState state);
     static QString JumpLegend(knight::JumpState state);
     // The legend in words, for where the picture leaves it out and for screen readers.
-    static QString LegendWords();
+    static QString LegendWords(knight::BoardShape board = knight::FullBoard);
 
 private:
     void AddBoard();
     void AddPath(const StepPicture& picture);
-    void AddJumps(knight::Square from, const std::array<knight::JumpState, 8>& jumps,
+    void AddJumps(knight::Square from, const std::array<knight::JumpState, 8>& jumps, bool blank,
                   std::vector<Item>& marks);
     void AddKnight(QPointF centre);
     void AddLegend(LegendPlacement legend);
     void Paint(QPainter& painter, qreal scale, std::size_t first, std::size_t last) const;
 
-    // The board, its coordinates and the legend alone: the same for every picture, so made once.
+    // The board, its coordinates and the legend alone: the same for every picture on that
+    // board, so made once.
     struct StillOnly {};
-    StepScene(LegendPlacement legend, StillOnly);
-    static const std::vector<Item>& StillPart(LegendPlacement legend);
+    StepScene(LegendPlacement legend, knight::BoardShape board, StillOnly);
+    static const std::vector<Item>& StillPart(LegendPlacement legend, knight::BoardShape board);
 
     QSizeF size_;
-    QPointF origin_; // the outer corner of square a5
+    knight::BoardShape board_;
+    QPointF origin_; // the outer corner of the board's top left square, a5 on 5x5
     std::vector<Item> items_;
     std::size_t stillItems_ = 0; // items_[0..stillItems_) are the still part
     std::array<QRectF, 8> jumpMarks_{};
