@@ -54,7 +54,7 @@ const QColor EnteredColour(46, 125, 50);
 const QColor LeftColour(198, 40, 40);
 const QColor ReturnedColour(123, 31, 162);
 const QColor Ink(33, 33, 33);
-const QColor BlankLine(158, 158, 158);
+const QColor BlankLine(120, 120, 120);
 const QString FontFamily = QStringLiteral("Liberation Sans");
 
 QColor WithAlpha(QColor c, int alpha) {
