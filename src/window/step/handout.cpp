@@ -1,7 +1,5 @@
 #include "handout.h"
 
-#include "engine/runstate.h"
-#include "run/callstack.h"
 #include "stepwords.h"
 
 #include <QBuffer>
@@ -41,7 +39,8 @@ qreal Paragraph(QPainter& painter, const QFont& font, const QString& text, qreal
 
 } // namespace
 
-QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare) {
+QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare,
+                      std::int32_t stepCount, const knight::CallStack& stack) {
     if (!picture.step.has_value())
         return {};
     QByteArray bytes;
@@ -77,11 +76,10 @@ QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare) {
     y += size.height() * scale + gap;
     painter.setPen(Ink);
 
-    y = Paragraph(painter, Font(12), StepWords(*picture.step, knight::State.StepCount), y, width);
+    y = Paragraph(painter, Font(12), StepWords(*picture.step, stepCount), y, width);
     y += gap;
 
     // The stack, its levels down the columns, the innermost one marked.
-    const knight::CallStack stack = knight::CallStackAt(*picture.step);
     y = Paragraph(painter, Font(13, true), QStringLiteral("Стек вызовов"), y, width);
     const QFont rowFont = Font(11);
     const qreal row = QFontMetricsF(rowFont, &pdf).lineSpacing() * 1.15;

@@ -9,7 +9,10 @@
 #include <QByteArray>
 #include <QString>
 
-// The page as a PDF document, portrait A4 at print resolution. `picture` shows a step of the
-// finished run now in the run state, whose start square is `startSquare`; an empty picture
-// makes no document.
-QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare);
+#include <cstdint>
+
+// The page as a PDF document, portrait A4 at print resolution. `picture` shows a step of a
+// finished run of `stepCount` steps whose start square is `startSquare`, and `stack` is the
+// stack of calls at that step; an empty picture makes no document.
+QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare,
+                      std::int32_t stepCount, const knight::CallStack& stack);

@@ -597,7 +597,10 @@ bool StepWindow::SavePicture(const QString& fileName) {
     if (IsSvgFileName(fileName)) {
         bytes = scene.Svg(scale, board_->Picture().title);
     } else if (IsPdfFileName(fileName)) {
-        bytes = HandoutPdf(board_->Picture(), replay_.StartSquare());
+        const StepPicture& picture = board_->Picture();
+        if (picture.step.has_value())
+            bytes = HandoutPdf(picture, replay_.StartSquare(), knight::State.StepCount,
+                               knight::CallStackAt(*picture.step));
     } else {
         // Twice as many pixels as the screen shows, sharp enough for a slide or a print; viewers
         // learn the size it was on screen from the stated resolution.
