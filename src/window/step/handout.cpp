@@ -1,41 +1,24 @@
 #include "handout.h"
 
+#include "printpage.h"
 #include "stepwords.h"
 
 #include <QBuffer>
-#include <QFont>
 #include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include <algorithm>
 #include <cmath>
 
+using print::Dpi;
+using print::Font;
+using print::Paragraph;
+
 namespace {
 
-constexpr int Dpi = 300;
-constexpr qreal MarginMm = 15;
-const QString FontFamily = QStringLiteral("Liberation Sans");
 const QColor Ink(33, 33, 33);
 const QColor Highlight(255, 236, 179);
-
-QFont Font(qreal points, bool bold = false) {
-    QFont font(FontFamily);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-// Paints `text` wrapped to `width` from the top at `y`; returns the y below it.
-qreal Paragraph(QPainter& painter, const QFont& font, const QString& text, qreal y, qreal width) {
-    painter.setFont(font);
-    const QRectF box(0, y, width, 1e6);
-    const QRectF used = painter.boundingRect(box, Qt::TextWordWrap | Qt::AlignLeft, text);
-    painter.drawText(box, Qt::TextWordWrap | Qt::AlignLeft, text);
-    return used.bottom();
-}
 
 } // namespace
 
@@ -47,12 +30,7 @@ QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare,
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&buffer);
-    pdf.setResolution(Dpi);
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                  QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm),
-                                  QPageLayout::Millimeter));
-    pdf.setTitle(picture.title);
-    pdf.setCreator(QStringLiteral("knight5"));
+    print::SetUpA4(pdf, picture.title);
 
     QPainter painter(&pdf);
     painter.setRenderHint(QPainter::Antialiasing);
