@@ -1,14 +1,18 @@
 // The step picture on the smaller lesson boards, built from steps put together by hand: the
-// board's squares, the marks of jumps that leave it, the legend's words, the blank marks of a
-// worksheet, and the 5x5 pictures as they have always been drawn. Runs on Qt's offscreen
-// platform.
+// board's squares, the marks of jumps that leave it, the legend's words, and the 5x5 pictures
+// as they have always been drawn; and the worksheet made of such a picture: its blank marks, its
+// answers, its two pages and its saving. Runs on Qt's offscreen platform.
 #include "engine/search.h"
+#include "picturefile.h"
 #include "stepscene.h"
+#include "support/workdir.h"
+#include "worksheet.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <algorithm>
@@ -136,6 +140,14 @@ QStringList FilledSquares(const StepScene& scene) {
     return filled;
 }
 
+QImage Rendered(const StepScene& scene, qreal scale) {
+    QImage image((scene.Size() * scale).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    scene.Paint(painter, scale);
+    return image;
+}
+
 // The most colourful pixel inside jump j's mark, its outline left out, as `image` shows `scene`
 // at `scale`: 0 for white, black and greys.
 int MarkSaturation(const StepScene& scene, const QImage& image, qreal scale, int j) {
@@ -148,6 +160,26 @@ int MarkSaturation(const StepScene& scene, const QImage& image, qreal scale, int
         for (int x = inside.left(); x <= inside.right(); ++x)
             most = std::max(most, image.pixelColor(x, y).hsvSaturation());
     return most;
+}
+
+// The pages of a PDF document, each as its media box in points.
+QList<QSizeF> PdfPages(const QByteArray& pdf) {
+    QList<QSizeF> pages;
+    const QRegularExpression page(
+        QStringLiteral("/Type\\s*/Page(?!s)[^>]*/MediaBox\\s*\\[\\s*0\\s+0\\s+"
+                       "([\\d.]+)\\s+([\\d.]+)"));
+    for (auto it = page.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        pages << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    }
+    return pages;
+}
+
+// On 4x5 the knight has just jumped from a2 to c3: jump 1 is next, four jumps are not tried yet,
+// one leads back onto the path, and two leave the board, one of them to e4, which lies on the
+// 5x5 board.
+StepPicture EntryOnFourByFive() {
+    return EntryPicture({4, 5}, QStringLiteral("a2 c3"));
 }
 
 const QString FirstTour =
@@ -167,6 +199,11 @@ private slots:
     void blankJumpMarksShowNoState();
     void fullBoardPicturesAreAsBefore_data();
     void fullBoardPicturesAreAsBefore();
+    void theWorksheetLeavesItsQuestionsMarksBlank();
+    void theWorksheetAnswersEveryJump();
+    void aWorksheetIsTwoA4PagesOfAnEntry_data();
+    void aWorksheetIsTwoA4PagesOfAnEntry();
+    void aWorksheetNotSavedLeavesTheOldFile();
 };
 
 void LessonSceneTest::drawsTheBoardSearchedOn_data() {
@@ -329,6 +366,93 @@ void LessonSceneTest::fullBoardPicturesAreAsBefore() {
         QFAIL(qPrintable(QStringLiteral("the picture differs from %1; as drawn now: %2")
                              .arg(kept.fileName(), drawn.fileName())));
     }
+}
+
+void LessonSceneTest::theWorksheetLeavesItsQuestionsMarksBlank() {
+    const std::optional<Worksheet> sheet =
+        MakeWorksheet(EntryOnFourByFive(), QStringLiteral("Доска 4x5"));
+    QVERIFY(sheet.has_value());
+    // The question's board keeps every mark blank; the answer's shows their states.
+    const qreal scale = 2;
+    const StepScene question(sheet->question), answer(sheet->answer);
+    const QImage questionImage = Rendered(question, scale), answerImage = Rendered(answer, scale);
+    int colouredAnswers = 0;
+    for (int j = 1; j <= 8; ++j) {
+        QVERIFY2(MarkSaturation(question, questionImage, scale, j) < 20,
+                 qPrintable(QStringLiteral("jump %1").arg(j)));
+        colouredAnswers += MarkSaturation(answer, answerImage, scale, j) >= 20;
+    }
+    QVERIFY(colouredAnswers > 0);
+}
+
+void LessonSceneTest::theWorksheetAnswersEveryJump() {
+    const std::optional<Worksheet> sheet =
+        MakeWorksheet(EntryOnFourByFive(), QStringLiteral("Доска 4x5"));
+    QVERIFY(sheet.has_value());
+    QCOMPARE(sheet->ask, QStringLiteral("Конь только что прыгнул на c3. Как обстоят восемь "
+                                        "прыжков с c3? Закрасьте каждый квадратик:"));
+    const QStringList answers = {
+        QStringLiteral("прыжок 1 — на d5: следующий шаг поиска"),
+        QStringLiteral("прыжок 2 — ведёт за доску"),
+        QStringLiteral("прыжок 3 — ведёт за доску"),
+        QStringLiteral("прыжок 4 — на d1: ещё не испробован"),
+        QStringLiteral("прыжок 5 — на b1: ещё не испробован"),
+        QStringLiteral("прыжок 6 — на a2: поле уже на пути коня"),
+        QStringLiteral("прыжок 7 — на a4: ещё не испробован"),
+        QStringLiteral("прыжок 8 — на b5: ещё не испробован"),
+    };
+    QCOMPARE(sheet->answers, answers);
+    // The knight placed on the start square has not jumped there.
+    QVERIFY(MakeWorksheet(EntryPicture(knight::FullBoard, QStringLiteral("c3")), QString())
+                ->ask.startsWith(QStringLiteral("Конь стоит на начальном поле c3.")));
+}
+
+void LessonSceneTest::aWorksheetIsTwoA4PagesOfAnEntry_data() {
+    QTest::addColumn<StepPicture>("picture");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("an entry on 4x5") << EntryOnFourByFive() << 2;
+    QTest::newRow("the start square on 5x5")
+        << EntryPicture(knight::FullBoard, QStringLiteral("c3")) << 2;
+    QTest::newRow("a retreat: no document") << RetreatPicture() << 0;
+    QTest::newRow("no step: no document") << StepPicture() << 0;
+}
+
+void LessonSceneTest::aWorksheetIsTwoA4PagesOfAnEntry() {
+    QFETCH(StepPicture, picture);
+    QFETCH(int, pages);
+    const QByteArray pdf = WorksheetPdf(picture, QStringLiteral("Доска, начальное поле, шаг"));
+    QCOMPARE(MakeWorksheet(picture, QString()).has_value(), pages != 0);
+    if (pages == 0) {
+        QVERIFY(pdf.isEmpty());
+        return;
+    }
+    QVERIFY(pdf.startsWith("%PDF-"));
+    const QList<QSizeF> sizes = PdfPages(pdf);
+    QCOMPARE(sizes.size(), pages);
+    for (const QSizeF& size : sizes) { // portrait A4, 210 x 297 mm, in points
+        QVERIFY2(std::abs(size.width() - 595.3) < 1, qPrintable(QString::number(size.width())));
+        QVERIFY2(std::abs(size.height() - 841.9) < 1, qPrintable(QString::number(size.height())));
+    }
+}
+
+void LessonSceneTest::aWorksheetNotSavedLeavesTheOldFile() {
+    const knight::testing::ScopedWorkDir dir;
+    // A name so long that no temporary file can be made beside it, even for root.
+    const QString name = QString(250, QLatin1Char('x')) + QStringLiteral(".pdf");
+    QFile old(name);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old worksheet");
+    old.close();
+
+    const QByteArray pdf = WorksheetPdf(EntryOnFourByFive(), QStringLiteral("Доска 4x5"));
+    QVERIFY(!pdf.isEmpty());
+    const QString reason = WriteWholeFile(name, pdf);
+    QVERIFY(!reason.isEmpty());
+    const QString message = SaveFailureMessage(name, reason);
+    QVERIFY2(message.contains(name) && message.endsWith(reason), qPrintable(message));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old worksheet"));
+    QCOMPARE(dir.Entries(), std::vector<std::string>{name.toStdString()});
 }
 
 QTEST_MAIN(LessonSceneTest)

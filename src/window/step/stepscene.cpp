@@ -435,18 +435,32 @@ QString StepScene::LegendWords(knight::BoardShape board) {
 // --- Painting ---
 
 void StepScene::Paint(QPainter& painter, qreal scale) const {
-    Paint(painter, scale, 0, items_.size());
+    PaintItems(painter, scale, items_, 0, items_.size());
 }
 
 void StepScene::PaintStill(QPainter& painter, qreal scale) const {
-    Paint(painter, scale, 0, stillItems_);
+    PaintItems(painter, scale, items_, 0, stillItems_);
 }
 
 void StepScene::PaintStep(QPainter& painter, qreal scale) const {
-    Paint(painter, scale, stillItems_, items_.size());
+    PaintItems(painter, scale, items_, stillItems_, items_.size());
 }
 
-void StepScene::Paint(QPainter& painter, qreal scale, std::size_t first, std::size_t last) const {
+void StepScene::PaintJumpMark(QPainter& painter, QPointF centre, qreal scale, JumpState state,
+                              int jump) {
+    const MarkStyle style = StyleOf(state);
+    const QPointF middle(MarkHalf, MarkHalf);
+    std::vector<Item> mark{Rect{Around(middle, MarkHalf), style.fill, style.stroke, 1.5}};
+    if (jump != 0)
+        mark.push_back(Text{middle, QString::number(jump), 14, style.text, true});
+    painter.save();
+    painter.translate(centre - middle * scale);
+    PaintItems(painter, scale, mark, 0, mark.size());
+    painter.restore();
+}
+
+void StepScene::PaintItems(QPainter& painter, qreal scale, const std::vector<Item>& items,
+                           std::size_t first, std::size_t last) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -462,7 +476,7 @@ void StepScene::Paint(QPainter& painter, qreal scale, std::size_t first, std::si
     QFont font(FontFamily);
     font.setPixelSize(1);
     for (std::size_t i = first; i < last; ++i) {
-        const Item& item = items_[i];
+        const Item& item = items[i];
         if (const auto* r = std::get_if<Rect>(&item)) {
             painter.setPen(penOf(r->stroke, r->strokeWidth));
             painter.setBrush(r->fill.alpha() == 0 ? QBrush(Qt::NoBrush) : QBrush(r->fill));

@@ -124,6 +124,11 @@ public:
 
     static QColor JumpColor(knight::JumpState state);
     static QString JumpLegend(knight::JumpState state);
+    // A jump's mark in `state` as the board draws it, numbered `jump`, or with no number for
+    // jump 0, centred on `centre` and `scale` times its size in the scene: for a key or a list
+    // of jumps beside the picture.
+    static void PaintJumpMark(QPainter& painter, QPointF centre, qreal scale,
+                              knight::JumpState state, int jump = 0);
     // The legend in words, for where the picture leaves it out and for screen readers.
     static QString LegendWords(knight::BoardShape board = knight::FullBoard);
 
@@ -134,7 +139,8 @@ private:
                   std::vector<Item>& marks);
     void AddKnight(QPointF centre);
     void AddLegend(LegendPlacement legend);
-    void Paint(QPainter& painter, qreal scale, std::size_t first, std::size_t last) const;
+    static void PaintItems(QPainter& painter, qreal scale, const std::vector<Item>& items,
+                           std::size_t first, std::size_t last);
 
     // The board, its coordinates and the legend alone: the same for every picture on that
     // board, so made once.

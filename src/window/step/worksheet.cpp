@@ -1,0 +1,144 @@
+#include "worksheet.h"
+
+#include "engine/search.h"
+#include "printpage.h"
+#include "stepwords.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+using knight::JumpState;
+using knight::StepExplanation;
+using print::Font;
+using print::Paragraph;
+
+namespace {
+
+const QColor Ink(33, 33, 33);
+
+// The states in the order the step window's legend lists them.
+constexpr std::array<JumpState, 5> States = {
+    JumpState::OffBoard, JumpState::OnPath, JumpState::Tried, JumpState::Next, JumpState::NotTried};
+
+QString Answer(const StepExplanation& e, int jump) {
+    const JumpState state = e.jumps[static_cast<std::size_t>(jump - 1)];
+    if (state == JumpState::OffBoard)
+        return QStringLiteral("прыжок %1 — ведёт за доску").arg(jump);
+    const knight::Square target{
+        static_cast<std::uint8_t>(e.square.col + knight::Jumps[jump - 1][0]),
+        static_cast<std::uint8_t>(e.square.row + knight::Jumps[jump - 1][1])};
+    return QStringLiteral("прыжок %1 — на %2: %3")
+        .arg(jump)
+        .arg(SquareName(target), StepScene::JumpLegend(state));
+}
+
+// A page's heading, its board at `scale` centred across the page, and the y below them.
+qreal HeadAndBoard(QPainter& painter, const QString& heading, const QString& subheading,
+                   const StepScene& board, qreal scale, qreal width) {
+    const qreal gap = print::Dpi / 6.0;
+    qreal y = Paragraph(painter, Font(18, true), heading, 0, width);
+    if (!subheading.isEmpty())
+        y = Paragraph(painter, Font(12), subheading, y, width);
+    painter.save();
+    painter.translate((width - board.Size().width() * scale) / 2, y);
+    board.Paint(painter, scale);
+    painter.restore();
+    painter.setPen(Ink);
+    return y + board.Size().height() * scale + gap;
+}
+
+// A mark as the board draws it, numbered or not, and its words beside it.
+struct MarkRow {
+    JumpState state;
+    int jump; // 0 for no number
+    QString words;
+};
+
+// The rows from `y` down, the marks at `scale` as on the board.
+void PaintRows(QPainter& painter, const std::vector<MarkRow>& rows, qreal y, qreal scale,
+               qreal rowHeight) {
+    const QFont font = Font(12);
+    const qreal markX = StepScene::Square * scale / 3; // the marks' middle, a little in
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const qreal middle = y + (static_cast<qreal>(i) + 0.5) * rowHeight;
+        StepScene::PaintJumpMark(painter, {markX, middle}, scale, rows[i].state, rows[i].jump);
+        painter.setPen(Ink);
+        painter.setFont(font);
+        painter.drawText(QRectF(markX * 2, middle - rowHeight / 2, 1e5, rowHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, rows[i].words);
+    }
+}
+
+} // namespace
+
+std::optional<Worksheet> MakeWorksheet(const StepPicture& picture, const QString& title) {
+    if (!picture.step.has_value() || picture.step->kind != StepExplanation::Kind::Entry)
+        return std::nullopt;
+    const StepExplanation& e = *picture.step;
+    Worksheet sheet;
+    sheet.title = title;
+    // The page's heading says what the board's own title line would.
+    sheet.answer = picture;
+    sheet.answer.title.clear();
+    sheet.answer.blankJumps = false;
+    sheet.question = sheet.answer;
+    sheet.question.blankJumps = true;
+    const QString square = SquareName(e.square);
+    sheet.ask =
+        (e.AtStartSquare() ? QStringLiteral("Конь стоит на начальном поле %1. ")
+                           : QStringLiteral("Конь только что прыгнул на %1. "))
+            .arg(square) +
+        QStringLiteral("Как обстоят восемь прыжков с %1? Закрасьте каждый квадратик:").arg(square);
+    for (int j = 1; j <= 8; ++j)
+        sheet.answers << Answer(e, j);
+    return sheet;
+}
+
+QByteArray WorksheetPdf(const StepPicture& picture, const QString& title) {
+    const std::optional<Worksheet> sheet = MakeWorksheet(picture, title);
+    if (!sheet)
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&buffer);
+    print::SetUpA4(pdf, title);
+
+    QPainter painter(&pdf);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Ink);
+    const qreal width = pdf.width();
+    const qreal height = pdf.height();
+    const qreal gap = print::Dpi / 6.0;
+    const qreal rowHeight = QFontMetricsF(Font(12), &pdf).lineSpacing() * 1.8;
+
+    // Both boards alike, over some three fifths of the page, the legend left out: the key
+    // and the answers say what the marks mean.
+    const StepScene question(sheet->question, StepScene::LegendPlacement::Hidden);
+    const StepScene answer(sheet->answer, StepScene::LegendPlacement::Hidden);
+    const QSizeF size = question.Size();
+    const qreal scale = std::min(width / size.width(), height * 0.62 / size.height());
+
+    qreal y = HeadAndBoard(painter, sheet->title, QString(), question, scale, width);
+    y = Paragraph(painter, Font(13), sheet->ask, y, width) + gap / 2;
+    std::vector<MarkRow> key;
+    for (const JumpState state : States)
+        key.push_back({state, 0, StepScene::JumpLegend(state)});
+    PaintRows(painter, key, y, scale, rowHeight);
+
+    pdf.newPage();
+    y = HeadAndBoard(painter, QStringLiteral("Ответы"), sheet->title, answer, scale, width);
+    std::vector<MarkRow> answers;
+    for (int j = 1; j <= 8; ++j)
+        answers.push_back(
+            {picture.step->jumps[static_cast<std::size_t>(j - 1)], j, sheet->answers[j - 1]});
+    PaintRows(painter, answers, y, scale, rowHeight);
+    painter.end();
+    return bytes;
+}
