@@ -4,6 +4,7 @@
 // answers, its two pages and its saving. Runs on Qt's offscreen platform.
 #include "engine/search.h"
 #include "picturefile.h"
+#include "stepboard.h"
 #include "stepscene.h"
 #include "support/workdir.h"
 #include "worksheet.h"
@@ -197,6 +198,7 @@ private slots:
     void drawsTheBoardSearchedOn_data();
     void drawsTheBoardSearchedOn();
     void blankJumpMarksShowNoState();
+    void theBoardWidgetDrawsANewBoardWhole();
     void fullBoardPicturesAreAsBefore_data();
     void fullBoardPicturesAreAsBefore();
     void theWorksheetLeavesItsQuestionsMarksBlank();
@@ -334,6 +336,24 @@ void LessonSceneTest::blankJumpMarksShowNoState() {
             QCOMPARE(line->color.hsvSaturation(), 0);
             QVERIFY(!line->dashed && !line->arrowHead);
         }
+}
+
+void LessonSceneTest::theBoardWidgetDrawsANewBoardWhole() {
+    StepBoard board;
+    board.resize(508, 600);
+    board.SetLegendPlacement(StepScene::LegendPlacement::Hidden);
+    board.SetPicture(EntryPicture(knight::FullBoard, QStringLiteral("a1 b3")));
+    const QRect fullBoard = board.Squares();
+    const QColor e5 = board.grab().toImage().pixelColor(fullBoard.topRight() + QPoint(-20, 20));
+    QVERIFY(e5 != Qt::white);
+    QVERIFY(board.toolTip().contains(QStringLiteral("2–25 — ходы коня")));
+
+    // The widget keeps the board drawn; another board takes its place, e5 and all.
+    board.SetPicture(EntryPicture({3, 4}, QStringLiteral("a1 b3")));
+    QVERIFY(!board.Squares().contains(fullBoard.topRight() + QPoint(-20, 20)));
+    QCOMPARE(board.grab().toImage().pixelColor(fullBoard.topRight() + QPoint(-20, 20)),
+             QColor(Qt::white));
+    QVERIFY(board.toolTip().contains(QStringLiteral("2–12 — ходы коня")));
 }
 
 void LessonSceneTest::fullBoardPicturesAreAsBefore_data() {
