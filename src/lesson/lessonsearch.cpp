@@ -2,31 +2,42 @@
 
 #include "engine/search.h"
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace knight {
 
 namespace {
 
+// The parts one after another. Text is only ever appended, never put in front of a string:
+// GCC 12 at -O3 warns, wrongly, of overlapping copies in "text" + std::string.
+std::string Join(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts)
+        text += part;
+    return text;
+}
+
 std::string SquareText(Square s) {
     if (s.col >= 1 && s.col <= 26 && s.row >= 1 && s.row <= 9)
         return {ColumnLetter(s.col), RowDigit(s.row)};
-    return "(column " + std::to_string(s.col) + ", row " + std::to_string(s.row) + ")";
+    return Join({"(column ", std::to_string(s.col), ", row ", std::to_string(s.row), ")"});
 }
 
 std::string Refusal(LessonInput reason, BoardShape board, Square start) {
     const std::string sides =
-        " " + std::to_string(LessonMinSide) + " to " + std::to_string(LessonMaxSide) + " ";
+        Join({std::to_string(LessonMinSide), " to ", std::to_string(LessonMaxSide)});
     switch (reason) {
     case LessonInput::Valid:
         break;
     case LessonInput::ColumnsOutOfRange:
-        return "a lesson board has" + sides + "columns, not " + std::to_string(board.cols);
+        return Join({"a lesson board has ", sides, " columns, not ", std::to_string(board.cols)});
     case LessonInput::RowsOutOfRange:
-        return "a lesson board has" + sides + "rows, not " + std::to_string(board.rows);
+        return Join({"a lesson board has ", sides, " rows, not ", std::to_string(board.rows)});
     case LessonInput::StartOffBoard:
-        return "the start square " + SquareText(start) + " is not on the " +
-               std::to_string(board.cols) + "x" + std::to_string(board.rows) + " board";
+        return Join({"the start square ", SquareText(start), " is not on the ",
+                     std::to_string(board.cols), "x", std::to_string(board.rows), " board"});
     }
     return "nothing is wrong with the lesson's board and start square";
 }
