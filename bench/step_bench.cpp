@@ -4,13 +4,16 @@
 //   - one replay tick, the handler alone: Google Benchmark, as above;
 //   - the replay's tick rate with the window closed and open, beside an empty 1 ms timer, in
 //     this one process, in alternating rounds so that the machine's load falls on all alike, and
-//     the window's repaints a second beside the screen's frame rate.
+//     the window's repaints a second beside the screen's frame rate;
+//   - a lesson's search on 4x5 from a1, kept whole for the window and streamed without keeping
+//     anything: Google Benchmark, medians of repetitions.
 //
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "benchsupport.h"
 #include "companions.h"
 #include "engine/runstate.h"
+#include "lesson/lessonsearch.h"
 #include "medianreporter.h"
 #include "run/callstack.h"
 #include "run/searchcode.h"
@@ -45,6 +48,7 @@ constexpr int MeasureMs = 2000;
 constexpr int Rounds = 5;
 constexpr double ExplainTargetUs = 5;
 constexpr double TickRateTarget = 0.90;
+constexpr double LessonSteps = 71'322; // of the lesson below
 
 using knight::bench::Median;
 
@@ -143,6 +147,39 @@ void PaintRandomStep(benchmark::State& st) {
     }
 }
 
+// A lesson the window might be asked for: 4x5 from a1, 71 322 steps and 32 tours.
+constexpr knight::BoardShape LessonBoard{4, 5};
+constexpr knight::Square LessonStart{1, 1};
+
+// Each run keeps its steps in memory of its own, freshly allocated, so this includes the first
+// touch of about 2 MB: the 1.1 MB of the steps and the smaller arrays the vector grew through.
+// Where a page fault is dear, on a virtual machine, that is most of the time.
+void LessonKept(benchmark::State& st) {
+    for (auto _ : st) {
+        const knight::LessonRun run = knight::SearchLesson(LessonBoard, LessonStart);
+        benchmark::DoNotOptimize(run.StepCount());
+    }
+}
+
+// Hears every step and keeps nothing but the last path.
+class LessonDrain final : public knight::LessonSink {
+public:
+    void Step(std::int32_t, const knight::PackedPath& path) override {
+        last_ = path;
+        benchmark::ClobberMemory();
+    }
+    void Tour(std::int32_t, std::int32_t) override {}
+
+private:
+    knight::PackedPath last_;
+};
+
+void LessonStreamed(benchmark::State& st) {
+    LessonDrain drain;
+    for (auto _ : st)
+        benchmark::DoNotOptimize(knight::StreamLesson(LessonBoard, LessonStart, drain));
+}
+
 class Summary : public knight::bench::MedianReporter {
 public:
     void Print() const {
@@ -160,6 +197,12 @@ public:
                         "stack and code line of a step, median", us, ExplainTargetUs,
                         us <= ExplainTargetUs ? "met" : "MISSED");
         }
+        const Times* kept = Median("lesson/4x5_a1_kept");
+        const Times* streamed = Median("lesson/4x5_a1_streamed");
+        if (kept != nullptr && streamed != nullptr)
+            std::printf("  %-40s %9.3f ms kept, %.3f ms streamed (%.1f ns, %.1f ns a step)\n",
+                        "lesson search 4x5 from a1, median", kept->wall * 1e3, streamed->wall * 1e3,
+                        kept->wall * 1e9 / LessonSteps, streamed->wall * 1e9 / LessonSteps);
     }
 };
 
@@ -218,7 +261,9 @@ int main(int argc, char** argv) {
           std::pair{"stack_and_code/random_step", &StackAndCodeOfRandomStep},
           std::pair{"words/random_step", &WordsOfRandomStep},
           std::pair{"scene/random_step", &SceneOfRandomStep},
-          std::pair{"paint/random_step", &PaintRandomStep}})
+          std::pair{"paint/random_step", &PaintRandomStep},
+          std::pair{"lesson/4x5_a1_kept", &LessonKept},
+          std::pair{"lesson/4x5_a1_streamed", &LessonStreamed}})
         benchmark::RegisterBenchmark(name, function)
             ->Repetitions(Repetitions)
             ->ReportAggregatesOnly(true);

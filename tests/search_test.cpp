@@ -2,6 +2,7 @@
 // walk, and the recorded history checked step by step.
 #include "engine/runstate.h"
 #include "engine/search.h"
+#include "lesson/lessonsearch.h"
 #include "support/pathcount.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,30 @@ std::string PathText(std::int32_t step) {
     return out;
 }
 
+// Holds each step and tour of a lesson search against the main run's history as it comes, so
+// that nothing but the main run's history is kept.
+class AgainstMainRun final : public LessonSink {
+public:
+    void Step(std::int32_t step, const PackedPath& path) override {
+        if (step > State.StepCount)
+            Mismatch("step " + std::to_string(step) + " lies past the main run's last step");
+        else if (!(path == State.StepHistory.Packed(step)))
+            Mismatch("step " + std::to_string(step) + " holds another path");
+    }
+    void Tour(std::int32_t tour, std::int32_t step) override {
+        if (tour > State.SolutionCount || State.SolutionSteps[tour] != step)
+            Mismatch("tour " + std::to_string(tour) + " completed at step " + std::to_string(step));
+    }
+    int Mismatches() const { return mismatches_; }
+
+private:
+    void Mismatch(const std::string& what) {
+        if (++mismatches_ <= 5)
+            ADD_FAILURE() << "the lesson search on 5x5: " << what;
+    }
+    int mismatches_ = 0;
+};
+
 bool AllZero(const void* p, std::size_t n) {
     const auto* b = static_cast<const unsigned char*>(p);
     return std::all_of(b, b + n, [](unsigned char c) { return c == 0; });
@@ -82,6 +107,13 @@ TEST(Search, ToursAndStepsFromEverySquareMatchIndependentFigures) {
             EXPECT_TRUE(AllZero(State.Visited, sizeof State.Visited));
             total += State.SolutionCount;
             steps[name] = State.StepCount;
+
+            // The lesson search on the whole board makes these very steps and tours.
+            AgainstMainRun against;
+            const LessonCounts lesson = StreamLesson(FullBoard, start, against);
+            EXPECT_EQ(against.Mismatches(), 0);
+            EXPECT_EQ(lesson.steps, State.StepCount);
+            EXPECT_EQ(lesson.tours, State.SolutionCount);
         }
     }
     EXPECT_EQ(total, 1728);

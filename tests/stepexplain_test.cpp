@@ -1,7 +1,8 @@
 // A step explained from the step history: against steps of a run from a1 worked out by hand,
-// and against a walk of its own over every step of a whole run, which knows what it tried
-// because it tried it.
+// on the 5x5 board and on a lesson's 3x4 board, and against a walk of its own over every step
+// of whole runs, which knows what it tried because it tried it.
 #include "engine/runstate.h"
+#include "lesson/lessonsearch.h"
 #include "run/callstack.h"
 #include "run/searchcode.h"
 #include "run/searchrun.h"
@@ -226,11 +227,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Every step of a whole run, against a walk that records what it does ---
 
-// The search walked once more, here with its own jump table, a mask of taken squares, a note of
-// the jumps it went into and its own stack of levels. Each step's explanation, stack and line of
-// code are made as the walk passes the step and compared when the step after it is known.
+// The search walked once more on the run's board, here with its own jump table, a mask of taken
+// squares, a note of the jumps it went into and its own stack of levels. Each step's
+// explanation, stack and line of code are made as the walk passes the step and compared with
+// what the run's history gives when the step after it is known.
 class Rewalk {
 public:
+    explicit Rewalk(const RecordedRun& run) : run_(run), board_(run.Shape()) {}
+
     void Run(Square start) {
         taken_ = Bit(start);
         Walk(1, start, {}, 0, nullptr);
@@ -244,9 +248,9 @@ private:
                                         {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
 
     static std::uint32_t Bit(Square s) { return 1u << ((s.col - 1) * 5 + s.row); }
-    static Square Target(Square from, int j) {
+    Square Target(Square from, int j) const {
         const int c = from.col + Table[j][0], r = from.row + Table[j][1];
-        if (c < 1 || c > 5 || r < 1 || r > 5)
+        if (c < 1 || c > board_.cols || r < 1 || r > board_.rows)
             return {};
         return {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(r)};
     }
@@ -256,14 +260,15 @@ private:
     void Walk(int depth, Square square, Square previous, int entryJump, const bool* callerWent) {
         levels_[static_cast<std::size_t>(depth - 1)] = {depth, square, 0};
         StepExplanation entry = Begin(Kind::Entry, depth, square, previous, entryJump);
-        entry.tour = depth == 25 ? ++tours_ : 0;
+        const bool tour = depth == board_.Squares();
+        entry.tour = tour ? ++tours_ : 0;
         for (int j = 0; j < 8; ++j) {
             const Square t = Target(square, j);
             entry.jumps[j] = t.col == 0          ? JumpState::OffBoard
                              : (taken_ & Bit(t)) ? JumpState::OnPath
                                                  : JumpState::NotTried;
         }
-        Emit(entry, depth == 25 ? CodeLine::RecordTour : CodeLine::Enter);
+        Emit(entry, tour ? CodeLine::RecordTour : CodeLine::Enter);
         const std::int32_t entryStep = step_;
 
         bool went[8] = {};
@@ -312,6 +317,7 @@ private:
     StepExplanation Begin(Kind kind, int depth, Square square, Square previous, int entryJump) {
         StepExplanation e;
         e.step = ++step_;
+        e.board = board_;
         e.kind = kind;
         e.move = depth;
         e.square = square;
@@ -342,28 +348,30 @@ private:
     }
 
     void Compare(const StepExplanation& expected) {
-        if (expected.step > State.StepCount) {
+        if (expected.step > run_.StepCount()) {
             if (++mismatches_ <= 5)
                 ADD_FAILURE() << "the walk goes on past the run's last step: "
                               << Describe(expected);
             return;
         }
-        const StepExplanation actual = ExplainStep(expected.step);
+        const StepExplanation actual = ExplainStep(run_, expected.step);
         if (!(actual == expected) && ++mismatches_ <= 5)
             ADD_FAILURE() << "expected " << Describe(expected) << "\n  but got "
                           << Describe(actual);
-        const CallStack stack = CallStackAt(actual);
+        const CallStack stack = CallStackAt(run_, actual);
         if (!(stack == pendingStack_) && ++mismatches_ <= 5)
             ADD_FAILURE() << "step " << expected.step << ": expected the stack "
                           << Describe(pendingStack_) << "\n  but got " << Describe(stack);
         const CodeStep code = CodeAt(actual);
         if (!(code == pendingCode_) && ++mismatches_ <= 5)
             ADD_FAILURE() << "step " << expected.step << ": expected the line «"
-                          << SearchCodeLine(pendingCode_.line) << "», jump " << pendingCode_.jump
-                          << "\n  but got «" << SearchCodeLine(code.line) << "», jump "
-                          << code.jump;
+                          << SearchCodeLineFor(pendingCode_.line, board_) << "», jump "
+                          << pendingCode_.jump << "\n  but got «"
+                          << SearchCodeLineFor(code.line, board_) << "», jump " << code.jump;
     }
 
+    const RecordedRun& run_;
+    BoardShape board_;
     std::uint32_t taken_ = 0;
     std::int32_t step_ = 0;
     int tours_ = 0;
@@ -390,7 +398,7 @@ TEST_P(EveryStep, MatchesAWalkOfTheSearch) {
     testing::RecordingWindow window(GetParam().square);
     RunSearch(window);
 
-    Rewalk walk;
+    Rewalk walk(MainRun());
     walk.Run(GetParam().start);
     EXPECT_EQ(walk.Mismatches(), 0);
     EXPECT_EQ(walk.Steps(), State.StepCount);
@@ -400,15 +408,134 @@ INSTANTIATE_TEST_SUITE_P(Runs, EveryStep,
                          ::testing::Values(RewalkCase{"c3", {3, 3}}, RewalkCase{"b3", {2, 3}}),
                          ::testing::PrintToStringParamName());
 
-// The targets of the jumps from a corner and from the centre, in the order they are tried.
+// Lesson runs: a small board whose tours come early, and the two shapes of 4x5 from a corner
+// and from inside.
+struct LessonRewalkCase {
+    const char* name;
+    BoardShape board;
+    Square start;
+};
+std::ostream& operator<<(std::ostream& out, const LessonRewalkCase& c) {
+    return out << c.name;
+}
+
+class EveryLessonStep : public ::testing::TestWithParam<LessonRewalkCase> {};
+
+TEST_P(EveryLessonStep, MatchesAWalkOfTheSearch) {
+    const LessonRun run = SearchLesson(GetParam().board, GetParam().start);
+    Rewalk walk(run);
+    walk.Run(GetParam().start);
+    EXPECT_EQ(walk.Mismatches(), 0);
+    EXPECT_EQ(walk.Steps(), run.StepCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, EveryLessonStep,
+                         ::testing::Values(LessonRewalkCase{"3x4_a1", {3, 4}, {1, 1}},
+                                           LessonRewalkCase{"4x5_a1", {4, 5}, {1, 1}},
+                                           LessonRewalkCase{"5x4_c2", {5, 4}, {3, 2}}),
+                         ::testing::PrintToStringParamName());
+
+// --- Steps of a lesson run on 3x4 from a1, worked out by hand ---
+
+struct LessonStep {
+    const char* name;
+    std::int32_t step;
+    Kind kind;
+    int move;
+    const char* square;
+    const char* previous;
+    int entryJump;
+    int nextJump;
+    int tour;
+    const char* jumps;
+    const char* returnJumps;
+    int returnNextJump;
+    const char* innermost;
+    CodeLine line;
+    int codeJump;
+};
+std::ostream& operator<<(std::ostream& out, const LessonStep& h) {
+    return out << h.name;
+}
+
+class On3x4FromA1 : public ::testing::TestWithParam<LessonStep> {};
+
+TEST_P(On3x4FromA1, ExplainsTheStepAsWorkedOutByHand) {
+    const LessonStep& h = GetParam();
+    const LessonRun run = SearchLesson({3, 4}, {1, 1});
+    const StepExplanation e = ExplainStep(run, h.step);
+    EXPECT_EQ(e.step, h.step);
+    EXPECT_EQ(e.board, (BoardShape{3, 4}));
+    EXPECT_EQ(SearchCodeLineFor(CodeLine::IfLastMove, e.board), "    если номер = 12:");
+    EXPECT_EQ(e.kind, h.kind);
+    EXPECT_EQ(e.move, h.move);
+    EXPECT_EQ(Name(e.square), h.square);
+    EXPECT_EQ(Name(e.previous), h.previous);
+    EXPECT_EQ(e.entryJump, h.entryJump);
+    EXPECT_EQ(e.nextJump, h.nextJump);
+    EXPECT_EQ(e.tour, h.tour);
+    EXPECT_EQ(StateLetters(e), h.jumps);
+    EXPECT_EQ(StateLetters(e.returnJumps), h.returnJumps);
+    EXPECT_EQ(e.returnNextJump, h.returnNextJump);
+    EXPECT_EQ(Innermost(CallStackAt(run, e)), h.innermost);
+    const CodeStep code = CodeAt(e);
+    EXPECT_EQ(SearchCodeLine(code.line), SearchCodeLine(h.line));
+    EXPECT_EQ(code.jump, h.codeJump);
+}
+
+// The tours are a1 b3 c1 a2 b4 c2 a3 c4 b2 a4 c3 b1 at step 12 and a1 b3 c1 a2 b4 c2 a3 b1 c3 a4
+// b2 c4 at step 22; the run has 134 steps.
+INSTANTIATE_TEST_SUITE_P(
+    Steps, On3x4FromA1,
+    ::testing::Values(
+        // b3's jumps 1 and 8 land on c5 and a5, squares of the 5x5 board but not of this one;
+        // d4, d2, a2 and a4 are off both, a1 is taken, so c1 by jump 4 comes next.
+        LessonStep{"EntryWithJumpsOffTheSmallBoard", 2, Kind::Entry, 2, "b3", "a1", 1, 4, 0,
+                   "xxxnpxxx", "xxxxxxxx", 0, "2: b3 4", CodeLine::Enter, 4},
+        // The 12th move fills the board: c3 and a3 are taken, the rest off the board.
+        LessonStep{"FirstTour", 12, Kind::Entry, 12, "b1", "c3", 5, 0, 1, "pxxxxxxp", "xxxxxxxx", 0,
+                   "12: b1 0", CodeLine::RecordTour, 0},
+        // Back on c3, whose jump 8 to b5 leaves the board: a2 and a4 are taken, so c3 backs up.
+        LessonStep{"RetreatAfterTheFirstTour", 13, Kind::Retreat, 12, "b1", "c3", 5, 0, 0,
+                   "pxxxxxxp", "xxxxtppx", 0, "11: c3 0", CodeLine::ClearAndReturn, 0},
+        // Back on a3 from c4: b5 lies off the board, c2 is taken, so b1 by jump 4 comes next.
+        LessonStep{"RetreatToASquareWithJumpsLeft", 17, Kind::Retreat, 8, "c4", "a3", 2, 0, 0,
+                   "xxxxtpxx", "xtpnxxxx", 4, "7: a3 4", CodeLine::ClearAndReturn, 4},
+        LessonStep{"SecondTour", 22, Kind::Entry, 12, "c4", "b2", 1, 0, 2, "xxxxppxx", "xxxxxxxx",
+                   0, "12: c4 0", CodeLine::RecordTour, 0},
+        LessonStep{"LastStep", 134, Kind::Retreat, 1, "a1", "-", 0, 0, 0, "ttxxxxxx", "xxxxxxxx", 0,
+                   "0", CodeLine::ClearAndReturn, 0}),
+    ::testing::PrintToStringParamName());
+
+// The targets of the jumps from a corner and from the centre, in the order they are tried, and
+// from b3 on the 5x5 board and on a 3x4 one, where c5 and a5 lie off the board.
 TEST(JumpTarget, FollowsTheClockwiseOrder) {
-    std::string fromC3, fromA1;
+    std::string fromC3, fromA1, fromB3, fromB3On3x4;
     for (int j = 1; j <= 8; ++j) {
         fromC3 += Name(JumpTarget({3, 3}, j)) + " ";
         fromA1 += Name(JumpTarget({1, 1}, j)) + " ";
+        fromB3 += Name(JumpTarget({2, 3}, j)) + " ";
+        fromB3On3x4 += Name(JumpTarget({2, 3}, j, {3, 4})) + " ";
     }
     EXPECT_EQ(fromC3, "d5 e4 e2 d1 b1 a2 a4 b5 ");
     EXPECT_EQ(fromA1, "b3 c2 - - - - - - ");
+    EXPECT_EQ(fromB3, "c5 d4 d2 c1 a1 - - a5 ");
+    EXPECT_EQ(fromB3On3x4, "- - - c1 a1 - - - ");
+}
+
+// The one figure of the code that depends on the board: the number of its last move.
+TEST(SearchCode, NamesTheBoardsLastMove) {
+    for (const auto& [board, ifLastMove] : {std::pair{FullBoard, "    если номер = 25:"},
+                                            std::pair{BoardShape{3, 4}, "    если номер = 12:"},
+                                            std::pair{BoardShape{3, 3}, "    если номер = 9:"}}) {
+        for (std::size_t i = 0; i < SearchCodeLineCount; ++i) {
+            const auto line = static_cast<CodeLine>(i);
+            EXPECT_EQ(SearchCodeLineFor(line, board), line == CodeLine::IfLastMove
+                                                          ? std::string(ifLastMove)
+                                                          : std::string(SearchCodeLine(line)))
+                << board.cols << "x" << board.rows << ", line " << i;
+        }
+    }
 }
 
 } // namespace

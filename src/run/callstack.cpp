@@ -1,6 +1,5 @@
 #include "callstack.h"
 
-#include "engine/runstate.h"
 #include "engine/search.h"
 
 namespace knight {
@@ -19,8 +18,8 @@ constexpr std::array<std::array<std::uint8_t, 5>, 5> JumpOfDelta = [] {
 
 } // namespace
 
-CallStack CallStackAt(const StepExplanation& e) {
-    const PackedPath path = State.StepHistory.Packed(e.step);
+CallStack CallStackAt(const RecordedRun& run, const StepExplanation& e) {
+    const PackedPath path = run.Packed(e.step);
     const int depth = path.Length();
 
     CallStack stack;
@@ -42,6 +41,10 @@ CallStack CallStackAt(const StepExplanation& e) {
         stack.frames[static_cast<std::size_t>(depth - 1)].jump =
             e.kind == StepExplanation::Kind::Entry ? e.nextJump : e.returnNextJump;
     return stack;
+}
+
+CallStack CallStackAt(const StepExplanation& e) {
+    return CallStackAt(MainRun(), e);
 }
 
 } // namespace knight

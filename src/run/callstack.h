@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/board.h"
+#include "run/recordedrun.h"
 #include "run/stepexplain.h"
 
 #include <array>
@@ -16,7 +17,7 @@ namespace knight {
 
 // One level of the search.
 struct CallFrame {
-    int move = 0; // 1..25, the level's depth
+    int move = 0; // 1..the board's squares, the level's depth
     Square square;
     // The jump 1..8 the level's loop is on; for the innermost level the one it tries next, 0
     // when it has none left and backs out next (a dead end, a complete tour).
@@ -32,7 +33,7 @@ struct CallFrame {
 //
 // Lifetime: a plain value of fixed size, no allocation.
 struct CallStack {
-    int depth = 0;                               // levels in frames: 0..25
+    int depth = 0;                               // levels in frames: 0..the board's squares
     std::array<CallFrame, SquareCount> frames{}; // frames[0..depth - 1]; the rest stay empty
     // Index in frames of the level to highlight, the innermost one; -1 when depth is 0.
     int highlighted = -1;
@@ -40,8 +41,11 @@ struct CallStack {
     friend bool operator==(const CallStack&, const CallStack&) = default;
 };
 
-// The stack at the step `e` explains, e as ExplainStep made it for the run now in State. Reads
-// that step's snapshot.
+// The stack at the step `e` explains, e as ExplainStep made it for `run`. Reads that step's
+// snapshot; no allocation.
+CallStack CallStackAt(const RecordedRun& run, const StepExplanation& e);
+
+// The same for the main window's last run: CallStackAt(MainRun(), e).
 CallStack CallStackAt(const StepExplanation& e);
 
 } // namespace knight

@@ -3,13 +3,17 @@
 //
 // The text is a table with one entry for each CodeLine, in that order, so that a table in
 // another language can stand beside it. Indentation is part of each line, four spaces a level.
+// The table is the code for the 5x5 board; on a smaller board the number of its last move,
+// written 25 in the table, reads as that board's number of squares (SearchCodeLineFor).
 #pragma once
 
+#include "run/recordedrun.h"
 #include "run/stepexplain.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace knight {
@@ -18,7 +22,7 @@ namespace knight {
 enum class CodeLine : std::uint8_t {
     Header,         // the procedure for one square and its move number
     Enter,          // put the knight on the square and write its number there
-    IfLastMove,     // is this move 25?
+    IfLastMove,     // is this move the board's last, 25 on the 5x5 board?
     RecordTour,     // then a tour is found
     Loop,           // for each of the eight jumps, in order
     Target,         // where the jump lands
@@ -47,8 +51,8 @@ static_assert(static_cast<std::size_t>(CodeLine::ClearAndReturn) + 1 == SearchCo
 //
 // A step records the path after one of two things: a call has just put the knight on its square
 // (an entry), or a call has just rubbed its square out and returned (a retreat). So an entry
-// carries out Enter, or RecordTour when the square is the 25th and completes a tour, and a
-// retreat carries out ClearAndReturn. The remaining lines run between steps and are never the
+// carries out Enter, or RecordTour when its move is the board's last and completes a tour, and
+// a retreat carries out ClearAndReturn. The remaining lines run between steps and are never the
 // step's own; every level of the stack but the innermost stands at Call.
 //
 // `jump` is the loop's next jump in the level the stack highlights: at an entry the jump the new
@@ -68,5 +72,14 @@ CodeStep CodeAt(const StepExplanation& e);
 constexpr std::string_view SearchCodeLine(CodeLine line) {
     return SearchCodeLines[static_cast<std::size_t>(line)];
 }
+
+// How the table writes the 5x5 board's number of squares, the one figure in it that depends on
+// the board.
+inline constexpr std::string_view SearchCodeSquaresFigure = "25";
+
+// The line's text for the code searching `board`, in UTF-8: the table's text with
+// SearchCodeSquaresFigure, wherever it stands as a number of its own, written as the board's
+// number of squares. On the 5x5 board it is the table's text as it is.
+std::string SearchCodeLineFor(CodeLine line, BoardShape board);
 
 } // namespace knight

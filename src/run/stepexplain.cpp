@@ -1,15 +1,13 @@
 #include "stepexplain.h"
 
-#include "engine/runstate.h"
 #include "engine/search.h"
-
-#include <algorithm>
 
 namespace knight {
 
 namespace {
 
-// The jump 1..8 that leads from `from` to `to`, or 0 when no jump does.
+// The jump 1..8 that leads from `from` to `to`, or 0 when no jump does. The board plays no
+// part: both squares are on it.
 int JumpBetween(Square from, Square to) {
     for (int j = 1; j <= 8; ++j)
         if (JumpTarget(from, j) == to)
@@ -17,36 +15,47 @@ int JumpBetween(Square from, Square to) {
     return 0;
 }
 
-// The tour completed at `step`, or 0 when none was.
-int TourAt(std::int32_t step) {
-    const std::int32_t* begin = &State.SolutionSteps[1];
-    const std::int32_t* end = begin + State.SolutionCount;
-    const std::int32_t* found = std::lower_bound(begin, end, step);
-    return found != end && *found == step ? static_cast<int>(found - begin) + 1 : 0;
+// The tour completed at `step`, or 0 when none was: a binary search over the tours' steps,
+// which rise with the tour's number.
+int TourAt(const RecordedRun& run, std::int32_t step) {
+    std::int32_t low = 1;
+    std::int32_t high = run.TourCount();
+    while (low <= high) {
+        const std::int32_t middle = low + (high - low) / 2;
+        const std::int32_t at = run.TourStep(middle);
+        if (at == step)
+            return static_cast<int>(middle);
+        if (at < step)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return 0;
 }
 
 } // namespace
 
-Square JumpTarget(Square from, int jump) {
+Square JumpTarget(Square from, int jump, BoardShape board) {
     const int col = from.col + Jumps[jump - 1][0];
     const int row = from.row + Jumps[jump - 1][1];
-    if (col < 1 || col > BoardSize || row < 1 || row > BoardSize)
+    if (col < 1 || col > board.cols || row < 1 || row > board.rows)
         return {};
     return {static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row)};
 }
 
-StepExplanation ExplainStep(std::int32_t step) {
-    const SnapshotStore& history = State.StepHistory;
-    const PackedPath& now = history.Packed(step);
+StepExplanation ExplainStep(const RecordedRun& run, std::int32_t step) {
+    const std::int32_t steps = run.StepCount();
+    const PackedPath& now = run.Packed(step);
     const int length = now.Length();
 
     StepExplanation e;
     e.step = step;
+    e.board = run.Shape();
     // Consecutive steps differ by one square at the end of the path: a longer path than the
     // step before means the knight went forward. Step 1 is the entry into the start square.
-    const bool entry = step == 1 || length > history.PathLength(step - 1);
+    const bool entry = step == 1 || length > run.PathLength(step - 1);
     // The path as it stood while the square in question was its last one.
-    const PackedPath& path = entry ? now : history.Packed(step - 1);
+    const PackedPath& path = entry ? now : run.Packed(step - 1);
     e.kind = entry ? StepExplanation::Kind::Entry : StepExplanation::Kind::Retreat;
     e.move = entry ? length : length + 1;
     e.square = path.At(e.move);
@@ -61,14 +70,14 @@ StepExplanation ExplainStep(std::int32_t step) {
         taken |= 1u << path.Code(m);
 
     if (entry) {
-        if (step < State.StepCount && history.PathLength(step + 1) > length)
-            e.nextJump = JumpBetween(e.square, history.At(step + 1, length + 1));
-        if (e.move == SquareCount)
-            e.tour = TourAt(step);
+        if (step < steps && run.PathLength(step + 1) > length)
+            e.nextJump = JumpBetween(e.square, run.At(step + 1, length + 1));
+        if (e.move == e.board.Squares())
+            e.tour = TourAt(run, step);
     }
 
     for (int j = 1; j <= 8; ++j) {
-        const Square target = JumpTarget(e.square, j);
+        const Square target = JumpTarget(e.square, j, e.board);
         JumpState& state = e.jumps[static_cast<std::size_t>(j - 1)];
         if (target.col == 0)
             state = JumpState::OffBoard;
@@ -88,10 +97,10 @@ StepExplanation ExplainStep(std::int32_t step) {
         // these very ones, so a free target before entryJump was tried; after it, the next
         // step shows whether the loop goes into another one.
         taken &= ~(1u << path.Code(e.move));
-        if (step < State.StepCount && history.PathLength(step + 1) > length)
-            e.returnNextJump = JumpBetween(e.previous, history.At(step + 1, length + 1));
+        if (step < steps && run.PathLength(step + 1) > length)
+            e.returnNextJump = JumpBetween(e.previous, run.At(step + 1, length + 1));
         for (int j = 1; j <= 8; ++j) {
-            const Square target = JumpTarget(e.previous, j);
+            const Square target = JumpTarget(e.previous, j, e.board);
             JumpState& state = e.returnJumps[static_cast<std::size_t>(j - 1)];
             if (target.col == 0)
                 state = JumpState::OffBoard;
@@ -106,6 +115,10 @@ StepExplanation ExplainStep(std::int32_t step) {
         }
     }
     return e;
+}
+
+StepExplanation ExplainStep(std::int32_t step) {
+    return ExplainStep(MainRun(), step);
 }
 
 } // namespace knight

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/board.h"
+#include "run/recordedrun.h"
 
 #include <array>
 #include <cstdint>
@@ -37,9 +38,11 @@ struct StepExplanation {
     enum class Kind : std::uint8_t { Entry, Retreat };
 
     std::int32_t step = 0;
+    // The board the run searched: a jump that leaves it is off the board, and a tour fills it.
+    BoardShape board = FullBoard;
     Kind kind = Kind::Entry;
-    // The knight's move number of `square`: 1..25. At an entry it is the new path length, at a
-    // retreat the length the path had before it.
+    // The knight's move number of `square`: 1..board.Squares(). At an entry it is the new path
+    // length, at a retreat the length the path had before it.
     int move = 0;
     Square square;
     // The square before `square` on the path, where a retreat takes the knight back to; none
@@ -50,7 +53,7 @@ struct StepExplanation {
     // At an entry, the jump 1..8 the search takes from `square` next; 0 when it will back out
     // of it instead (a dead end, or a complete tour). Always 0 at a retreat.
     int nextJump = 0;
-    // The tour completed at this step, 1..SolutionCount; 0 for any other step.
+    // The tour completed at this step, 1..the run's TourCount(); 0 for any other step.
     int tour = 0;
     std::array<JumpState, 8> jumps{};
 
@@ -70,13 +73,17 @@ struct StepExplanation {
     friend bool operator==(const StepExplanation&, const StepExplanation&) = default;
 };
 
-// The target of jump j (1..8) from `from`, or nothing when it lies off the board.
+// The target of jump j (1..8) from `from`, or nothing when it lies off `board`.
 // `from` is a square on the board.
-Square JumpTarget(Square from, int jump);
+Square JumpTarget(Square from, int jump, BoardShape board = FullBoard);
 
-// Step `step` of the run in State. Requires a finished run (as left by ExtendPath(1)) and
-// 1 <= step <= State.StepCount. Reads the snapshots of steps step - 1, step and step + 1 and
-// the tours' steps; a few hundred nanoseconds.
+// Step `step` of a finished run. Requires 1 <= step <= run.StepCount(). Reads the snapshots of
+// steps step - 1, step and step + 1, and at a complete tour the tours' steps; a few hundred
+// nanoseconds, with no allocation.
+StepExplanation ExplainStep(const RecordedRun& run, std::int32_t step);
+
+// Step `step` of the main window's last run, ExplainStep(MainRun(), step). Requires a finished
+// run (as left by ExtendPath(1)) and 1 <= step <= State.StepCount.
 StepExplanation ExplainStep(std::int32_t step);
 
 } // namespace knight

@@ -1,0 +1,143 @@
+#include "lessonsearch.h"
+
+#include "engine/search.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace knight {
+
+namespace {
+
+// The parts one after another. Text is only ever appended, never put in front of a string:
+// GCC 12 at -O3 warns, wrongly, of overlapping copies in "text" + std::string.
+std::string Join(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts)
+        text += part;
+    return text;
+}
+
+std::string SquareText(Square s) {
+    if (s.col >= 1 && s.col <= 26 && s.row >= 1 && s.row <= 9)
+        return {ColumnLetter(s.col), RowDigit(s.row)};
+    return Join({"(column ", std::to_string(s.col), ", row ", std::to_string(s.row), ")"});
+}
+
+std::string Refusal(LessonInput reason, BoardShape board, Square start) {
+    const std::string sides =
+        Join({std::to_string(LessonMinSide), " to ", std::to_string(LessonMaxSide)});
+    switch (reason) {
+    case LessonInput::Valid:
+        break;
+    case LessonInput::ColumnsOutOfRange:
+        return Join({"a lesson board has ", sides, " columns, not ", std::to_string(board.cols)});
+    case LessonInput::RowsOutOfRange:
+        return Join({"a lesson board has ", sides, " rows, not ", std::to_string(board.rows)});
+    case LessonInput::StartOffBoard:
+        return Join({"the start square ", SquareText(start), " is not on the ",
+                     std::to_string(board.cols), "x", std::to_string(board.rows), " board"});
+    }
+    return "nothing is wrong with the lesson's board and start square";
+}
+
+void Refuse(BoardShape board, Square start) {
+    const LessonInput reason = CheckLessonInput(board, start);
+    if (reason != LessonInput::Valid)
+        throw LessonInputError(reason, board, start);
+}
+
+// The search itself. Call k of Visit stands on move k of the path; `taken` marks the squares
+// of the path by their SquareNumber, so a square is free when its bit is clear.
+class Search {
+public:
+    Search(BoardShape board, LessonSink& sink) : board_(board), sink_(sink) {}
+
+    LessonCounts Run(Square start) {
+        taken_ = Bit(start);
+        Visit(1, start, PackedPath{});
+        return counts_;
+    }
+
+private:
+    static std::uint32_t Bit(Square s) { return 1u << SquareNumber(s); }
+
+    // The knight comes to `square` as move `move`; `before` is the path up to the move before.
+    // Each call hands its path down by value, so a retreat records its caller's path as it
+    // stands, with nothing to undo.
+    void Visit(int move, Square square, const PackedPath before) {
+        PackedPath path = before;
+        path.Place(move, square);
+        sink_.Step(++counts_.steps, path);
+        if (move == board_.Squares())
+            sink_.Tour(++counts_.tours, counts_.steps);
+        // A complete tour goes through the loop too, as the main run's search does: every
+        // square is taken, so no jump leads anywhere and the call returns.
+
+        for (const auto& jump : Jumps) {
+            const int col = square.col + jump[0];
+            const int row = square.row + jump[1];
+            if (col < 1 || col > board_.cols || row < 1 || row > board_.rows)
+                continue;
+            const Square target{static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row)};
+            if ((taken_ & Bit(target)) != 0)
+                continue;
+            taken_ |= Bit(target);
+            Visit(move + 1, target, path);
+            taken_ &= ~Bit(target);
+        }
+
+        sink_.Step(++counts_.steps, before);
+    }
+
+    BoardShape board_;
+    LessonSink& sink_;
+    std::uint32_t taken_ = 0;
+    LessonCounts counts_;
+};
+
+// Keeps what it hears in a LessonRun.
+class Keeper final : public LessonSink {
+public:
+    Keeper(std::vector<PackedPath>& steps, std::vector<std::int32_t>& tours)
+        : steps_(steps), tours_(tours) {}
+
+    void Step(std::int32_t, const PackedPath& path) override { steps_.push_back(path); }
+    void Tour(std::int32_t, std::int32_t step) override { tours_.push_back(step); }
+
+private:
+    std::vector<PackedPath>& steps_;
+    std::vector<std::int32_t>& tours_;
+};
+
+} // namespace
+
+LessonInput CheckLessonInput(BoardShape board, Square start) {
+    if (board.cols < LessonMinSide || board.cols > LessonMaxSide)
+        return LessonInput::ColumnsOutOfRange;
+    if (board.rows < LessonMinSide || board.rows > LessonMaxSide)
+        return LessonInput::RowsOutOfRange;
+    if (!board.Contains(start))
+        return LessonInput::StartOffBoard;
+    return LessonInput::Valid;
+}
+
+LessonInputError::LessonInputError(LessonInput reason, BoardShape board, Square start)
+    : std::invalid_argument(Refusal(reason, board, start)), reason_(reason) {
+}
+
+LessonCounts StreamLesson(BoardShape board, Square start, LessonSink& sink) {
+    Refuse(board, start);
+    return Search(board, sink).Run(start);
+}
+
+LessonRun SearchLesson(BoardShape board, Square start) {
+    Refuse(board, start);
+    LessonRun run(board, start);
+    Keeper keeper(run.steps_, run.tours_);
+    Search(board, keeper).Run(start);
+    return run;
+}
+
+} // namespace knight
