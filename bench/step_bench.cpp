@@ -151,9 +151,11 @@ void PaintRandomStep(benchmark::State& st) {
 constexpr knight::BoardShape LessonBoard{4, 5};
 constexpr knight::Square LessonStart{1, 1};
 
-// Each run keeps its steps in memory of its own, freshly allocated, so this includes the first
-// touch of about 2 MB: the 1.1 MB of the steps and the smaller arrays the vector grew through.
-// Where a page fault is dear, on a virtual machine, that is most of the time.
+// Each run keeps its steps in a vector of its own, 1.1 MB grown through smaller ones. Whether
+// that memory's pages are touched for the first time is the allocator's affair: glibc hands
+// out new pages until it has seen a larger block freed, as the cases before this one free them,
+// and then reuses its own. Run alone (--benchmark_filter=lesson), this case shows the first
+// touch, which on a virtual machine, where a page fault is dear, is most of its time.
 void LessonKept(benchmark::State& st) {
     for (auto _ : st) {
         const knight::LessonRun run = knight::SearchLesson(LessonBoard, LessonStart);
