@@ -720,7 +720,7 @@ void StepWindowTest::tabReachesEveryControl() {
     QVERIFY(QTest::qWaitForWindowActive(window_));
     window_->Board()->setFocus();
     QStringList reached;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 11; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus != nullptr);
@@ -728,8 +728,8 @@ void StepWindowTest::tabReachesEveryControl() {
         reached << focus->objectName();
     }
     QCOMPARE(reached, QStringList({"StepPreviousTour", "StepBack", "StepToggle", "StepForward",
-                                   "StepNextTour", "StepSave", "StopAtRetreats", "StopAtTours",
-                                   "StepCode", "StepStack"}));
+                                   "StepNextTour", "StepLesson", "StepSave", "StopAtRetreats",
+                                   "StopAtTours", "StepCode", "StepStack"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), window_->Board());
 }

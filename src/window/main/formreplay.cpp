@@ -2,6 +2,7 @@
 
 #include "engine/runstate.h"
 #include "gridkeys.h"
+#include "run/searchrun.h"
 #include "tform1.h"
 
 FormReplay::FormReplay(TForm1& form, GridKeys& keys)
@@ -54,4 +55,8 @@ int FormReplay::MaximumInterval() const {
 
 QString FormReplay::StartSquare() const {
     return QString::fromStdString(form_.Edit1Text());
+}
+
+const knight::RecordedRun* FormReplay::Run() const {
+    return knight::HasFinishedRun() ? &knight::MainRun() : nullptr;
 }

@@ -25,6 +25,7 @@ public:
     int MinimumInterval() const override;
     int MaximumInterval() const override;
     QString StartSquare() const override;
+    const knight::RecordedRun* Run() const override;
 
 private:
     TForm1& form_;

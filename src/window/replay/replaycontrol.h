@@ -4,6 +4,8 @@
 // widgets and timers, and what it does looks exactly as the lower grid's keys do it.
 #pragma once
 
+#include "run/recordedrun.h"
+
 #include <QObject>
 #include <QString>
 
@@ -58,6 +60,9 @@ public:
 
     // The start square of the run, as typed in the main window.
     virtual QString StartSquare() const = 0;
+
+    // The finished run the replay goes through, or nullptr while there is none.
+    virtual const knight::RecordedRun* Run() const = 0;
 
 signals:
     // A step has been shown, by a tick or by a jump.

@@ -79,6 +79,12 @@ void CodePanel::Highlight(int line, bool on) {
     it->setData(Qt::ForegroundRole, on ? QVariant(QBrush(HighlightInk)) : QVariant());
 }
 
+void CodePanel::SetBoard(knight::BoardShape board) {
+    constexpr int line = static_cast<int>(knight::CodeLine::IfLastMove);
+    const std::string text = knight::SearchCodeLineFor(knight::CodeLine::IfLastMove, board);
+    item(line)->setText(TextOf(text));
+}
+
 void CodePanel::Show(knight::CodeStep step) {
     const int line = static_cast<int>(step.line);
     if (line != highlighted_) {

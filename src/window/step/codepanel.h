@@ -5,6 +5,7 @@
 // highlighted lines and the loop's note.
 #pragma once
 
+#include "run/recordedrun.h"
 #include "run/searchcode.h"
 
 #include <QListWidget>
@@ -19,6 +20,9 @@ class CodePanel : public QListWidget {
 public:
     explicit CodePanel(QWidget* parent = nullptr);
 
+    // The procedure as it reads for `board`: its test for the last move counts that board's
+    // squares.
+    void SetBoard(knight::BoardShape board);
     void Show(knight::CodeStep step);
     void ShowNothing();
 

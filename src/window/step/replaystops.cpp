@@ -1,6 +1,5 @@
 #include "replaystops.h"
 
-#include "engine/runstate.h"
 #include "replaycontrol.h"
 
 #include <QAction>
@@ -32,7 +31,7 @@ QAction* NewSpeedAction(QWidget& window, const char* name, const QString& text, 
 } // namespace
 
 ReplayStops::ReplayStops(QWidget& window, ReplayControl& replay)
-    : QObject(&window), window_(window), replay_(replay),
+    : QObject(&window), window_(window), replay_(&replay),
       retreats_(NewBox(window, "StopAtRetreats", QStringLiteral("Останавливаться на возвратах"))),
       tours_(NewBox(window, "StopAtTours", QStringLiteral("Останавливаться на решениях"))),
       faster_(
@@ -41,33 +40,41 @@ ReplayStops::ReplayStops(QWidget& window, ReplayControl& replay)
                              Qt::Key_Minus)) {
     retreats_->setToolTip(QStringLiteral("Повтор встанет на паузу на следующем шаге назад"));
     tours_->setToolTip(QStringLiteral("Повтор встанет на паузу на следующем найденном решении"));
-    connect(&replay, &ReplayControl::stepShown, this, &ReplayStops::StepShown);
+    following_ = connect(&replay, &ReplayControl::stepShown, this, &ReplayStops::StepShown);
     connect(faster_, &QAction::triggered, this, [this] { ChangeSpeed(true); });
     connect(slower_, &QAction::triggered, this, [this] { ChangeSpeed(false); });
 }
 
-bool ReplayStops::IsRetreat(std::int32_t s) {
-    const knight::SnapshotStore& history = knight::State.StepHistory;
-    return s > 1 && history.PathLength(s) < history.PathLength(s - 1);
+void ReplayStops::Follow(ReplayControl& replay) {
+    disconnect(following_);
+    replay_ = &replay;
+    following_ = connect(&replay, &ReplayControl::stepShown, this, &ReplayStops::StepShown);
 }
 
-bool ReplayStops::IsTour(std::int32_t s) {
-    return knight::State.StepHistory.PathLength(s) == knight::SquareCount;
+bool ReplayStops::IsRetreat(const knight::RecordedRun& run, std::int32_t s) {
+    return s > 1 && run.PathLength(s) < run.PathLength(s - 1);
+}
+
+bool ReplayStops::IsTour(const knight::RecordedRun& run, std::int32_t s) {
+    return run.PathLength(s) == run.Shape().Squares();
 }
 
 void ReplayStops::StepShown(int step) {
     // Only a running replay stops: a step the user moved to by hand is paused already. Only
     // while the boxes can be seen: a closed window must not stop the replay unseen.
-    if (!replay_.IsRunning() || !window_.isVisible() || step < 1 || step > knight::State.StepCount)
+    const knight::RecordedRun* run = replay_->Run();
+    if (!replay_->IsRunning() || !window_.isVisible() || run == nullptr || step < 1 ||
+        step > run->StepCount())
         return;
-    if ((retreats_->isChecked() && IsRetreat(step)) || (tours_->isChecked() && IsTour(step))) {
-        replay_.SetRunning(false);
+    if ((retreats_->isChecked() && IsRetreat(*run, step)) ||
+        (tours_->isChecked() && IsTour(*run, step))) {
+        replay_->SetRunning(false);
         emit stopped(step);
     }
 }
 
 void ReplayStops::ChangeSpeed(bool faster) {
-    const int now = replay_.Interval();
+    const int now = replay_->Interval();
     const int next = faster ? now / 2 : now * 2;
-    replay_.SetInterval(std::clamp(next, replay_.MinimumInterval(), replay_.MaximumInterval()));
+    replay_->SetInterval(std::clamp(next, replay_->MinimumInterval(), replay_->MaximumInterval()));
 }

@@ -4,6 +4,8 @@
 // the window draws at most once a frame, and a stop must not pass a step it did not draw.
 #pragma once
 
+#include "run/recordedrun.h"
+
 #include <QObject>
 
 #include <cstdint>
@@ -21,6 +23,9 @@ public:
     // `window`, which owns them and places the boxes.
     ReplayStops(QWidget& window, ReplayControl& replay);
 
+    // From now on the stops and the speed keys act on `replay`: the one the window shows.
+    void Follow(ReplayControl& replay);
+
     // «Останавливаться на возвратах» (StopAtRetreats) and «Останавливаться на решениях»
     // (StopAtTours), unchecked at first.
     QCheckBox* RetreatBox() const { return retreats_; }
@@ -30,10 +35,10 @@ public:
     QAction* FasterAction() const { return faster_; }
     QAction* SlowerAction() const { return slower_; }
 
-    // Whether step s (1..StepCount of the finished run) backs out of a square, or completes a
-    // tour. From the snapshots of s and s - 1 alone.
-    static bool IsRetreat(std::int32_t s);
-    static bool IsTour(std::int32_t s);
+    // Whether step s (1..StepCount of `run`) backs out of a square, or completes a tour. From
+    // the snapshots of s and s - 1 alone.
+    static bool IsRetreat(const knight::RecordedRun& run, std::int32_t s);
+    static bool IsTour(const knight::RecordedRun& run, std::int32_t s);
 
 signals:
     // The replay was paused at `step` because a stop asked for it.
@@ -44,7 +49,8 @@ private:
     void ChangeSpeed(bool faster);
 
     QWidget& window_;
-    ReplayControl& replay_;
+    ReplayControl* replay_;
+    QMetaObject::Connection following_;
     QCheckBox* retreats_;
     QCheckBox* tours_;
     QAction* faster_;

@@ -1,5 +1,6 @@
 #include "stepboard.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 
@@ -129,6 +130,19 @@ void StepBoard::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(QPointF(corner) + QPointF(1, 1), QSizeF(picture) - QSizeF(2, 2)));
+    }
+}
+
+void StepBoard::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    const QPointF at = (event->position() - QPointF(Corner())) / Scale();
+    for (int jump = 1; jump <= 8; ++jump) {
+        // A little more than the mark itself, for a finger on a touch screen or a quick click.
+        const QRectF mark = scene_->JumpMark(jump);
+        if (!mark.isEmpty() && mark.adjusted(-4, -4, 4, 4).contains(at)) {
+            emit jumpClicked(jump);
+            return;
+        }
     }
 }
 

@@ -40,7 +40,12 @@ public:
     // Paint events so far; the benchmark and the tests count repaints with it.
     int Paints() const { return paints_; }
 
+signals:
+    // A click on the mark of jump 1..8.
+    void jumpClicked(int jump);
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

@@ -4,6 +4,7 @@
 #include "codepanel.h"
 #include "engine/runstate.h"
 #include "handout.h"
+#include "lessonreplay.h"
 #include "picturefile.h"
 #include "replaycontrol.h"
 #include "replaystops.h"
@@ -14,8 +15,10 @@
 #include "stackpanel.h"
 #include "stepboard.h"
 #include "stepwords.h"
+#include "worksheet.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
@@ -24,7 +27,9 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -41,6 +46,16 @@ namespace {
 
 const QString Title = QStringLiteral("Шаг поиска");
 const QString SaveText = QStringLiteral("Сохранить рисунок…");
+const QString WorksheetText = QStringLiteral("Лист для ученика…");
+// As long as any verdict of the quiz: the one on a free jump asked too early.
+const QString LongVerdict =
+    QStringLiteral("Неверно: прыжок 8 ведёт на свободное поле e5, но поиск перебирает прыжки по "
+                   "порядку: раньше него прыжок 7.");
+
+// The lesson boards, columns x rows: from a board whose whole search fits a lesson, through
+// boards where it finds nothing, to one just short of 5x5.
+constexpr knight::BoardShape LessonBoards[] = {{3, 4}, {4, 3}, {3, 5}, {5, 3},
+                                               {4, 4}, {4, 5}, {5, 4}};
 
 // The share of the time the window may spend drawing while it follows the replay: one
 // millisecond in 25, so that the replay's own ticks keep their pace.
@@ -146,12 +161,16 @@ knight::StepExplanation TourSample(std::int32_t step) {
 } // namespace
 
 StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
-    : QWidget(parent, Qt::Window), replay_(replay), board_(new StepBoard(this)),
-      wordsBox_(new QWidget(this)), banner_(new QLabel(wordsBox_)), words_(new QLabel(wordsBox_)),
+    : QWidget(parent, Qt::Window), main_(replay), lesson_(new LessonReplay(*this, replay)),
+      shown_(&replay), board_(new StepBoard(this)), wordsBox_(new QWidget(this)),
+      banner_(new QLabel(wordsBox_)), words_(new QLabel(wordsBox_)),
       codeTitle_(new QLabel(QStringLiteral("Код поиска"), this)), code_(new CodePanel(this)),
       stackTitle_(new QLabel(QStringLiteral("Стек вызовов"), this)), stack_(new StackPanel(this)),
       speed_(new QLabel(this)), toggle_(nullptr), save_(new QPushButton(SaveText, this)),
-      saveAction_(new QAction(SaveText, this)), stops_(new ReplayStops(*this, replay)) {
+      saveAction_(new QAction(SaveText, this)), quizLine_(new QLabel(wordsBox_)),
+      lessonButton_(new QPushButton(QStringLiteral("Урок"), this)), boards_(new QActionGroup(this)),
+      quizModes_(new QActionGroup(this)), starts_(nullptr),
+      worksheetAction_(new QAction(WorksheetText, this)), stops_(new ReplayStops(*this, replay)) {
     setObjectName(QStringLiteral("StepWindow"));
     setWindowTitle(Title);
 
@@ -173,9 +192,21 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     banner_->hide();
     // The words keep a fixed room, the banner taking its top while a tour is on show, so that a
     // step with more or fewer lines never moves the board or the panels.
+    // In the quiz the question, then the verdict on its answer, stand over the words.
+    quizLine_->setObjectName(QStringLiteral("StepQuiz"));
+    quizLine_->setTextFormat(Qt::PlainText);
+    quizLine_->setWordWrap(true);
+    quizLine_->setAutoFillBackground(true);
+    QPalette quizColours = quizLine_->palette();
+    quizColours.setColor(QPalette::Window, QColor(227, 242, 253));
+    quizColours.setColor(QPalette::WindowText, QColor(13, 71, 161));
+    quizLine_->setPalette(quizColours);
+    quizLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    quizLine_->hide();
     auto* wordsLayout = new QVBoxLayout(wordsBox_);
     wordsLayout->setContentsMargins(0, 0, 0, 0);
     wordsLayout->addWidget(banner_);
+    wordsLayout->addWidget(quizLine_);
     wordsLayout->addWidget(words_, 1);
 
     codeTitle_->setBuddy(code_);
@@ -189,30 +220,33 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     // The buttons are the replay's own actions, so that a click does exactly what the key does
     // on the lower grid, and the same keys act on the board here.
     using Action = ReplayControl::Action;
-    const auto action = [&replay](Action which) { return replay.ActionOf(which); };
     auto* controls = controls_ = new QHBoxLayout;
-    controls->addWidget(AddControl(action(Action::PreviousTour), QStringLiteral("StepPreviousTour"),
+    controls->addWidget(AddControl(Action::PreviousTour, QStringLiteral("StepPreviousTour"),
                                    QStringLiteral("◄ Решение"),
                                    QStringLiteral("Предыдущее решение")));
-    controls->addWidget(AddControl(action(Action::StepBack), QStringLiteral("StepBack"),
+    controls->addWidget(AddControl(Action::StepBack, QStringLiteral("StepBack"),
                                    QStringLiteral("◄ Шаг"), QStringLiteral("Шаг поиска назад")));
-    toggle_ = AddControl(action(Action::Toggle), QStringLiteral("StepToggle"),
-                         QStringLiteral("Пауза"), QStringLiteral("Пауза или продолжение повтора"));
+    toggle_ = AddControl(Action::Toggle, QStringLiteral("StepToggle"), QStringLiteral("Пауза"),
+                         QStringLiteral("Пауза или продолжение повтора"));
     controls->addWidget(toggle_);
-    controls->addWidget(AddControl(action(Action::StepForward), QStringLiteral("StepForward"),
+    controls->addWidget(AddControl(Action::StepForward, QStringLiteral("StepForward"),
                                    QStringLiteral("Шаг ►"), QStringLiteral("Шаг поиска вперёд")));
-    controls->addWidget(AddControl(action(Action::NextTour), QStringLiteral("StepNextTour"),
+    controls->addWidget(AddControl(Action::NextTour, QStringLiteral("StepNextTour"),
                                    QStringLiteral("Решение ►"),
                                    QStringLiteral("Следующее решение")));
     // Tab goes from the board along the buttons as they stand, then to saving and the stops,
     // then to the code and the stack, which a screen reader reads row by row.
+    // The lesson's menu ends the row: beside the speed and saving it would make the side too
+    // wide for the board's squares on a projector.
+    controls->addWidget(lessonButton_);
     QWidget* previous = board_;
-    for (int i = 0; i < controls->count(); ++i) {
+    for (int i = 0; i < controls->count() - 1; ++i) {
         QWidget* next = controls->itemAt(i)->widget();
         setTabOrder(previous, next);
         previous = next;
     }
-    setTabOrder(previous, save_);
+    setTabOrder(previous, lessonButton_);
+    setTabOrder(lessonButton_, save_);
     setTabOrder(save_, stops_->RetreatBox());
     setTabOrder(stops_->RetreatBox(), stops_->TourBox());
     setTabOrder(stops_->TourBox(), code_);
@@ -247,7 +281,20 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     // The window's size sets the texts' sizes, never the other way round.
     body_->setSizeConstraint(QLayout::SetNoConstraint);
 
+    // The lesson's keys are looked at first and taken while a lesson is shown, so that the
+    // main replay's never move it; the quiz's answers come before both.
     replay.ShareKeys(board_);
+    lesson_->ShareKeys(board_);
+    board_->installEventFilter(this);
+    connect(board_, &StepBoard::jumpClicked, this, [this](int jump) {
+        if (asking_)
+            Answer(jump);
+    });
+    lessonButton_->setObjectName(QStringLiteral("StepLesson"));
+    lessonButton_->setAccessibleName(QStringLiteral("Урок"));
+    lessonButton_->setToolTip(QStringLiteral("Доска для урока, «Угадай шаг» и лист для ученика"));
+    lessonButton_->setFocusPolicy(Qt::TabFocus);
+    lessonButton_->setMenu(MakeLessonMenu());
     saveAction_->setShortcut(QKeySequence::Save);
     saveAction_->setShortcutContext(Qt::WindowShortcut);
     addAction(saveAction_);
@@ -282,29 +329,45 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     frameMs_ = FrameMs(*this);
     frame_.setInterval(frameMs_);
     connect(&frame_, &QTimer::timeout, this, &StepWindow::DrawPending);
-    connect(&replay, &ReplayControl::stepShown, this, &StepWindow::FollowStep);
+    for (ReplayControl* source : {&main_, static_cast<ReplayControl*>(lesson_)}) {
+        // The quiz looks at every step shown, as the stops do, not only at those drawn.
+        connect(source, &ReplayControl::stepShown, this, [this, source](int step) {
+            if (source != shown_)
+                return;
+            FollowStep(step);
+            QuizSeesStep(step);
+        });
+        connect(source, &ReplayControl::resultsChanged, this, [this, source] {
+            if (source == shown_)
+                ResultsChanged();
+        });
+        connect(source, &ReplayControl::intervalChanged, this, [this, source] {
+            if (source == shown_)
+                ShowReplayState();
+        });
+        connect(source, &ReplayControl::runningChanged, this, [this, source](bool running) {
+            if (source != shown_)
+                return;
+            ShowReplayState();
+            if (running)
+                return;
+            if (isVisible())
+                DrawPending(); // the step it stopped at, not the last one a frame drew
+            TellWords(true);
+        });
+    }
     // A stop shows its step at once: the lesson talks about that very step.
     connect(stops_, &ReplayStops::stopped, this, [this](int step) {
         pendingStep_ = step;
         frame_.stop();
         DrawPending();
     });
-    connect(&replay, &ReplayControl::resultsChanged, this, &StepWindow::ResultsChanged);
-    connect(&replay, &ReplayControl::runningChanged, this, &StepWindow::ShowReplayState);
     // Screen readers hear the words of the step drawn, a few times a second at most while the
     // replay runs, and at once when it pauses.
     const auto words = [this] { return OneLine(words_->text()); };
     voices_ = {new Announcer(this, words), new Announcer(board_, words),
                new Announcer(code_, [this] { return code_->Description(); }),
                new Announcer(stack_, [this] { return stack_->Description(); })};
-    connect(&replay, &ReplayControl::runningChanged, this, [this](bool running) {
-        if (running)
-            return;
-        if (isVisible())
-            DrawPending(); // the step it stopped at, not the last one a frame drew
-        TellWords(true);
-    });
-    connect(&replay, &ReplayControl::intervalChanged, this, &StepWindow::ShowReplayState);
     ShowReplayState();
 
     chooseFile_ = [this](const QString& suggested) {
@@ -362,6 +425,26 @@ void StepWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool StepWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == board_ && event->type() == QEvent::KeyPress && quizMode_ != quiz::Mode::Off) {
+        // The answers: 1..8 (the keypad's too) and Backspace. While a question waits, no other
+        // key of the replay's may move the run.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && key->key() >= Qt::Key_1 && key->key() <= Qt::Key_8) {
+            if (asking_)
+                Answer(key->key() - Qt::Key_0);
+            return true;
+        }
+        if (plain && key->key() == Qt::Key_Backspace) {
+            if (asking_)
+                Answer(quiz::Back);
+            return true;
+        }
+        // The window's own keys (speed, zoom, full screen, saving) are shortcuts and never
+        // come here; Tab still leaves the board.
+        if (asking_ && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+            return true;
+    }
     if (watched == words_ && event->type() == QEvent::Resize) {
         const auto* resize = static_cast<QResizeEvent*>(event);
         if (resize->size().width() != resize->oldSize().width())
@@ -376,6 +459,8 @@ void StepWindow::Arrange() {
     SetPixelSize(this, sizes.controls);
     SetPixelSize(words_, sizes.sentence);
     SetPixelSize(banner_, sizes.banner, true);
+    SetPixelSize(quizLine_, sizes.panel, true);
+    quizLine_->setMargin(std::max(2, sizes.panel / 4));
     SetPixelSize(code_, sizes.panel);
     SetPixelSize(stack_, sizes.panel);
     SetPixelSize(codeTitle_, sizes.controls, true);
@@ -435,32 +520,59 @@ void StepWindow::ReserveWordsRoom() {
     const int width = words_->width();
     if (width <= 0)
         return;
-    const std::int32_t steps = std::max(knight::State.StepCount, 1);
-    const QFontMetrics metrics(words_->font());
-    const auto high = [&metrics, width](const QString& text) {
-        return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
+    const knight::RecordedRun* run = shown_->Run();
+    const std::int32_t steps = std::max(run != nullptr ? run->StepCount() : 0, 1);
+    const auto high = [width](const QWidget* label, const QString& text) {
+        return label->fontMetrics()
+            .boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text)
+            .height();
     };
-    const int banner = banner_->sizeHint().height() + wordsBox_->layout()->spacing();
-    wordsRoom_ = std::max({high(StepWords(LongWordsSample(steps), steps)),
-                           banner + high(StepWords(TourSample(steps), steps)),
-                           (banner_->isVisible() ? banner : 0) + high(words_->text())});
+    const int spacing = wordsBox_->layout()->spacing();
+    const int banner = banner_->sizeHint().height() + spacing;
+    // The quiz's line holds the verdict on the last answer and the next question.
+    int quiz = 0;
+    if (quizMode_ != quiz::Mode::Off) {
+        const int margins = 2 * quizLine_->margin() + quizLine_->contentsMargins().top() +
+                            quizLine_->contentsMargins().bottom();
+        const int line =
+            std::max(high(quizLine_, LongVerdict + QLatin1Char('\n') + quiz::Question()),
+                     high(quizLine_, quizLine_->text())) +
+            margins;
+        quizLine_->setFixedHeight(line);
+        quiz = line + spacing;
+    }
+    wordsRoom_ =
+        quiz + std::max({high(words_, StepWords(LongWordsSample(steps), steps)),
+                         banner + high(words_, StepWords(TourSample(steps), steps)),
+                         (banner_->isVisible() ? banner : 0) + high(words_, words_->text())});
     wordsBox_->setFixedHeight(wordsRoom_);
 }
 
-QPushButton* StepWindow::AddControl(QAction* action, const QString& name, const QString& text,
-                                    const QString& what) {
+QPushButton* StepWindow::AddControl(ReplayControl::Action action, const QString& name,
+                                    const QString& text, const QString& what) {
     auto* button = new QPushButton(text, this);
     button->setObjectName(name);
     button->setAccessibleName(what);
+    // Both replays have the same keys for their actions.
     button->setToolTip(what + QStringLiteral(" (") +
-                       action->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(")"));
+                       main_.ActionOf(action)->shortcut().toString(QKeySequence::NativeText) +
+                       QStringLiteral(")"));
     // Tab reaches the buttons; a click leaves the focus on the board, where the keys act.
     button->setFocusPolicy(Qt::TabFocus);
-    button->setEnabled(action->isEnabled());
-    connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::changed, button,
-            [button, action] { button->setEnabled(action->isEnabled()); });
+    connect(button, &QPushButton::clicked, this, [this, action] {
+        if (!asking_)
+            shown_->ActionOf(action)->trigger();
+    });
+    for (ReplayControl* source : {&main_, static_cast<ReplayControl*>(lesson_)})
+        connect(source->ActionOf(action), &QAction::changed, this, &StepWindow::RefreshControls);
+    buttons_.push_back({button, action});
     return button;
+}
+
+void StepWindow::RefreshControls() {
+    // A question waiting holds the run where it is: nothing moves it but the answer.
+    for (const auto& [button, action] : buttons_)
+        button->setEnabled(!asking_ && shown_->ActionOf(action)->isEnabled());
 }
 
 void StepWindow::Open() {
@@ -502,10 +614,23 @@ void StepWindow::DrawPending() {
 
 void StepWindow::ResultsChanged() {
     frame_.stop();
-    pendingStep_ = replay_.Step();
-    const bool finished = knight::HasFinishedRun();
-    setWindowTitle(finished ? Title + QStringLiteral(" — ") + replay_.StartSquare() : Title);
-    if (!finished)
+    pendingStep_ = shown_->Step();
+    const knight::RecordedRun* run = shown_->Run();
+    const knight::BoardShape board = run != nullptr ? run->Shape() : knight::FullBoard;
+    code_->SetBoard(board);
+    if (run == nullptr)
+        setWindowTitle(Title);
+    else if (ShowsLesson())
+        setWindowTitle(Title + QStringLiteral(" — урок, доска %1x%2, %3")
+                                   .arg(board.cols)
+                                   .arg(board.rows)
+                                   .arg(shown_->StartSquare()));
+    else
+        setWindowTitle(Title + QStringLiteral(" — ") + shown_->StartSquare());
+    // A new run, board or start square is a new quiz.
+    asking_ = false;
+    score_ = {};
+    if (run == nullptr)
         ShowNothing(QStringLiteral("Результатов поиска нет. Введите начальное поле в главном "
                                    "окне и нажмите Enter."));
     else if (pendingStep_ == 0)
@@ -513,23 +638,29 @@ void StepWindow::ResultsChanged() {
     else
         ShowStep(pendingStep_);
     ReserveWordsRoom(); // for the new run's number of steps
+    RefreshControls();
+    ShowReplayState();
+    if (run != nullptr && pendingStep_ > 0)
+        QuizSeesStep(pendingStep_);
 }
 
 void StepWindow::ShowStep(std::int32_t step) {
-    if (step < 1 || step > knight::State.StepCount) {
+    const knight::RecordedRun* run = shown_->Run();
+    if (run == nullptr || step < 1 || step > run->StepCount()) {
         ShowNothing(QString());
         return;
     }
     StepPicture picture;
-    picture.step = knight::ExplainStep(step);
-    const knight::PackedPath& path = knight::State.StepHistory.Packed(step);
+    picture.step = knight::ExplainStep(*run, step);
+    picture.board = run->Shape();
+    const knight::PackedPath& path = run->Packed(step);
     picture.length = path.Length();
     for (int m = 1; m <= picture.length; ++m)
         picture.path[m - 1] = path.At(m);
-    picture.title = StepTitle(step, knight::State.StepCount);
+    picture.title = StepTitle(step, run->StepCount());
     board_->SetPicture(picture);
-    const QString words = StepWords(*picture.step, knight::State.StepCount);
-    const QString banner = TourBanner(*picture.step, knight::State.SolutionCount);
+    const QString words = StepWords(*picture.step, run->StepCount());
+    const QString banner = TourBanner(*picture.step, run->TourCount());
     if (!banner.isEmpty()) {
         banner_->setText(banner);
         banner_->setAccessibleName(banner);
@@ -537,7 +668,7 @@ void StepWindow::ShowStep(std::int32_t step) {
     banner_->setVisible(!banner.isEmpty());
     words_->setText(words);
     code_->Show(knight::CodeAt(*picture.step));
-    stack_->Show(knight::CallStackAt(*picture.step));
+    stack_->Show(knight::CallStackAt(*run, *picture.step));
     // Words longer than their room (none are known) take more room; the rest then moves once.
     if (words_->width() > 0 &&
         words_->fontMetrics()
@@ -569,18 +700,23 @@ void StepWindow::TellWords(bool now) {
 }
 
 void StepWindow::ShowReplayState() {
-    const bool running = replay_.IsRunning();
+    const bool running = shown_->IsRunning();
     toggle_->setText(running ? QStringLiteral("Пауза") : QStringLiteral("Продолжить"));
-    speed_->setText(QStringLiteral("Повтор: шаг поиска за %1 мс%2")
-                        .arg(replay_.Interval())
-                        .arg(running ? QString() : QStringLiteral(", пауза")));
+    const QString pace = QStringLiteral("шаг поиска за %1 мс%2")
+                             .arg(shown_->Interval())
+                             .arg(running ? QString() : QStringLiteral(", пауза"));
+    speed_->setText(quizMode_ != quiz::Mode::Off
+                        ? score_.Text() + QStringLiteral(" · ") + pace
+                        : (ShowsLesson() ? QStringLiteral("Урок: ") : QStringLiteral("Повтор: ")) +
+                              pace);
 }
 
 void StepWindow::SaveAs() {
     if (shownStep_ == 0)
         return;
-    const QString suggested = QDir::current().filePath(
-        QStringLiteral("knight5%1step%2.png").arg(replay_.StartSquare()).arg(shownStep_));
+    const QString suggested = QDir::current().filePath(QStringLiteral("knight5%1%2step%3.png")
+                                                           .arg(LessonTag(), shown_->StartSquare())
+                                                           .arg(shownStep_));
     const QString fileName = chooseFile_(suggested);
     if (!fileName.isEmpty())
         SavePicture(fileName);
@@ -598,9 +734,9 @@ bool StepWindow::SavePicture(const QString& fileName) {
         bytes = scene.Svg(scale, board_->Picture().title);
     } else if (IsPdfFileName(fileName)) {
         const StepPicture& picture = board_->Picture();
-        if (picture.step.has_value())
-            bytes = HandoutPdf(picture, replay_.StartSquare(), knight::State.StepCount,
-                               knight::CallStackAt(*picture.step));
+        if (const knight::RecordedRun* run = shown_->Run(); run != nullptr && picture.step)
+            bytes = HandoutPdf(picture, shown_->StartSquare(), run->StepCount(),
+                               knight::CallStackAt(*run, *picture.step));
     } else {
         // Twice as many pixels as the screen shows, sharp enough for a slide or a print; viewers
         // learn the size it was on screen from the stated resolution.
@@ -620,6 +756,232 @@ bool StepWindow::SavePicture(const QString& fileName) {
         image.save(&buffer, "PNG");
     }
     const QString reason = WriteWholeFile(fileName, bytes);
+    if (reason.isEmpty())
+        return true;
+    errorReport_(SaveFailureMessage(fileName, reason));
+    return false;
+}
+
+// --- What the window shows ---
+
+bool StepWindow::ShowsLesson() const {
+    return shown_ == lesson_;
+}
+
+void StepWindow::ShowMainRun() {
+    boards_->actions().first()->setChecked(true);
+    Switch(main_);
+}
+
+void StepWindow::ShowLesson(knight::BoardShape board, knight::Square start) {
+    if (!board.Contains(start))
+        start = {1, 1};
+    lessonStart_ = start;
+    for (QAction* choice : boards_->actions())
+        if (choice->data().toSize() == QSize(board.cols, board.rows))
+            choice->setChecked(true);
+    lesson_->Load(board, start);
+    UpdateStartSquares();
+    Switch(*lesson_);
+    // A lesson opens at its first step, drawn at once, ready to be stepped through or asked
+    // about.
+    lesson_->JumpTo(1);
+    frame_.stop();
+    DrawPending();
+}
+
+void StepWindow::Switch(ReplayControl& replay) {
+    // The main replay goes on as it was, unseen here; a lesson left pauses.
+    shown_ = &replay;
+    lesson_->SetActive(shown_ == lesson_);
+    stops_->Follow(replay);
+    starts_->setEnabled(ShowsLesson());
+    ResultsChanged();
+}
+
+QString StepWindow::LessonTag() const {
+    if (!ShowsLesson())
+        return {};
+    const knight::BoardShape board = lesson_->Board();
+    return QStringLiteral("lesson%1x%2").arg(board.cols).arg(board.rows);
+}
+
+QMenu* StepWindow::MakeLessonMenu() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("StepLessonMenu"));
+    QMenu* boards = menu->addMenu(QStringLiteral("Доска"));
+    boards_->setExclusive(true);
+    auto* mainRun = boards->addAction(QStringLiteral("Последний поиск главного окна, 5x5"));
+    mainRun->setCheckable(true);
+    mainRun->setChecked(true);
+    mainRun->setData(QSize(knight::BoardSize, knight::BoardSize));
+    boards_->addAction(mainRun);
+    connect(mainRun, &QAction::triggered, this, &StepWindow::ShowMainRun);
+    boards->addSeparator();
+    for (const knight::BoardShape board : LessonBoards) {
+        auto* choice =
+            boards->addAction(QStringLiteral("Урок: доска %1x%2").arg(board.cols).arg(board.rows));
+        choice->setCheckable(true);
+        choice->setData(QSize(board.cols, board.rows));
+        boards_->addAction(choice);
+        connect(choice, &QAction::triggered, this,
+                [this, board] { ShowLesson(board, lessonStart_); });
+    }
+    starts_ = menu->addMenu(QStringLiteral("Начальное поле урока"));
+    starts_->setEnabled(false);
+
+    menu->addSeparator();
+    quizModes_->setExclusive(true);
+    const std::pair<quiz::Mode, QString> modes[] = {
+        {quiz::Mode::Off, QStringLiteral("Без вопросов")},
+        {quiz::Mode::EveryStep, QStringLiteral("Угадай шаг: каждый шаг")},
+        {quiz::Mode::Retreats, QStringLiteral("Угадай шаг: только после возвратов")},
+    };
+    for (const auto& [mode, text] : modes) {
+        auto* choice = menu->addAction(text);
+        choice->setCheckable(true);
+        choice->setChecked(mode == quiz::Mode::Off);
+        choice->setData(static_cast<int>(mode));
+        quizModes_->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, mode = mode] { SetQuizMode(mode); });
+    }
+    menu->addSeparator();
+    menu->addAction(worksheetAction_);
+    connect(worksheetAction_, &QAction::triggered, this, &StepWindow::SaveWorksheetAs);
+    return menu;
+}
+
+void StepWindow::UpdateStartSquares() {
+    starts_->clear();
+    const knight::BoardShape board = lesson_->Board();
+    auto* group = new QActionGroup(starts_);
+    for (int row = board.rows; row >= 1; --row)
+        for (int col = 1; col <= board.cols; ++col) {
+            const knight::Square square{static_cast<std::uint8_t>(col),
+                                        static_cast<std::uint8_t>(row)};
+            auto* choice = starts_->addAction(SquareName(square));
+            choice->setCheckable(true);
+            choice->setChecked(square == lessonStart_);
+            group->addAction(choice);
+            connect(choice, &QAction::triggered, this,
+                    [this, square] { ShowLesson(lesson_->Board(), square); });
+        }
+}
+
+// --- «Угадай шаг» ---
+
+void StepWindow::SetQuizMode(quiz::Mode mode) {
+    for (QAction* choice : quizModes_->actions())
+        if (choice->data().toInt() == static_cast<int>(mode))
+            choice->setChecked(true);
+    if (mode == quizMode_)
+        return;
+    quizMode_ = mode;
+    asking_ = false;
+    quizLine_->clear();
+    quizLine_->setVisible(mode != quiz::Mode::Off);
+    ReserveWordsRoom();
+    if (shown_->Step() > 0)
+        QuizSeesStep(shown_->Step());
+    RefreshControls();
+    ShowReplayState();
+}
+
+void StepWindow::QuizSeesStep(int step) {
+    const knight::RecordedRun* run = shown_->Run();
+    const bool wasAsking = asking_;
+    asking_ = false;
+    if (quizMode_ == quiz::Mode::Off || run == nullptr || step < 1 || step > run->StepCount()) {
+        if (wasAsking)
+            RefreshControls();
+        return;
+    }
+    const knight::StepExplanation e = knight::ExplainStep(*run, step);
+    if (quiz::AsksAt(quizMode_, e, run->StepCount())) {
+        // The question waits with the run held still: paused, and the stops with it.
+        shown_->SetRunning(false);
+        asking_ = true;
+        pendingStep_ = step;
+        frame_.stop();
+        DrawPending();
+        const QString verdict = verdict_.isEmpty() ? QString() : verdict_ + QLatin1Char('\n');
+        quizLine_->setText(verdict + quiz::Question());
+        verdict_.clear();
+    } else if (quizMode_ == quiz::Mode::Retreats && !shown_->IsRunning() &&
+               step < run->StepCount()) {
+        // Only the steps after a retreat are asked: the run goes on by itself to the next one.
+        shown_->SetRunning(true);
+    }
+    RefreshControls();
+}
+
+void StepWindow::Answer(int answer) {
+    const knight::RecordedRun* run = shown_->Run();
+    if (!asking_ || run == nullptr)
+        return;
+    const std::int32_t step = shown_->Step();
+    const quiz::Verdict verdict = quiz::Judge(knight::ExplainStep(*run, step), answer);
+    score_.Count(verdict.right);
+    asking_ = false;
+    verdict_ = verdict.words;
+    quizLine_->setText(verdict.words);
+    quizLine_->setAccessibleName(verdict.words);
+    ShowReplayState();
+    // The step the search really takes, whatever the answer: a wrong one never moves it.
+    shown_->JumpTo(step + 1);
+}
+
+QString StepWindow::QuizText() const {
+    return quizMode_ == quiz::Mode::Off ? QString() : quizLine_->text();
+}
+
+// --- The worksheet ---
+
+std::int32_t StepWindow::WorksheetStep() const {
+    const knight::RecordedRun* run = shown_->Run();
+    if (run == nullptr)
+        return 0;
+    for (std::int32_t s = std::min(shownStep_, run->StepCount()); s >= 1; --s)
+        if (s == 1 || run->PathLength(s) > run->PathLength(s - 1))
+            return s;
+    return 0;
+}
+
+void StepWindow::SaveWorksheetAs() {
+    const std::int32_t step = WorksheetStep();
+    if (step == 0)
+        return;
+    const QString suggested = QDir::current().filePath(
+        QStringLiteral("knight5%1%2sheet%3.pdf").arg(LessonTag(), shown_->StartSquare()).arg(step));
+    QString fileName = chooseFile_(suggested);
+    if (fileName.isEmpty())
+        return;
+    // A worksheet is a PDF whatever type the dialog was left at.
+    if (!IsPdfFileName(fileName))
+        fileName += QStringLiteral(".pdf");
+    SaveWorksheet(fileName);
+}
+
+bool StepWindow::SaveWorksheet(const QString& fileName) {
+    const knight::RecordedRun* run = shown_->Run();
+    const std::int32_t step = WorksheetStep();
+    if (run == nullptr || step == 0)
+        return false;
+    StepPicture picture;
+    picture.step = knight::ExplainStep(*run, step);
+    picture.board = run->Shape();
+    const knight::PackedPath& path = run->Packed(step);
+    picture.length = path.Length();
+    for (int m = 1; m <= picture.length; ++m)
+        picture.path[m - 1] = path.At(m);
+    picture.title = StepTitle(step, run->StepCount());
+    const knight::BoardShape board = run->Shape();
+    const QString title = QStringLiteral("Доска %1x%2, начальное поле %3, шаг поиска %4")
+                              .arg(board.cols)
+                              .arg(board.rows)
+                              .arg(shown_->StartSquare())
+                              .arg(step);
+    const QString reason = WriteWholeFile(fileName, WorksheetPdf(picture, title));
     if (reason.isEmpty())
         return true;
     errorReport_(SaveFailureMessage(fileName, reason));

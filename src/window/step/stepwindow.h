@@ -13,6 +13,9 @@
 // more than a small share of the time, so that the replay keeps its pace.
 #pragma once
 
+#include "quiz.h"
+#include "replaycontrol.h"
+#include "run/recordedrun.h"
 #include "stepscene.h"
 
 #include <QTimer>
@@ -21,15 +24,19 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class Announcer;
 class CodePanel;
+class LessonReplay;
 class QAction;
+class QActionGroup;
+class QMenu;
 class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class ReplayControl;
 class StackPanel;
 class ReplayStops;
 class StepBoard;
@@ -44,6 +51,30 @@ public:
 
     // Shows the window with the replay's current step and raises it.
     void Open();
+
+    // What the window shows: the main window's last run (the default), or a lesson run on a
+    // small board that the window searches itself. The main replay goes on following the main
+    // run either way; the window's controls drive the run shown.
+    void ShowMainRun();
+    void ShowLesson(knight::BoardShape board, knight::Square start);
+    bool ShowsLesson() const;
+    LessonReplay& Lesson() const { return *lesson_; }
+    ReplayControl& Shown() const { return *shown_; }
+
+    // «Угадай шаг»: what is asked, whether a question waits for its answer, and the score.
+    void SetQuizMode(quiz::Mode mode);
+    quiz::Mode QuizMode() const { return quizMode_; }
+    bool IsAsking() const { return asking_; }
+    // Answers the question waiting: a jump 1..8 or quiz::Back. Then shows the step the search
+    // really takes, right or wrong.
+    void Answer(int answer);
+    const quiz::Score& Score() const { return score_; }
+    // The verdict on the last answer, or the question waiting; empty when the quiz is off.
+    QString QuizText() const;
+
+    // Writes a two-page worksheet of the entry step shown, or of the last entry before the step
+    // shown, to `fileName`; reports a failure and returns false.
+    bool SaveWorksheet(const QString& fileName);
 
     StepBoard* Board() const { return board_; }
     StackPanel* Stack() const { return stack_; }
@@ -76,6 +107,7 @@ public:
 
 public slots:
     void SaveAs();
+    void SaveWorksheetAs();
     void ToggleFullScreen();
 
 protected:
@@ -91,15 +123,24 @@ private:
     void ShowReplayState(); // the pause button's caption and the speed
     void
     TellWords(bool now); // to screen readers: at once, or when the last telling is not too recent
-    QPushButton* AddControl(QAction* action, const QString& name, const QString& text,
+    QPushButton* AddControl(ReplayControl::Action action, const QString& name, const QString& text,
                             const QString& what);
     QAction* AddKey(const QList<QKeySequence>& keys, const QString& what);
     void Arrange();          // the layout and the text sizes for the window's size and zoom
     void ReserveWordsRoom(); // a fixed room for the words, so that steps do not move the rest
     void SetWordsRoom(int height);
     void EscapePressed();
+    void Switch(ReplayControl& replay); // shows another replay's run
+    void QuizSeesStep(int step);        // asks there, or runs on to where it asks
+    std::int32_t WorksheetStep() const; // 0 when there is none
+    QMenu* MakeLessonMenu();
+    void UpdateStartSquares();
+    void RefreshControls();    // the buttons work as the shown replay's actions do, unless asked
+    QString LessonTag() const; // in file names: "lesson4x5" while a lesson is shown
 
-    ReplayControl& replay_;
+    ReplayControl& main_;
+    LessonReplay* lesson_;
+    ReplayControl* shown_;
     StepBoard* board_;
     QWidget* wordsBox_;
     QLabel* banner_;
@@ -112,6 +153,18 @@ private:
     QPushButton* toggle_;
     QPushButton* save_;
     QAction* saveAction_;
+    std::vector<std::pair<QPushButton*, ReplayControl::Action>> buttons_;
+    QLabel* quizLine_;          // the question waiting, or the verdict on the last answer
+    QPushButton* lessonButton_; // «Урок»: the board, the start square, the quiz, the worksheet
+    QActionGroup* boards_;
+    QActionGroup* quizModes_;
+    QMenu* starts_;
+    QAction* worksheetAction_;
+    quiz::Mode quizMode_ = quiz::Mode::Off;
+    bool asking_ = false;
+    quiz::Score score_;
+    QString verdict_; // on the last answer, until the next question shows it
+    knight::Square lessonStart_{1, 1};
     QBoxLayout* body_;      // the board, then the side with the words, panels and controls
     QBoxLayout* panels_;    // the code and the stack
     QHBoxLayout* controls_; // the buttons

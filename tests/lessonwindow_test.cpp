@@ -1,0 +1,274 @@
+// The step window on a lesson board and in «Угадай шаг», after a real run from a1 in the main
+// window: a lesson run shown and driven on its own while the main replay stays where it was,
+// the quiz's verdicts at hand-worked steps of the 3x4 board from a1, its score, the run held
+// still while a question waits, the "only after retreats" choice running on to the next
+// retreat, and the worksheet written or refused. Runs on Qt's offscreen platform.
+//
+// The 3x4 board from a1, as worked out by hand: step 1 places the knight on a1, whose only
+// free jumps are 1 (b3) and 2 (c2); steps 2..12 run straight into the first tour, which ends on
+// b1; step 13 backs out of b1 to c3, whose other jumps are spent; step 17 backs out of c4 to a3,
+// which goes on with jump 4 to b1 at step 18.
+#include "companions.h"
+#include "engine/runstate.h"
+#include "lessonreplay.h"
+#include "quiz.h"
+#include "replaystops.h"
+#include "stepboard.h"
+#include "stepwindow.h"
+#include "support/formdriver.h"
+#include "support/scopedsettings.h"
+#include "support/workdir.h"
+#include "tform1.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <memory>
+
+using knight::State;
+
+class LessonWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<knight::testing::ScopedWorkDir> dir_;
+    std::unique_ptr<knight::testing::ScopedSettings> settings_;
+    std::unique_ptr<TForm1> form_;
+    StepWindow* window_ = nullptr;
+    QStringList errors_;
+
+    void Activate() {
+        window_->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window_);
+        window_->Board()->setFocus();
+    }
+    void Key(Qt::Key key) { QTest::keyClick(window_->Board(), key); }
+
+private slots:
+    void initTestCase() {
+        dir_ = std::make_unique<knight::testing::ScopedWorkDir>();
+        settings_ = std::make_unique<knight::testing::ScopedSettings>();
+        form_ = std::make_unique<TForm1>();
+        Wire(*form_);
+        form_->SetErrorReport([this](const QString& m) { errors_ << m; });
+        form_->show();
+        auto* edit = knight::testing::Child<QLineEdit>(*form_, QStringLiteral("Edit1"));
+        knight::testing::TypeSquareAndEnter(edit, QStringLiteral("a1"));
+        QCOMPARE(State.SolutionCount, 304);
+        form_->Timer1->stop();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QTest::keyClick(edit, Qt::Key_F3);
+        window_ = form_->findChild<StepWindow*>();
+        QVERIFY(window_ != nullptr);
+        QTRY_VERIFY(window_->isVisible());
+        window_->SetErrorReport([this](const QString& m) { errors_ << m; });
+    }
+    void cleanupTestCase() {
+        form_.reset();
+        settings_.reset();
+        dir_.reset();
+    }
+    void init() {
+        window_->SetQuizMode(quiz::Mode::Off);
+        window_->ShowLesson({3, 4}, {1, 1});
+        QCOMPARE(window_->ShownStep(), 1);
+        Activate();
+    }
+    void cleanup() {
+        window_->SetQuizMode(quiz::Mode::Off);
+        QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
+    }
+
+    void aLessonIsDrivenOnItsOwn();
+    void theQuizJudgesAnswers_data();
+    void theQuizJudgesAnswers();
+    void theScoreCountsAndResets();
+    void aQuestionHoldsTheRunStill();
+    void onlyRetreatsRunsOnToTheNextRetreat();
+    void theWorksheetIsWrittenOrRefused();
+};
+
+void LessonWindowTest::aLessonIsDrivenOnItsOwn() {
+    form_->JumpReplayTo(500);
+    QTRY_COMPARE(State.ReplayStep, 500);
+    window_->ShowLesson({3, 4}, {1, 1});
+    const knight::RecordedRun* run = window_->Shown().Run();
+    QVERIFY(run != nullptr);
+    QCOMPARE(run->Shape(), (knight::BoardShape{3, 4}));
+    QCOMPARE(run->StepCount(), 134);
+    QCOMPARE(window_->Board()->Picture().board, (knight::BoardShape{3, 4}));
+    QVERIFY(window_->windowTitle().contains(QStringLiteral("3x4")));
+
+    // The window's keys and buttons move the lesson, never the main replay.
+    Activate();
+    Key(Qt::Key_Right);
+    QTRY_COMPARE(window_->ShownStep(), 2);
+    Key(Qt::Key_Down); // the next tour
+    QTRY_COMPARE(window_->ShownStep(), 12);
+    knight::testing::Child<QPushButton>(*window_, QStringLiteral("StepBack"))->click();
+    QTRY_COMPARE(window_->ShownStep(), 11);
+    Key(Qt::Key_End);
+    QTRY_COMPARE(window_->ShownStep(), 134);
+    QCOMPARE(State.ReplayStep, 500);
+    // The main replay's moves leave the lesson alone.
+    form_->JumpReplayTo(501);
+    QCoreApplication::processEvents();
+    QCOMPARE(window_->ShownStep(), 134);
+
+    // Another start square is another run; back to the main run, the main replay's step.
+    window_->ShowLesson({4, 5}, {2, 2});
+    QCOMPARE(window_->Shown().Run()->Shape(), (knight::BoardShape{4, 5}));
+    QCOMPARE(window_->Shown().StartSquare(), QStringLiteral("b2"));
+    window_->ShowMainRun();
+    QVERIFY(!window_->ShowsLesson());
+    QTRY_COMPARE(window_->ShownStep(), 501);
+    QCOMPARE(window_->Board()->Picture().board, knight::FullBoard);
+    Key(Qt::Key_Right);
+    QTRY_COMPARE(State.ReplayStep, 502);
+}
+
+void LessonWindowTest::theQuizJudgesAnswers_data() {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("answer"); // 1..8, or 0 for Backspace
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<QString>("words");
+    // At an entry: the knight placed on a1.
+    QTest::newRow("entry, the next jump") << 1 << 1 << true << "Верно: прыжок 1 с a1 на b3.";
+    QTest::newRow("entry, a free jump too early")
+        << 1 << 2 << false
+        << "Неверно: прыжок 2 ведёт на свободное поле c2, но поиск перебирает прыжки по порядку: "
+           "раньше него прыжок 1.";
+    QTest::newRow("entry, off the board")
+        << 1 << 3 << false << "Неверно: прыжок 3 с a1 ведёт за доску.";
+    QTest::newRow("entry, back too early")
+        << 1 << 0 << false << "Неверно: назад ещё рано — прыжок 1 с a1 ведёт на свободное поле b3.";
+    // At a tour: every square is taken.
+    QTest::newRow("tour, back") << 12 << 0 << true
+                                << "Верно: назад — решение записано, дальше идти некуда.";
+    QTest::newRow("tour, a jump onto the path")
+        << 12 << 1 << false << "Неверно: прыжок 1 ведёт на занятое поле c3.";
+    // At retreats: back on c3 with nothing left, back on a3 with jump 4 to go.
+    QTest::newRow("retreat, back again")
+        << 13 << 0 << true << "Верно: назад — с c3 больше нет прыжков на свободные поля.";
+    QTest::newRow("retreat, the jump just undone")
+        << 13 << 5 << false << "Неверно: прыжок 5 с c3 уже испробован, поиск с него вернулся.";
+    QTest::newRow("retreat, the loop goes on") << 17 << 4 << true << "Верно: прыжок 4 с a3 на b1.";
+    QTest::newRow("retreat, back too early")
+        << 17 << 0 << false
+        << "Неверно: назад ещё рано — прыжок 4 с a3 ведёт на свободное поле b1.";
+}
+
+void LessonWindowTest::theQuizJudgesAnswers() {
+    QFETCH(int, step);
+    QFETCH(int, answer);
+    QFETCH(bool, right);
+    QFETCH(QString, words);
+    window_->Shown().JumpTo(step);
+    window_->SetQuizMode(quiz::Mode::EveryStep);
+    QVERIFY(window_->IsAsking());
+    QCOMPARE(window_->ShownStep(), step);
+    Key(answer == quiz::Back ? Qt::Key_Backspace : static_cast<Qt::Key>(Qt::Key_0 + answer));
+    // Right or wrong, the step the search really takes is shown, with the verdict over it.
+    QTRY_COMPARE(window_->ShownStep(), step + 1);
+    QVERIFY(window_->QuizText().startsWith(words));
+    QCOMPARE(window_->Score(), (quiz::Score{1, right ? 1 : 0, right ? 1 : 0}));
+    QVERIFY(window_->IsAsking()); // every step: the next question waits
+}
+
+void LessonWindowTest::theScoreCountsAndResets() {
+    window_->SetQuizMode(quiz::Mode::EveryStep);
+    // a1 → b3 by jump 1, b3 → c1 by jump 4, c1 → a2 by jump 7, a2 → b4 by jump 1.
+    for (const Qt::Key key : {Qt::Key_1, Qt::Key_4, Qt::Key_Backspace, Qt::Key_1})
+        Key(key); // right, right, wrong, right
+    QTRY_COMPARE(window_->ShownStep(), 5);
+    QCOMPARE(window_->Score(), (quiz::Score{4, 3, 1}));
+    QVERIFY(window_->findChild<QLabel*>(QStringLiteral("StepSpeed"))
+                ->text()
+                .startsWith(QStringLiteral("Угадано 3 из 4, подряд 1")));
+    // A new start square is a new quiz.
+    window_->ShowLesson({3, 4}, {3, 4});
+    QCOMPARE(window_->Score(), quiz::Score{});
+}
+
+void LessonWindowTest::aQuestionHoldsTheRunStill() {
+    window_->Shown().JumpTo(5);
+    window_->SetQuizMode(quiz::Mode::EveryStep);
+    QVERIFY(window_->IsAsking());
+    Key(Qt::Key_Right);
+    Key(Qt::Key_End);
+    Key(Qt::Key_Space);
+    auto* forward = knight::testing::Child<QPushButton>(*window_, QStringLiteral("StepForward"));
+    QVERIFY(!forward->isEnabled());
+    // A click on a jump's mark answers as its key does.
+    const StepBoard& board = *window_->Board();
+    QTest::qWait(50);
+    QCOMPARE(window_->ShownStep(), 5);
+    QVERIFY(!window_->Shown().IsRunning());
+    QCOMPARE(window_->Score().asked, 0);
+    const QRectF mark = board.Scene().JumpMark(1);
+    const QPoint at = ((mark.center() * board.Scale()) +
+                       QPointF((board.width() - board.PictureSize().width()) / 2,
+                               (board.height() - board.PictureSize().height()) / 2))
+                          .toPoint();
+    QTest::mouseClick(window_->Board(), Qt::LeftButton, {}, at);
+    QTRY_COMPARE(window_->ShownStep(), 6);
+    QCOMPARE(window_->Score().asked, 1);
+    QVERIFY(forward->isEnabled() == false); // the next question waits
+    window_->SetQuizMode(quiz::Mode::Off);
+    QVERIFY(forward->isEnabled());
+}
+
+void LessonWindowTest::onlyRetreatsRunsOnToTheNextRetreat() {
+    window_->Shown().SetInterval(window_->Shown().MinimumInterval());
+    window_->SetQuizMode(quiz::Mode::Retreats);
+    QTRY_VERIFY(window_->IsAsking());
+    QCOMPARE(window_->ShownStep(), 13); // the first retreat, not a step before or after it
+    Key(Qt::Key_Backspace);
+    // Right: back again, to step 14, itself a retreat, asked at once.
+    QTRY_COMPARE(window_->ShownStep(), 14);
+    QVERIFY(window_->IsAsking());
+    for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Backspace, Qt::Key_Backspace})
+        Key(key);
+    QTRY_COMPARE(window_->ShownStep(), 17);
+    QVERIFY(window_->IsAsking());
+    Key(Qt::Key_4); // a3 goes on with jump 4: the run goes on by itself to the next retreat
+    QTRY_VERIFY(window_->ShownStep() > 18 && window_->IsAsking());
+    const knight::RecordedRun& run = *window_->Shown().Run();
+    for (std::int32_t s = 18; s < window_->ShownStep(); ++s)
+        QVERIFY(!ReplayStops::IsRetreat(run, s));
+    QVERIFY(ReplayStops::IsRetreat(run, window_->ShownStep()));
+    QCOMPARE(window_->Score(), (quiz::Score{5, 5, 5}));
+}
+
+void LessonWindowTest::theWorksheetIsWrittenOrRefused() {
+    window_->Shown().JumpTo(13); // a retreat: the sheet asks about the entry before it, step 12
+    QVERIFY(window_->SaveWorksheet(QStringLiteral("sheet.pdf")));
+    QFile sheet(QStringLiteral("sheet.pdf"));
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    const QByteArray pdf = sheet.readAll();
+    QVERIFY(pdf.startsWith("%PDF"));
+    int pages = 0;
+    for (auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))
+                       .globalMatch(QString::fromLatin1(pdf));
+         it.hasNext(); it.next())
+        ++pages;
+    QCOMPARE(pages, 2);
+
+    // Into a folder that is not there: refused, in words, and nothing is left behind.
+    QStringList reported;
+    window_->SetErrorReport([&reported](const QString& m) { reported << m; });
+    QVERIFY(!window_->SaveWorksheet(QStringLiteral("no such folder/sheet.pdf")));
+    window_->SetErrorReport([this](const QString& m) { errors_ << m; });
+    QCOMPARE(reported.size(), 1);
+    QVERIFY(reported[0].contains(QStringLiteral("sheet.pdf")));
+    QVERIFY(!QDir(QStringLiteral("no such folder")).exists());
+}
+
+QTEST_MAIN(LessonWindowTest)
+#include "lessonwindow_test.moc"
