@@ -8,11 +8,13 @@
 // free jumps are 1 (b3) and 2 (c2); steps 2..12 run straight into the first tour, which ends on
 // b1; step 13 backs out of b1 to c3, whose other jumps are spent; step 17 backs out of c4 to a3,
 // which goes on with jump 4 to b1 at step 18.
+#include "codepanel.h"
 #include "companions.h"
 #include "engine/runstate.h"
 #include "lessonreplay.h"
 #include "quiz.h"
 #include "replaystops.h"
+#include "stackpanel.h"
 #include "stepboard.h"
 #include "stepwindow.h"
 #include "support/formdriver.h"
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -92,6 +95,7 @@ private slots:
     void aQuestionHoldsTheRunStill();
     void onlyRetreatsRunsOnToTheNextRetreat();
     void theWorksheetIsWrittenOrRefused();
+    void theQuizFitsAProjectorsScreen();
 };
 
 void LessonWindowTest::aLessonIsDrivenOnItsOwn() {
@@ -205,6 +209,15 @@ void LessonWindowTest::aQuestionHoldsTheRunStill() {
     Key(Qt::Key_Space);
     auto* forward = knight::testing::Child<QPushButton>(*window_, QStringLiteral("StepForward"));
     QVERIFY(!forward->isEnabled());
+    // Nothing on the screen tells the answer: no jump drawn as the next, no next step in the
+    // words, no jump beside the loop's line or on the innermost level of the stack.
+    for (const knight::JumpState state : window_->Board()->Picture().step->jumps)
+        QVERIFY(state != knight::JumpState::Next);
+    QVERIFY(!window_->Words().contains(QStringLiteral("Следующий шаг")));
+    QVERIFY(window_->Code()
+                ->LineText(static_cast<int>(knight::CodeLine::Loop))
+                .endsWith(QStringLiteral("← прыжок ?")));
+    QVERIFY(window_->Stack()->Description().contains(QStringLiteral("прыжок ? из 8")));
     // A click on a jump's mark answers as its key does.
     const StepBoard& board = *window_->Board();
     QTest::qWait(50);
@@ -268,6 +281,34 @@ void LessonWindowTest::theWorksheetIsWrittenOrRefused() {
     QCOMPARE(reported.size(), 1);
     QVERIFY(reported[0].contains(QStringLiteral("sheet.pdf")));
     QVERIFY(!QDir(QStringLiteral("no such folder")).exists());
+}
+
+void LessonWindowTest::theQuizFitsAProjectorsScreen() {
+    const QSize before = window_->size();
+    const auto restore = qScopeGuard([this, before] { window_->resize(before); });
+    window_->resize(1366, 768); // full screen on a projector, as F11 makes it
+    QTRY_COMPARE(window_->size(), QSize(1366, 768));
+    window_->SetQuizMode(quiz::Mode::EveryStep);
+    Key(Qt::Key_2); // a wrong answer: the longer verdict over the next question
+    QTRY_COMPARE(window_->ShownStep(), 2);
+    QCoreApplication::processEvents();
+    // The side's parts stand one under the other, none over another, all inside the window.
+    QList<QRect> parts;
+    for (const char* name : {"StepQuiz", "StepWords", "StepCodeTitle", "StepCode", "StepStackTitle",
+                             "StepStack", "StepBack", "StopAtRetreats", "StepSpeed"}) {
+        const auto* part = knight::testing::Child<QWidget>(*window_, QLatin1String(name));
+        QVERIFY2(part->isVisible(), name);
+        const QRect at(part->mapTo(window_, QPoint(0, 0)), part->size());
+        QVERIFY2(window_->rect().contains(at), name);
+        for (const QRect& other : std::as_const(parts))
+            QVERIFY2(!at.intersects(other), name);
+        parts << at;
+    }
+    const auto* quizLine = knight::testing::Child<QLabel>(*window_, QStringLiteral("StepQuiz"));
+    QVERIFY(quizLine->font().pixelSize() >= 20);
+    QVERIFY(window_->Stack()->viewport()->height() >= 2 * window_->Stack()->sizeHintForRow(0));
+    // Squares as large as the 5x5 board's on a projector: 112 px, a fifth of 560.
+    QVERIFY(window_->Board()->Squares().height() >= 4 * 112);
 }
 
 QTEST_MAIN(LessonWindowTest)

@@ -27,6 +27,8 @@ const QString WidestNote = QStringLiteral("   ← прыжков больше н
 } // namespace
 
 QString LoopNote(int jump) {
+    if (jump < 0)
+        return QStringLiteral("   ← прыжок ?");
     return jump == 0 ? QStringLiteral("   ← прыжков больше нет")
                      : QStringLiteral("   ← прыжок %1").arg(jump);
 }

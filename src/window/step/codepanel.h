@@ -11,7 +11,8 @@
 #include <QListWidget>
 #include <QString>
 
-// The loop line's note: "← прыжок 3", or that the loop has no jump left.
+// The loop line's note: "← прыжок 3", or that the loop has no jump left, or "← прыжок ?" for a
+// negative jump, one the quiz is asking about.
 QString LoopNote(int jump);
 
 class CodePanel : public QListWidget {

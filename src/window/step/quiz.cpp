@@ -86,8 +86,19 @@ QString Score::Text() const {
 }
 
 QString Question() {
-    return QStringLiteral("Угадай шаг: что поиск сделает дальше? Номер прыжка 1–8 (клавиша или "
-                          "щелчок по квадратику) или Backspace — назад.");
+    return QStringLiteral("Угадай шаг: что дальше? Прыжок 1–8 или Backspace — назад.");
+}
+
+QString NextQuestion() {
+    return QStringLiteral("Что дальше?");
+}
+
+StepExplanation Concealed(StepExplanation e) {
+    for (auto* jumps : {&e.jumps, &e.returnJumps})
+        for (JumpState& state : *jumps)
+            if (state == JumpState::Next)
+                state = JumpState::NotTried;
+    return e;
 }
 
 } // namespace quiz

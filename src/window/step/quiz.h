@@ -50,7 +50,13 @@ struct Score {
     friend bool operator==(const Score&, const Score&) = default;
 };
 
-// The question, as the window puts it under the words of the step shown.
+// The question, as the window puts it over the words of the step shown; after a verdict, the
+// short form that follows it.
 QString Question();
+QString NextQuestion();
+
+// The step `e` explains as it is drawn while the question waits: the jump the search takes next
+// looks like any other free jump not tried yet, so that the picture does not give it away.
+knight::StepExplanation Concealed(knight::StepExplanation e);
 
 } // namespace quiz

@@ -202,6 +202,8 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     quizColours.setColor(QPalette::WindowText, QColor(13, 71, 161));
     quizLine_->setPalette(quizColours);
     quizLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    quizLine_->setToolTip(QStringLiteral("Ответ — номер прыжка: клавиша 1–8 или щелчок по его "
+                                         "квадратику на доске; Backspace — назад"));
     quizLine_->hide();
     auto* wordsLayout = new QVBoxLayout(wordsBox_);
     wordsLayout->setContentsMargins(0, 0, 0, 0);
@@ -209,6 +211,8 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     wordsLayout->addWidget(quizLine_);
     wordsLayout->addWidget(words_, 1);
 
+    codeTitle_->setObjectName(QStringLiteral("StepCodeTitle"));
+    stackTitle_->setObjectName(QStringLiteral("StepStackTitle"));
     codeTitle_->setBuddy(code_);
     stackTitle_->setBuddy(stack_);
     speed_->setObjectName(QStringLiteral("StepSpeed"));
@@ -464,6 +468,12 @@ void StepWindow::Arrange() {
     SetPixelSize(code_, sizes.panel);
     SetPixelSize(stack_, sizes.panel);
     SetPixelSize(codeTitle_, sizes.controls, true);
+    // Menus are windows of their own, which take no font from the window: set theirs.
+    if (QMenu* lesson = lessonButton_->menu()) {
+        SetPixelSize(lesson, sizes.controls);
+        for (QMenu* menu : lesson->findChildren<QMenu*>())
+            SetPixelSize(menu, sizes.controls);
+    }
     SetPixelSize(stackTitle_, sizes.controls, true);
     const int gap = std::max(4, sizes.controls / 3);
     body_->setContentsMargins(gap, gap, gap, gap);
@@ -535,15 +545,16 @@ void StepWindow::ReserveWordsRoom() {
         const int margins = 2 * quizLine_->margin() + quizLine_->contentsMargins().top() +
                             quizLine_->contentsMargins().bottom();
         const int line =
-            std::max(high(quizLine_, LongVerdict + QLatin1Char('\n') + quiz::Question()),
-                     high(quizLine_, quizLine_->text())) +
+            std::max({high(quizLine_, LongVerdict + QLatin1Char(' ') + quiz::NextQuestion()),
+                      high(quizLine_, quiz::Question()), high(quizLine_, quizLine_->text())}) +
             margins;
         quizLine_->setFixedHeight(line);
         quiz = line + spacing;
     }
+    const bool next = quizMode_ == quiz::Mode::Off;
     wordsRoom_ =
-        quiz + std::max({high(words_, StepWords(LongWordsSample(steps), steps)),
-                         banner + high(words_, StepWords(TourSample(steps), steps)),
+        quiz + std::max({high(words_, StepWords(LongWordsSample(steps), steps, next)),
+                         banner + high(words_, StepWords(TourSample(steps), steps, next)),
                          (banner_->isVisible() ? banner : 0) + high(words_, words_->text())});
     wordsBox_->setFixedHeight(wordsRoom_);
 }
@@ -650,8 +661,10 @@ void StepWindow::ShowStep(std::int32_t step) {
         ShowNothing(QString());
         return;
     }
+    const knight::StepExplanation e = knight::ExplainStep(*run, step);
     StepPicture picture;
-    picture.step = knight::ExplainStep(*run, step);
+    // While the quiz asks what comes next, nothing on the screen may tell it.
+    picture.step = asking_ ? quiz::Concealed(e) : e;
     picture.board = run->Shape();
     const knight::PackedPath& path = run->Packed(step);
     picture.length = path.Length();
@@ -659,16 +672,23 @@ void StepWindow::ShowStep(std::int32_t step) {
         picture.path[m - 1] = path.At(m);
     picture.title = StepTitle(step, run->StepCount());
     board_->SetPicture(picture);
-    const QString words = StepWords(*picture.step, run->StepCount());
-    const QString banner = TourBanner(*picture.step, run->TourCount());
+    const QString words = StepWords(e, run->StepCount(), quizMode_ == quiz::Mode::Off);
+    const QString banner = TourBanner(e, run->TourCount());
     if (!banner.isEmpty()) {
         banner_->setText(banner);
         banner_->setAccessibleName(banner);
     }
     banner_->setVisible(!banner.isEmpty());
     words_->setText(words);
-    code_->Show(knight::CodeAt(*picture.step));
-    stack_->Show(knight::CallStackAt(*run, *picture.step));
+    knight::CodeStep line = knight::CodeAt(e);
+    knight::CallStack stack = knight::CallStackAt(*run, e);
+    if (asking_) {
+        line.jump = -1;
+        if (stack.highlighted >= 0)
+            stack.frames[static_cast<std::size_t>(stack.highlighted)].jump = -1;
+    }
+    code_->Show(line);
+    stack_->Show(stack);
     // Words longer than their room (none are known) take more room; the rest then moves once.
     if (words_->width() > 0 &&
         words_->fontMetrics()
@@ -706,7 +726,7 @@ void StepWindow::ShowReplayState() {
                              .arg(shown_->Interval())
                              .arg(running ? QString() : QStringLiteral(", пауза"));
     speed_->setText(quizMode_ != quiz::Mode::Off
-                        ? score_.Text() + QStringLiteral(" · ") + pace
+                        ? score_.Text() + QStringLiteral(" · %1 мс").arg(shown_->Interval())
                         : (ShowsLesson() ? QStringLiteral("Урок: ") : QStringLiteral("Повтор: ")) +
                               pace);
 }
@@ -904,8 +924,9 @@ void StepWindow::QuizSeesStep(int step) {
         pendingStep_ = step;
         frame_.stop();
         DrawPending();
-        const QString verdict = verdict_.isEmpty() ? QString() : verdict_ + QLatin1Char('\n');
-        quizLine_->setText(verdict + quiz::Question());
+        quizLine_->setText(verdict_.isEmpty() ? quiz::Question()
+                                              : verdict_ + QLatin1Char(' ') + quiz::NextQuestion());
+        quizLine_->setAccessibleName(quizLine_->text());
         verdict_.clear();
     } else if (quizMode_ == quiz::Mode::Retreats && !shown_->IsRunning() &&
                step < run->StepCount()) {

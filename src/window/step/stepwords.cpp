@@ -66,7 +66,7 @@ QString StepTitle(std::int32_t step, std::int32_t stepCount) {
     return QStringLiteral("Шаг поиска %1 из %2").arg(Number(step), Number(stepCount));
 }
 
-QString StepWords(const StepExplanation& e, std::int32_t stepCount) {
+QString StepWords(const StepExplanation& e, std::int32_t stepCount, bool next) {
     const QString head = StepTitle(e.step, stepCount) + QStringLiteral(": ");
     const QString square = SquareName(e.square);
     if (e.kind == StepExplanation::Kind::Retreat) {
@@ -80,6 +80,8 @@ QString StepWords(const StepExplanation& e, std::int32_t stepCount) {
                             : QStringLiteral("\nКонь возвращается на %1, к своему %2-му ходу. ")
                                   .arg(back)
                                   .arg(e.move - 1);
+        if (!next)
+            return first + where.trimmed();
         return first + where + NextFrom(e.previous, e.returnNextJump, true);
     }
 
@@ -92,6 +94,8 @@ QString StepWords(const StepExplanation& e, std::int32_t stepCount) {
                          .arg(e.move);
     if (e.tour != 0)
         return first + QStringLiteral("\nНайдено решение %1.").arg(e.tour);
+    if (!next)
+        return first;
     return first + QLatin1Char('\n') + NextFrom(e.square, e.nextJump, false);
 }
 
@@ -103,6 +107,8 @@ QString TourBanner(const StepExplanation& e, int tourCount) {
 
 QString StackRowText(const knight::CallFrame& frame) {
     const QString head = QStringLiteral("%1 · %2 · ").arg(frame.move).arg(SquareName(frame.square));
+    if (frame.jump < 0)
+        return head + QStringLiteral("прыжок ? из 8");
     return frame.jump == 0 ? head + QStringLiteral("назад")
                            : head + QStringLiteral("прыжок %1 из 8").arg(frame.jump);
 }

@@ -11,7 +11,8 @@
 #include <cstdint>
 
 // One or two lines, separated by a line feed. `stepCount` is the number of steps of the run.
-QString StepWords(const knight::StepExplanation& e, std::int32_t stepCount);
+// Without `next`, the words keep what the search does next to themselves: the quiz asks it.
+QString StepWords(const knight::StepExplanation& e, std::int32_t stepCount, bool next = true);
 
 // The banner of a step that completes a tour, "Найдено решение 12 из 304", `tourCount` being
 // the run's number of tours; empty for any other step.
@@ -24,5 +25,6 @@ QString StepTitle(std::int32_t step, std::int32_t stepCount);
 QString SquareName(knight::Square s);
 
 // "3 · c5 · прыжок 3 из 8": the level's move number, its square and the jump its loop is on;
-// the innermost level with no jump left reads "назад".
+// the innermost level with no jump left reads "назад", one whose jump is not to be told (a
+// negative jump) "прыжок ? из 8".
 QString StackRowText(const knight::CallFrame& frame);
