@@ -12,15 +12,7 @@ export XSESSION_SCREEN=1366x768x24
 source "$root/tools/shot-session.sh"
 shot_session_start
 
-xsession_run a1
-xdotool key F3
-step=$(timeout 20 xdotool search --sync --onlyvisible --name 'Шаг поиска' | head -n 1)
-[[ -n $step ]] || { echo "the step window did not open" >&2; exit 1; }
-xdotool windowfocus --sync "$step"
-xdotool key F11
-# No window manager carries out full screen here: give the window the whole screen as one would.
-xdotool windowmove --sync "$step" 0 0
-xdotool windowsize --sync "$step" 1366 768
+shot_step_full_screen
 sleep 0.5
 # From the board, Tab along the five replay buttons to «Урок»; Space opens its menu.
 xdotool key --delay 80 Tab Tab Tab Tab Tab Tab space

@@ -11,16 +11,7 @@ export XSESSION_SCREEN=1366x768x24
 source "$root/tools/shot-session.sh"
 shot_session_start
 
-xsession_run a1
-xdotool key F3
-step=$(timeout 20 xdotool search --sync --onlyvisible --name 'Шаг поиска' | head -n 1)
-[[ -n $step ]] || { echo "the step window did not open" >&2; exit 1; }
-xdotool windowfocus --sync "$step"
-xdotool key F11
-# The virtual screen has no window manager to carry out full screen: do as one would, give the
-# window the whole screen.
-xdotool windowmove --sync "$step" 0 0
-xdotool windowsize --sync "$step" 1366 768
+shot_step_full_screen
 # The board has the focus and takes the replay's keys: Ctrl+G asks for the step's number.
 xdotool key ctrl+g
 ask=$(timeout 20 xdotool search --sync --onlyvisible --name 'Перейти' | head -n 1 || true)

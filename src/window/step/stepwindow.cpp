@@ -158,6 +158,19 @@ knight::StepExplanation TourSample(std::int32_t step) {
     return e;
 }
 
+// Step `step` of `run` as the board draws it.
+StepPicture PictureOf(const knight::RecordedRun& run, std::int32_t step) {
+    StepPicture picture;
+    picture.step = knight::ExplainStep(run, step);
+    picture.board = run.Shape();
+    const knight::PackedPath& path = run.Packed(step);
+    picture.length = path.Length();
+    for (int m = 1; m <= picture.length; ++m)
+        picture.path[m - 1] = path.At(m);
+    picture.title = StepTitle(step, run.StepCount());
+    return picture;
+}
+
 } // namespace
 
 StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
@@ -661,16 +674,11 @@ void StepWindow::ShowStep(std::int32_t step) {
         ShowNothing(QString());
         return;
     }
-    const knight::StepExplanation e = knight::ExplainStep(*run, step);
-    StepPicture picture;
+    StepPicture picture = PictureOf(*run, step);
+    const knight::StepExplanation e = *picture.step;
     // While the quiz asks what comes next, nothing on the screen may tell it.
-    picture.step = asking_ ? quiz::Concealed(e) : e;
-    picture.board = run->Shape();
-    const knight::PackedPath& path = run->Packed(step);
-    picture.length = path.Length();
-    for (int m = 1; m <= picture.length; ++m)
-        picture.path[m - 1] = path.At(m);
-    picture.title = StepTitle(step, run->StepCount());
+    if (asking_)
+        picture.step = quiz::Concealed(e);
     board_->SetPicture(picture);
     const QString words = StepWords(e, run->StepCount(), quizMode_ == quiz::Mode::Off);
     const QString banner = TourBanner(e, run->TourCount());
@@ -988,14 +996,7 @@ bool StepWindow::SaveWorksheet(const QString& fileName) {
     const std::int32_t step = WorksheetStep();
     if (run == nullptr || step == 0)
         return false;
-    StepPicture picture;
-    picture.step = knight::ExplainStep(*run, step);
-    picture.board = run->Shape();
-    const knight::PackedPath& path = run->Packed(step);
-    picture.length = path.Length();
-    for (int m = 1; m <= picture.length; ++m)
-        picture.path[m - 1] = path.At(m);
-    picture.title = StepTitle(step, run->StepCount());
+    const StepPicture picture = PictureOf(*run, step);
     const knight::BoardShape board = run->Shape();
     const QString title = QStringLiteral("Доска %1x%2, начальное поле %3, шаг поиска %4")
                               .arg(board.cols)
