@@ -384,7 +384,8 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     const auto words = [this] { return OneLine(words_->text()); };
     voices_ = {new Announcer(this, words), new Announcer(board_, words),
                new Announcer(code_, [this] { return code_->Description(); }),
-               new Announcer(stack_, [this] { return stack_->Description(); })};
+               new Announcer(stack_, [this] { return stack_->Description(); }),
+               new Announcer(quizLine_, [this] { return QuizText(); })};
     ShowReplayState();
 
     chooseFile_ = [this](const QString& suggested) {

@@ -171,8 +171,8 @@ private:
     QHBoxLayout* stopsRow_; // the replay's stops
     QHBoxLayout* bar_;      // the speed and saving
     ReplayStops* stops_;
-    // The descriptions of the window, the board, the code and the stack.
-    std::array<Announcer*, 4> voices_{};
+    // The descriptions of the window, the board, the code, the stack and the quiz's line.
+    std::array<Announcer*, 5> voices_{};
     QTimer frame_;
     int frameMs_;
     std::int32_t pendingStep_ = 0;
