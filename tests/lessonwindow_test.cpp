@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -125,8 +126,18 @@ void LessonWindowTest::aLessonIsDrivenOnItsOwn() {
     QCoreApplication::processEvents();
     QCOMPARE(window_->ShownStep(), 134);
 
-    // Another start square is another run; back to the main run, the main replay's step.
-    window_->ShowLesson({4, 5}, {2, 2});
+    // Another board and start square, chosen in the lesson menu, are another run; back to the
+    // main run, the main replay's step.
+    const auto choose = [this](const QString& menu, const QString& text) {
+        for (QAction* action : window_->findChild<QMenu*>(menu)->actions())
+            if (action->text() == text)
+                return action->trigger();
+        QFAIL(qPrintable(text));
+    };
+    auto* lessonMenu = window_->findChild<QMenu*>(QStringLiteral("StepLessonMenu"));
+    QVERIFY(lessonMenu != nullptr);
+    choose(QStringLiteral("StepBoardMenu"), QStringLiteral("Урок: доска 4x5"));
+    choose(QStringLiteral("StepStartMenu"), QStringLiteral("b2"));
     QCOMPARE(window_->Shown().Run()->Shape(), (knight::BoardShape{4, 5}));
     QCOMPARE(window_->Shown().StartSquare(), QStringLiteral("b2"));
     window_->ShowMainRun();

@@ -839,6 +839,7 @@ QMenu* StepWindow::MakeLessonMenu() {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("StepLessonMenu"));
     QMenu* boards = menu->addMenu(QStringLiteral("Доска"));
+    boards->setObjectName(QStringLiteral("StepBoardMenu"));
     boards_->setExclusive(true);
     auto* mainRun = boards->addAction(QStringLiteral("Последний поиск главного окна, 5x5"));
     mainRun->setCheckable(true);
@@ -857,6 +858,7 @@ QMenu* StepWindow::MakeLessonMenu() {
                 [this, board] { ShowLesson(board, lessonStart_); });
     }
     starts_ = menu->addMenu(QStringLiteral("Начальное поле урока"));
+    starts_->setObjectName(QStringLiteral("StepStartMenu"));
     starts_->setEnabled(false);
 
     menu->addSeparator();
@@ -881,17 +883,23 @@ QMenu* StepWindow::MakeLessonMenu() {
 }
 
 void StepWindow::UpdateStartSquares() {
-    starts_->clear();
+    // The old choices may be the very one being triggered: they leave the menu now and are
+    // deleted once its signal is over.
+    if (startChoices_ != nullptr) {
+        for (QAction* old : startChoices_->actions())
+            starts_->removeAction(old);
+        startChoices_->deleteLater();
+    }
+    startChoices_ = new QActionGroup(starts_);
     const knight::BoardShape board = lesson_->Board();
-    auto* group = new QActionGroup(starts_);
     for (int row = board.rows; row >= 1; --row)
         for (int col = 1; col <= board.cols; ++col) {
             const knight::Square square{static_cast<std::uint8_t>(col),
                                         static_cast<std::uint8_t>(row)};
-            auto* choice = starts_->addAction(SquareName(square));
+            auto* choice = new QAction(SquareName(square), startChoices_);
             choice->setCheckable(true);
             choice->setChecked(square == lessonStart_);
-            group->addAction(choice);
+            starts_->addAction(choice);
             connect(choice, &QAction::triggered, this,
                     [this, square] { ShowLesson(lesson_->Board(), square); });
         }
