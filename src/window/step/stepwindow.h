@@ -159,7 +159,7 @@ private:
     QActionGroup* boards_;
     QActionGroup* quizModes_;
     QMenu* starts_;
-    QActionGroup* startChoices_; // the lesson board's squares in starts_
+    QActionGroup* startChoices_ = nullptr; // the lesson board's squares in starts_
     QAction* worksheetAction_;
     quiz::Mode quizMode_ = quiz::Mode::Off;
     bool asking_ = false;
