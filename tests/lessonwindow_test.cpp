@@ -23,6 +23,7 @@
 #include "tform1.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -97,6 +98,7 @@ private slots:
     void onlyRetreatsRunsOnToTheNextRetreat();
     void theWorksheetIsWrittenOrRefused();
     void theQuizFitsAProjectorsScreen();
+    void theStopsAndSpeedKeysFollowTheLesson();
 };
 
 void LessonWindowTest::aLessonIsDrivenOnItsOwn() {
@@ -320,6 +322,27 @@ void LessonWindowTest::theQuizFitsAProjectorsScreen() {
     QVERIFY(window_->Stack()->viewport()->height() >= 2 * window_->Stack()->sizeHintForRow(0));
     // Squares as large as the 5x5 board's on a projector: 112 px, a fifth of 560.
     QVERIFY(window_->Board()->Squares().height() >= 4 * 112);
+}
+
+void LessonWindowTest::theStopsAndSpeedKeysFollowTheLesson() {
+    auto* main = form_->findChild<ReplayControl*>();
+    QVERIFY(main != nullptr && main != &window_->Shown());
+    const int mainInterval = main->Interval();
+    LessonReplay& lesson = window_->Lesson();
+    lesson.SetInterval(8);
+    Key(Qt::Key_Plus);
+    QCOMPARE(lesson.Interval(), 4);
+    QCOMPARE(main->Interval(), mainInterval);
+
+    // Stopped by itself on the lesson's first tour, at step 12, whatever the main replay does.
+    auto* tours = knight::testing::Child<QCheckBox>(*window_, QStringLiteral("StopAtTours"));
+    tours->setChecked(true);
+    lesson.SetInterval(lesson.MinimumInterval());
+    lesson.SetRunning(true);
+    QTRY_VERIFY(!lesson.IsRunning());
+    QCOMPARE(lesson.Step(), 12);
+    QTRY_COMPARE(window_->ShownStep(), 12);
+    tours->setChecked(false);
 }
 
 QTEST_MAIN(LessonWindowTest)
