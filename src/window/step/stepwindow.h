@@ -128,7 +128,6 @@ private:
     QAction* AddKey(const QList<QKeySequence>& keys, const QString& what);
     void Arrange();          // the layout and the text sizes for the window's size and zoom
     void ReserveWordsRoom(); // a fixed room for the words, so that steps do not move the rest
-    void SetWordsRoom(int height);
     void EscapePressed();
     void Switch(ReplayControl& replay); // shows another replay's run
     void QuizSeesStep(int step);        // asks there, or runs on to where it asks
