@@ -255,6 +255,14 @@ void LessonWindowTest::onlyRetreatsRunsOnToTheNextRetreat() {
     window_->SetQuizMode(quiz::Mode::Retreats);
     QTRY_VERIFY(window_->IsAsking());
     QCOMPARE(window_->ShownStep(), 13); // the first retreat, not a step before or after it
+    // Come to by the running replay, it is drawn with what comes next concealed all the same.
+    QVERIFY(window_->Code()
+                ->LineText(static_cast<int>(knight::CodeLine::Loop))
+                .endsWith(QStringLiteral("← прыжок ?")));
+    QVERIFY(window_->Stack()->Description().contains(QStringLiteral("прыжок ? из 8")));
+    // The words say where the knight is back, on a line of its own, and nothing further.
+    QVERIFY(window_->Words().endsWith(
+        QStringLiteral("\nКонь возвращается на c3, к своему 11-му ходу.")));
     Key(Qt::Key_Backspace);
     // Right: back again, to step 14, itself a retreat, asked at once.
     QTRY_COMPARE(window_->ShownStep(), 14);

@@ -935,12 +935,14 @@ void StepWindow::QuizSeesStep(int step) {
     }
     const knight::StepExplanation e = knight::ExplainStep(*run, step);
     if (quiz::AsksAt(quizMode_, e, run->StepCount())) {
-        // The question waits with the run held still: paused, and the stops with it.
-        shown_->SetRunning(false);
+        // The question waits with the run held still: paused, and the stops with it. Pausing
+        // draws the step, so the question is up first, and the step is drawn once more in any
+        // case, with what comes next concealed.
         asking_ = true;
+        shown_->SetRunning(false);
         pendingStep_ = step;
         frame_.stop();
-        DrawPending();
+        ShowStep(step);
         quizLine_->setText(verdict_.isEmpty() ? quiz::Question()
                                               : verdict_ + QLatin1Char(' ') + quiz::NextQuestion());
         quizLine_->setAccessibleName(quizLine_->text());

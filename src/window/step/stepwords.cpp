@@ -80,8 +80,8 @@ QString StepWords(const StepExplanation& e, std::int32_t stepCount, bool next) {
                             : QStringLiteral("\nКонь возвращается на %1, к своему %2-му ходу. ")
                                   .arg(back)
                                   .arg(e.move - 1);
-        if (!next)
-            return first + where.trimmed();
+        if (!next) // where begins with the line feed and ends with a space
+            return first + where.trimmed().prepend(QLatin1Char('\n'));
         return first + where + NextFrom(e.previous, e.returnNextJump, true);
     }
 
