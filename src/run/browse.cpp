@@ -73,10 +73,14 @@ std::int32_t PreviousReplayStep(std::int32_t current) {
 }
 
 std::int32_t ReplayStepBy(std::int32_t current, std::int32_t delta) {
-    const std::int64_t count = State.StepCount;
+    return ReplayStepBy(current, delta, State.StepCount);
+}
+
+std::int32_t ReplayStepBy(std::int32_t current, std::int32_t delta, std::int32_t count) {
+    const std::int64_t n = count;
     // Nothing shown yet: forward starts before step 1, backward after the last step.
-    const std::int64_t from = current != 0 ? current : delta > 0 ? 0 : count + 1;
-    const std::int64_t zeroBased = ((from - 1 + delta) % count + count) % count;
+    const std::int64_t from = current != 0 ? current : delta > 0 ? 0 : n + 1;
+    const std::int64_t zeroBased = ((from - 1 + delta) % n + n) % n;
     return static_cast<std::int32_t>(zeroBased + 1);
 }
 

@@ -38,6 +38,8 @@ std::int32_t PreviousReplayStep(std::int32_t current);
 // round the cycle of steps 1..StepCount as the replay runs it: past the last step comes step 1
 // again, so the result is taken modulo StepCount. Requires a finished run.
 std::int32_t ReplayStepBy(std::int32_t current, std::int32_t delta);
+// The same for a run of `count` steps, count >= 1.
+std::int32_t ReplayStepBy(std::int32_t current, std::int32_t delta, std::int32_t count);
 
 // The step of the first tour found after step `current`, or of the first tour when none comes
 // after it; nothing when the run found no tour.

@@ -42,6 +42,9 @@ public:
 
     int PathLength(std::int32_t s) const { return Packed(s).Length(); }
     Square At(std::int32_t s, int move) const { return Packed(s).At(move); }
+    // Whether step s backs out of a square: its path is shorter than the step before's. Any
+    // other step is an entry, step 1 the entry into the start square.
+    bool IsRetreat(std::int32_t s) const { return s > 1 && PathLength(s) < PathLength(s - 1); }
 };
 
 // The main window's last run, read from State.

@@ -2,6 +2,9 @@
 
 #include "engine/search.h"
 
+#include <algorithm>
+#include <ranges>
+
 namespace knight {
 
 namespace {
@@ -18,19 +21,10 @@ int JumpBetween(Square from, Square to) {
 // The tour completed at `step`, or 0 when none was: a binary search over the tours' steps,
 // which rise with the tour's number.
 int TourAt(const RecordedRun& run, std::int32_t step) {
-    std::int32_t low = 1;
-    std::int32_t high = run.TourCount();
-    while (low <= high) {
-        const std::int32_t middle = low + (high - low) / 2;
-        const std::int32_t at = run.TourStep(middle);
-        if (at == step)
-            return static_cast<int>(middle);
-        if (at < step)
-            low = middle + 1;
-        else
-            high = middle - 1;
-    }
-    return 0;
+    const auto tours = std::views::iota(std::int32_t{1}, run.TourCount() + 1);
+    const auto found = std::ranges::lower_bound(tours, step, {},
+                                                [&run](std::int32_t k) { return run.TourStep(k); });
+    return found != tours.end() && run.TourStep(*found) == step ? static_cast<int>(*found) : 0;
 }
 
 } // namespace

@@ -211,25 +211,14 @@ void GridKeys::Refresh() {
     tourInReplay_->setEnabled(HasResults(Side::Browser) && knight::State.ShownSolution > 0);
 }
 
-QAction* GridKeys::ActionForKey(const QList<QAction*>& actions, const QKeyEvent& key) const {
-    // The keypad's arrows, Home and End are the same keys as the others.
-    Qt::KeyboardModifiers modifiers = key.modifiers();
-    modifiers.setFlag(Qt::KeypadModifier, false);
-    const QKeySequence pressed(QKeyCombination(modifiers, static_cast<Qt::Key>(key.key())));
-    for (QAction* action : actions)
-        if (action->shortcut() == pressed)
-            return action;
-    return nullptr;
-}
-
 bool GridKeys::eventFilter(QObject* watched, QEvent* event) {
     const bool shared = replayKeyWidgets_.contains(watched);
     if (event->type() != QEvent::KeyPress ||
         (watched != browserGrid_ && watched != replayGrid_ && !shared))
         return QObject::eventFilter(watched, event);
     const auto& key = *static_cast<QKeyEvent*>(event);
-    if (QAction* action =
-            ActionForKey(watched == browserGrid_ ? browserActions_ : replayActions_, key)) {
+    if (QAction* action = ReplayControl::ActionForKey(
+            watched == browserGrid_ ? browserActions_ : replayActions_, key)) {
         Refresh();
         action->trigger();
         return true;

@@ -68,7 +68,6 @@ private:
     // Whether one of the grid's own actions would do anything now.
     bool Works(Side side, const QAction& action) const;
     void Refresh();
-    QAction* ActionForKey(const QList<QAction*>& actions, const QKeyEvent& key) const;
     std::optional<std::int32_t> AskNumber(const NumberQuestion& question, std::int32_t last,
                                           std::int32_t current,
                                           std::optional<std::int32_t> (*parse)(std::string_view));

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class QAction;
+class QKeyEvent;
 class QWidget;
 
 class ReplayControl : public QObject {
@@ -63,6 +64,10 @@ public:
 
     // The finished run the replay goes through, or nullptr while there is none.
     virtual const knight::RecordedRun* Run() const = 0;
+
+    // The action among `actions` whose key `key` is, or nullptr: the keypad's arrows, Home and
+    // End are the same keys as the others.
+    static QAction* ActionForKey(const QList<QAction*>& actions, const QKeyEvent& key);
 
 signals:
     // A step has been shown, by a tick or by a jump.

@@ -1,6 +1,7 @@
 #include "lessonreplay.h"
 
 #include "lesson/lessonsearch.h"
+#include "run/browse.h"
 #include "stepwords.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -16,27 +18,25 @@ namespace {
 constexpr std::int32_t LessonPage = 100;
 
 struct ActionEntry {
-    ReplayControl::Action action;
     const char* name;
     const char* text;
-    QKeyCombination key;
 };
 
-// The main replay's keys, in the order of ReplayControl::Action.
+// In the order of ReplayControl::Action; the keys are the main replay's.
 const ActionEntry Entries[] = {
-    {ReplayControl::Action::Toggle, "LessonToggle", "Пауза / продолжить", Qt::Key_Space},
-    {ReplayControl::Action::StepBack, "LessonBack", "Шаг поиска назад", Qt::Key_Left},
-    {ReplayControl::Action::StepForward, "LessonForward", "Шаг поиска вперёд", Qt::Key_Right},
-    {ReplayControl::Action::PageBack, "LessonPageBack", "На 100 шагов назад", Qt::Key_PageUp},
-    {ReplayControl::Action::PageForward, "LessonPageForward", "На 100 шагов вперёд",
-     Qt::Key_PageDown},
-    {ReplayControl::Action::First, "LessonFirst", "Первый шаг", Qt::Key_Home},
-    {ReplayControl::Action::Last, "LessonLast", "Последний шаг", Qt::Key_End},
-    {ReplayControl::Action::PreviousTour, "LessonPreviousTour", "Предыдущее решение", Qt::Key_Up},
-    {ReplayControl::Action::NextTour, "LessonNextTour", "Следующее решение", Qt::Key_Down},
-    {ReplayControl::Action::AskStep, "LessonGoTo", "Перейти к шагу…",
-     QKeyCombination(Qt::ControlModifier, Qt::Key_G)},
+    {"LessonToggle", "Пауза / продолжить"},
+    {"LessonBack", "Шаг поиска назад"},
+    {"LessonForward", "Шаг поиска вперёд"},
+    {"LessonPageBack", "На 100 шагов назад"},
+    {"LessonPageForward", "На 100 шагов вперёд"},
+    {"LessonFirst", "Первый шаг"},
+    {"LessonLast", "Последний шаг"},
+    {"LessonPreviousTour", "Предыдущее решение"},
+    {"LessonNextTour", "Следующее решение"},
+    {"LessonGoTo", "Перейти к шагу…"},
 };
+static_assert(std::size(Entries) == static_cast<std::size_t>(ReplayControl::Action::AskStep) + 1,
+              "one entry for each action");
 
 } // namespace
 
@@ -53,14 +53,14 @@ LessonReplay::LessonReplay(QWidget& owner, const ReplayControl& pace)
       maximum_(pace.MaximumInterval()) {
     timer_.setInterval(pace.Interval());
     connect(&timer_, &QTimer::timeout, this, [this] {
-        const std::int32_t count = StepCount();
-        if (count > 0)
-            Show(step_ < count ? step_ + 1 : 1); // round again, as the main replay does
+        if (StepCount() > 0)
+            Show(knight::ReplayStepBy(step_, 1, StepCount())); // round again, as the main replay
     });
-    for (const ActionEntry& entry : Entries) {
+    for (std::size_t i = 0; i < std::size(Entries); ++i) {
+        const ActionEntry& entry = Entries[i];
         auto* action = new QAction(QString::fromUtf8(entry.text), this);
         action->setObjectName(QLatin1String(entry.name));
-        action->setShortcut(QKeySequence(entry.key));
+        action->setShortcut(pace.ActionOf(static_cast<Action>(i))->shortcut());
         // The key filter below triggers it, so that the keys act only while the lesson is shown.
         action->setShortcutContext(Qt::WidgetShortcut);
         actions_.append(action);
@@ -151,17 +151,12 @@ void LessonReplay::ShareKeys(QWidget* widget) {
 bool LessonReplay::eventFilter(QObject* watched, QEvent* event) {
     if (!active_ || event->type() != QEvent::KeyPress || !keyWidgets_.contains(watched))
         return QObject::eventFilter(watched, event);
-    const auto& key = *static_cast<QKeyEvent*>(event);
-    Qt::KeyboardModifiers modifiers = key.modifiers();
-    modifiers.setFlag(Qt::KeypadModifier, false);
-    const QKeySequence pressed(QKeyCombination(modifiers, static_cast<Qt::Key>(key.key())));
-    for (QAction* action : std::as_const(actions_))
-        if (action->shortcut() == pressed) {
-            // Taken even when it does nothing: the main replay's keys must not act on a lesson.
-            if (action->isEnabled())
-                action->trigger();
-            return true;
-        }
+    if (QAction* action = ActionForKey(actions_, *static_cast<QKeyEvent*>(event))) {
+        // Taken even when it does nothing: the main replay's keys must not act on a lesson.
+        if (action->isEnabled())
+            action->trigger();
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -178,13 +173,9 @@ void LessonReplay::JumpTo(std::int32_t s) {
 }
 
 void LessonReplay::MoveBy(std::int32_t delta) {
-    const std::int32_t count = StepCount();
-    if (count == 0)
-        return;
-    // Round the run's ends as the main replay does; nothing shown yet starts before step 1 going
-    // forward and after the last step going back.
-    const std::int64_t from = step_ != 0 ? step_ : delta > 0 ? 0 : count + 1;
-    JumpTo(static_cast<std::int32_t>(((from - 1 + delta) % count + count) % count + 1));
+    // Round the run's ends as the main replay does.
+    if (StepCount() > 0)
+        JumpTo(knight::ReplayStepBy(step_, delta, StepCount()));
 }
 
 void LessonReplay::SetRunning(bool running) {

@@ -19,7 +19,8 @@ class LessonReplay final : public ReplayControl {
     Q_OBJECT
 
 public:
-    // A replay with no run yet, whose dialogs belong to `owner`; its pace starts as `pace`'s.
+    // A replay with no run yet, whose dialogs belong to `owner`; its pace starts as `pace`'s,
+    // and its keys are `pace`'s.
     LessonReplay(QWidget& owner, const ReplayControl& pace);
     ~LessonReplay() override;
 

@@ -52,7 +52,7 @@ void ReplayStops::Follow(ReplayControl& replay) {
 }
 
 bool ReplayStops::IsRetreat(const knight::RecordedRun& run, std::int32_t s) {
-    return s > 1 && run.PathLength(s) < run.PathLength(s - 1);
+    return run.IsRetreat(s);
 }
 
 bool ReplayStops::IsTour(const knight::RecordedRun& run, std::int32_t s) {

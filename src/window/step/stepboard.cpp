@@ -27,15 +27,16 @@ StepBoard::StepBoard(QWidget* parent)
 }
 
 void StepBoard::SetPicture(const StepPicture& picture) {
-    // The still part is drawn for one board: another board's is drawn anew.
-    if (picture.board != picture_.board)
-        still_ = QPixmap();
+    const bool otherBoard = picture.board != picture_.board;
     picture_ = picture;
     // A hidden widget hears of its new size only once shown: its legend is placed here too.
+    // The still part and the legend's tooltip belong to one board and one placement: they are
+    // made anew when either changes, not at every step.
     const StepScene::LegendPlacement legend = placement_.value_or(FittingLegend());
-    if (legend != legend_)
+    if (otherBoard || legend != legend_) {
         still_ = QPixmap();
-    SetLegend(legend);
+        SetLegend(legend);
+    }
     scene_ = std::make_unique<StepScene>(picture_, legend_);
     update();
 }

@@ -982,7 +982,7 @@ std::int32_t StepWindow::WorksheetStep() const {
     if (run == nullptr)
         return 0;
     for (std::int32_t s = std::min(shownStep_, run->StepCount()); s >= 1; --s)
-        if (s == 1 || run->PathLength(s) > run->PathLength(s - 1))
+        if (!run->IsRetreat(s))
             return s;
     return 0;
 }
