@@ -40,14 +40,6 @@ static_assert(std::size(Entries) == static_cast<std::size_t>(ReplayControl::Acti
 
 } // namespace
 
-struct LessonReplay::Loaded {
-    Loaded(knight::BoardShape shape, knight::Square from)
-        : board(shape), start(from), run(knight::SearchLesson(shape, from)) {}
-    knight::BoardShape board;
-    knight::Square start;
-    knight::LessonRun run;
-};
-
 LessonReplay::LessonReplay(QWidget& owner, const ReplayControl& pace)
     : ReplayControl(&owner), owner_(owner), minimum_(pace.MinimumInterval()),
       maximum_(pace.MaximumInterval()) {
@@ -76,13 +68,13 @@ LessonReplay::LessonReplay(QWidget& owner, const ReplayControl& pace)
     on(Action::First, [this] { JumpTo(1); });
     on(Action::Last, [this] { JumpTo(StepCount()); });
     on(Action::PreviousTour, [this] {
-        const knight::RecordedRun& run = run_->run;
+        const knight::RecordedRun& run = *run_;
         for (std::int32_t k = run.TourCount(); k >= 1; --k)
             if (run.TourStep(k) < step_)
                 return JumpTo(run.TourStep(k));
     });
     on(Action::NextTour, [this] {
-        const knight::RecordedRun& run = run_->run;
+        const knight::RecordedRun& run = *run_;
         for (std::int32_t k = 1; k <= run.TourCount(); ++k)
             if (run.TourStep(k) > step_)
                 return JumpTo(run.TourStep(k));
@@ -106,7 +98,7 @@ LessonReplay::~LessonReplay() = default;
 
 void LessonReplay::Load(knight::BoardShape board, knight::Square start) {
     timer_.stop();
-    run_ = std::make_unique<Loaded>(board, start);
+    run_ = std::make_unique<knight::LessonRun>(knight::SearchLesson(board, start));
     step_ = 0;
     Refresh();
     emit runningChanged(false);
@@ -114,7 +106,7 @@ void LessonReplay::Load(knight::BoardShape board, knight::Square start) {
 }
 
 knight::BoardShape LessonReplay::Board() const {
-    return run_ ? run_->board : knight::FullBoard;
+    return run_ ? run_->Shape() : knight::FullBoard;
 }
 
 void LessonReplay::SetActive(bool active) {
@@ -126,7 +118,7 @@ void LessonReplay::SetActive(bool active) {
 
 void LessonReplay::Refresh() {
     const bool works = active_ && StepCount() > 0;
-    const bool tours = works && run_->run.TourCount() > 0;
+    const bool tours = works && run_->TourCount() > 0;
     for (QAction* action : std::as_const(actions_))
         action->setEnabled(works);
     ActionOf(Action::PreviousTour)->setEnabled(tours);
@@ -134,7 +126,7 @@ void LessonReplay::Refresh() {
 }
 
 std::int32_t LessonReplay::StepCount() const {
-    return run_ ? run_->run.StepCount() : 0;
+    return run_ ? run_->StepCount() : 0;
 }
 
 QAction* LessonReplay::ActionOf(Action action) const {
@@ -194,9 +186,9 @@ void LessonReplay::SetInterval(int ms) {
 }
 
 QString LessonReplay::StartSquare() const {
-    return run_ ? SquareName(run_->start) : QString();
+    return run_ ? SquareName(run_->Start()) : QString();
 }
 
 const knight::RecordedRun* LessonReplay::Run() const {
-    return run_ ? &run_->run : nullptr;
+    return run_.get();
 }

@@ -15,6 +15,10 @@
 #include <memory>
 #include <optional>
 
+namespace knight {
+class LessonRun;
+}
+
 class LessonReplay final : public ReplayControl {
     Q_OBJECT
 
@@ -59,8 +63,7 @@ private:
     std::int32_t StepCount() const;
 
     QWidget& owner_;
-    struct Loaded; // the run with its board and start square
-    std::unique_ptr<Loaded> run_;
+    std::unique_ptr<knight::LessonRun> run_;
     std::int32_t step_ = 0;
     QTimer timer_;
     int minimum_;
