@@ -26,12 +26,11 @@ QString Target(const StepExplanation& e, int jump) {
 
 } // namespace
 
-bool AsksAt(Mode mode, const StepExplanation& e, std::int32_t stepCount) {
-    // The retreat from the start square is the last step: nothing comes after it.
-    if (mode == Mode::Off || e.step >= stepCount ||
-        (e.kind == StepExplanation::Kind::Retreat && e.AtStartSquare()))
+bool AsksAt(Mode mode, const knight::RecordedRun& run, std::int32_t step) {
+    // The last step, the retreat from the start square, has nothing after it.
+    if (mode == Mode::Off || step >= run.StepCount())
         return false;
-    return mode == Mode::EveryStep || e.kind == StepExplanation::Kind::Retreat;
+    return mode == Mode::EveryStep || run.IsRetreat(step);
 }
 
 int RightAnswer(const StepExplanation& e) {

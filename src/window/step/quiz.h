@@ -19,9 +19,9 @@ enum class Mode { Off, EveryStep, Retreats };
 // An answer: a jump 1..8, or Back.
 inline constexpr int Back = 0;
 
-// Whether `mode` asks at the step `e` explains: a step of a run of `stepCount` steps that has a
-// step after it.
-bool AsksAt(Mode mode, const knight::StepExplanation& e, std::int32_t stepCount);
+// Whether `mode` asks at step `step` of `run`: one that has a step after it. From the path
+// lengths alone, so that it costs next to nothing at every step the replay shows.
+bool AsksAt(Mode mode, const knight::RecordedRun& run, std::int32_t step);
 
 // What the search does after the step `e` explains: the jump it takes next, or Back.
 int RightAnswer(const knight::StepExplanation& e);

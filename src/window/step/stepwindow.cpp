@@ -933,8 +933,7 @@ void StepWindow::QuizSeesStep(int step) {
             RefreshControls();
         return;
     }
-    const knight::StepExplanation e = knight::ExplainStep(*run, step);
-    if (quiz::AsksAt(quizMode_, e, run->StepCount())) {
+    if (quiz::AsksAt(quizMode_, *run, step)) {
         // The question waits with the run held still: paused, and the stops with it. Pausing
         // draws the step, so the question is up first, and the step is drawn once more in any
         // case, with what comes next concealed.
