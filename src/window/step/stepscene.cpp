@@ -301,8 +301,7 @@ void StepScene::AddJumps(knight::Square square, const std::array<JumpState, 8>& 
         const int dx = knight::Jumps[j - 1][0], dy = knight::Jumps[j - 1][1];
         // Where the jump lands decides where its mark goes, whatever its state says: on a lesson
         // board a jump may land inside the 5x5 board and still leave the board searched on.
-        const int col = square.col + dx, row = square.row + dy;
-        const bool off = col < 1 || col > board_.cols || row < 1 || row > board_.rows;
+        const bool off = knight::JumpTarget(square, j, board_).col == 0;
         const MarkStyle style =
             blank ? BlankStyle() : StyleOf(jumps[static_cast<std::size_t>(j - 1)]);
         const QPointF to = from + QPointF(dx * Square, -dy * Square);

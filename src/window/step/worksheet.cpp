@@ -1,6 +1,5 @@
 #include "worksheet.h"
 
-#include "engine/search.h"
 #include "printpage.h"
 #include "stepwords.h"
 
@@ -30,12 +29,9 @@ QString Answer(const StepExplanation& e, int jump) {
     const JumpState state = e.jumps[static_cast<std::size_t>(jump - 1)];
     if (state == JumpState::OffBoard)
         return QStringLiteral("прыжок %1 — ведёт за доску").arg(jump);
-    const knight::Square target{
-        static_cast<std::uint8_t>(e.square.col + knight::Jumps[jump - 1][0]),
-        static_cast<std::uint8_t>(e.square.row + knight::Jumps[jump - 1][1])};
     return QStringLiteral("прыжок %1 — на %2: %3")
         .arg(jump)
-        .arg(SquareName(target), StepScene::JumpLegend(state));
+        .arg(SquareName(knight::JumpTarget(e.square, jump, e.board)), StepScene::JumpLegend(state));
 }
 
 // A page's heading, its board at `scale` centred across the page, and the y below them.
