@@ -9,21 +9,10 @@ CodeStep CodeAt(const StepExplanation& e) {
 }
 
 std::string SearchCodeLineFor(CodeLine line, BoardShape board) {
-    const std::string_view table = SearchCodeLine(line);
-    const std::string squares = std::to_string(board.Squares());
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    std::string text;
-    std::size_t from = 0;
-    for (std::size_t at = table.find(SearchCodeSquaresFigure); at != std::string_view::npos;
-         at = table.find(SearchCodeSquaresFigure, at + 1)) {
-        const std::size_t end = at + SearchCodeSquaresFigure.size();
-        // A figure inside a longer number, 125 say, is some other number.
-        if ((at > 0 && isDigit(table[at - 1])) || (end < table.size() && isDigit(table[end])))
-            continue;
-        text.append(table, from, at - from).append(squares);
-        from = end;
-    }
-    return text.append(table, from);
+    std::string text(SearchCodeLine(line));
+    if (const std::size_t at = text.find(SearchCodeSquaresFigure); at != std::string::npos)
+        text.replace(at, SearchCodeSquaresFigure.size(), std::to_string(board.Squares()));
+    return text;
 }
 
 } // namespace knight

@@ -78,8 +78,8 @@ constexpr std::string_view SearchCodeLine(CodeLine line) {
 inline constexpr std::string_view SearchCodeSquaresFigure = "25";
 
 // The line's text for the code searching `board`, in UTF-8: the table's text with
-// SearchCodeSquaresFigure, wherever it stands as a number of its own, written as the board's
-// number of squares. On the 5x5 board it is the table's text as it is.
+// SearchCodeSquaresFigure, which stands in the one line that tests for the last move, written as
+// the board's number of squares. On the 5x5 board it is the table's text as it is.
 std::string SearchCodeLineFor(CodeLine line, BoardShape board);
 
 } // namespace knight
