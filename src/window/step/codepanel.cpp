@@ -1,5 +1,8 @@
 #include "codepanel.h"
 
+#include "announcer.h"
+#include "stepview.h"
+
 #include <QEvent>
 #include <QFontDatabase>
 #include <QScrollBar>
@@ -51,6 +54,7 @@ CodePanel::CodePanel(QWidget* parent) : QListWidget(parent) {
         row->setFlags(Qt::ItemIsEnabled);
     }
     ShowNothing();
+    voice_ = new Announcer(this, [this] { return Description(); });
 }
 
 QSize CodePanel::WholeSize() const {
@@ -100,6 +104,8 @@ void CodePanel::Show(knight::CodeStep step) {
         QListWidgetItem* loop = item(LoopLine);
         loop->setText(TextOf(knight::SearchCodeLine(knight::CodeLine::Loop)) + LoopNote(jump_));
         loop->setData(Qt::BackgroundRole, jump_ != 0 ? QVariant(QBrush(LoopFill)) : QVariant());
+        // Dark ink on the light shade, whatever the palette's text colour.
+        loop->setData(Qt::ForegroundRole, jump_ != 0 ? QVariant(QBrush(HighlightInk)) : QVariant());
     }
     SetDescription(item(line)->text().trimmed() + QStringLiteral("; ") +
                    LoopNote(jump_).remove(QStringLiteral("←")).trimmed());
@@ -111,6 +117,7 @@ void CodePanel::ShowNothing() {
     jump_ = -1;
     item(LoopLine)->setText(TextOf(knight::SearchCodeLine(knight::CodeLine::Loop)));
     item(LoopLine)->setData(Qt::BackgroundRole, QVariant());
+    item(LoopLine)->setData(Qt::ForegroundRole, QVariant());
     SetDescription(QString());
 }
 
@@ -118,4 +125,24 @@ void CodePanel::changeEvent(QEvent* event) {
     QListWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange && highlighted_ >= 0)
         Highlight(highlighted_, true);
+}
+
+void CodePanel::Show(const StepView& view) {
+    if (view.board != board_) {
+        board_ = view.board;
+        SetBoard(board_);
+    }
+    view.HasStep() ? Show(view.line) : ShowNothing();
+}
+
+void CodePanel::SetSizes(const TextSizes& sizes) {
+    QFont text = font();
+    if (text.pixelSize() == sizes.panel)
+        return;
+    text.setPixelSize(sizes.panel);
+    setFont(text);
+}
+
+void CodePanel::Tell(bool now) {
+    now ? voice_->TellNow() : voice_->Changed();
 }

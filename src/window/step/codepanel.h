@@ -7,6 +7,7 @@
 
 #include "run/recordedrun.h"
 #include "run/searchcode.h"
+#include "steppanel.h"
 
 #include <QListWidget>
 #include <QString>
@@ -15,7 +16,9 @@
 // negative jump, one the quiz is asking about.
 QString LoopNote(int jump);
 
-class CodePanel : public QListWidget {
+class Announcer;
+
+class CodePanel : public QListWidget, public StepPanel {
     Q_OBJECT
 
 public:
@@ -26,6 +29,11 @@ public:
     void SetBoard(knight::BoardShape board);
     void Show(knight::CodeStep step);
     void ShowNothing();
+
+    // As a panel of the step window: the step's line on the board of the run shown.
+    void Show(const StepView& view) override;
+    void SetSizes(const TextSizes& sizes) override;
+    void Tell(bool now) override;
 
     // The line highlighted, -1 for none; a line's text as shown.
     int HighlightedLine() const { return highlighted_; }
@@ -47,4 +55,6 @@ private:
     int highlighted_ = -1;
     QString description_;
     int jump_ = -1;
+    knight::BoardShape board_ = knight::FullBoard;
+    Announcer* voice_;
 };

@@ -22,8 +22,8 @@ const QColor Highlight(255, 236, 179);
 
 } // namespace
 
-QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare,
-                      std::int32_t stepCount, const knight::CallStack& stack) {
+QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare, const QString& words,
+                      const knight::CallStack& stack) {
     if (!picture.step.has_value())
         return {};
     QByteArray bytes;
@@ -54,7 +54,7 @@ QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare,
     y += size.height() * scale + gap;
     painter.setPen(Ink);
 
-    y = Paragraph(painter, Font(12), StepWords(*picture.step, stepCount), y, width);
+    y = Paragraph(painter, Font(12), words, y, width);
     y += gap;
 
     // The stack, its levels down the columns, the innermost one marked.

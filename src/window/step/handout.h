@@ -12,7 +12,7 @@
 #include <cstdint>
 
 // The page as a PDF document, portrait A4 at print resolution. `picture` shows a step of a
-// finished run of `stepCount` steps whose start square is `startSquare`, and `stack` is the
-// stack of calls at that step; an empty picture makes no document.
-QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare,
-                      std::int32_t stepCount, const knight::CallStack& stack);
+// finished run whose start square is `startSquare`, `words` tell that step as the screen does,
+// and `stack` is the stack of calls at that step; an empty picture makes no document.
+QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare, const QString& words,
+                      const knight::CallStack& stack);

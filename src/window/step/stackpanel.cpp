@@ -1,5 +1,8 @@
 #include "stackpanel.h"
 
+#include "announcer.h"
+#include "stepview.h"
+
 #include "stepwords.h"
 
 #include <QEvent>
@@ -32,6 +35,7 @@ StackPanel::StackPanel(QWidget* parent) : QListWidget(parent) {
         row->setHidden(true);
     }
     ShowNothing();
+    voice_ = new Announcer(this, [this] { return Description(); });
 }
 
 QString StackPanel::RowText(int row) const {
@@ -96,4 +100,20 @@ void StackPanel::resizeEvent(QResizeEvent* event) {
     QListWidget::resizeEvent(event);
     if (highlighted_ >= 0) // still in view when the window changes its size
         scrollToItem(item(highlighted_), QAbstractItemView::EnsureVisible);
+}
+
+void StackPanel::Show(const StepView& view) {
+    view.HasStep() ? Show(view.stack) : ShowNothing();
+}
+
+void StackPanel::SetSizes(const TextSizes& sizes) {
+    QFont text = font();
+    if (text.pixelSize() == sizes.panel)
+        return;
+    text.setPixelSize(sizes.panel);
+    setFont(text);
+}
+
+void StackPanel::Tell(bool now) {
+    now ? voice_->TellNow() : voice_->Changed();
 }

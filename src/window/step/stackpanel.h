@@ -6,11 +6,14 @@
 #pragma once
 
 #include "run/callstack.h"
+#include "steppanel.h"
 
 #include <QListWidget>
 #include <QString>
 
-class StackPanel : public QListWidget {
+class Announcer;
+
+class StackPanel : public QListWidget, public StepPanel {
     Q_OBJECT
 
 public:
@@ -18,6 +21,11 @@ public:
 
     void Show(const knight::CallStack& stack);
     void ShowNothing();
+
+    // As a panel of the step window: the stack at the step shown.
+    void Show(const StepView& view) override;
+    void SetSizes(const TextSizes& sizes) override;
+    void Tell(bool now) override;
 
     // The levels shown, and the row highlighted (-1 for none) and its text.
     int Levels() const { return depth_; }
@@ -41,4 +49,5 @@ private:
     int depth_ = 0;
     int highlighted_ = -1;
     QString description_;
+    Announcer* voice_;
 };

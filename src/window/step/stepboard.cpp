@@ -1,5 +1,8 @@
 #include "stepboard.h"
 
+#include "announcer.h"
+#include "stepview.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -24,6 +27,17 @@ StepBoard::StepBoard(QWidget* parent)
     setMinimumSize(static_cast<int>(scene.width() * 0.6), static_cast<int>(scene.height() * 0.6));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAccessibleName(QStringLiteral("Доска шага поиска"));
+    voice_ = new Announcer(this, [this] { return words_; });
+}
+
+void StepBoard::Show(const StepView& view) {
+    SetPicture(view.picture);
+    words_ = view.words;
+    words_.replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+void StepBoard::Tell(bool now) {
+    now ? voice_->TellNow() : voice_->Changed();
 }
 
 void StepBoard::SetPicture(const StepPicture& picture) {

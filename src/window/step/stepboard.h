@@ -3,6 +3,7 @@
 // replay's keys can act on it.
 #pragma once
 
+#include "steppanel.h"
 #include "stepscene.h"
 
 #include <QPixmap>
@@ -11,7 +12,9 @@
 #include <memory>
 #include <optional>
 
-class StepBoard : public QWidget {
+class Announcer;
+
+class StepBoard : public QWidget, public StepPanel {
     Q_OBJECT
 
 public:
@@ -21,6 +24,11 @@ public:
     void SetPicture(const StepPicture& picture);
     const StepPicture& Picture() const { return picture_; }
     const StepScene& Scene() const { return *scene_; }
+
+    // As a panel of the step window: the step's picture, and its words for screen readers.
+    void Show(const StepView& view) override;
+    void SetSizes(const TextSizes&) override {}
+    void Tell(bool now) override;
 
     // Where the legend goes. Unset (the default): under the board or beside it, whichever lets
     // the board grow larger in the widget's shape; then the board has no preferred proportion.
@@ -63,4 +71,6 @@ private:
     std::unique_ptr<StepScene> scene_;
     QPixmap still_; // the scene's still part at the widget's size and pixel ratio
     int paints_ = 0;
+    QString words_; // of the step shown, on one line
+    Announcer* voice_;
 };

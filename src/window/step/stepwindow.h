@@ -4,24 +4,24 @@
 // follows the replay, and its buttons and keys move the replay exactly as the lower grid's keys
 // do.
 //
-// It is made to be shown to a class: the board, the words and the panels stand side by side in a
-// wide window and one above the other in a tall one, and the text grows with the window (F11
-// fills the screen) and with the zoom (Ctrl+Plus, Ctrl+Minus, Ctrl+0), which is remembered.
+// The window is a layout of panels (the board, the words, the code, the stack, the controls),
+// each a class of its own that reads one view of the step shown (StepView). The window itself
+// chooses which run it shows (the main run or a lesson board), lays the panels out for its size
+// and zoom, goes full screen, runs the quiz's turns and saves what it shows.
 //
-// At the replay's fastest, a step comes every millisecond: the window then notes only the
-// newest step and draws it at most once per screen frame, and less often where drawing costs
-// more than a small share of the time, so that the replay keeps its pace.
+// It is made to be shown to a class: the board stands beside the rest in a wide window and
+// above it in a tall one, and the text grows with the window (F11 fills the screen) and with the
+// zoom (Ctrl+Plus, Ctrl+Minus, Ctrl+0), which is remembered.
 #pragma once
 
 #include "quiz.h"
 #include "replaycontrol.h"
 #include "run/recordedrun.h"
-#include "stepscene.h"
+#include "stepview.h"
 
-#include <QTimer>
+#include <QRect>
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -29,17 +29,18 @@
 
 class Announcer;
 class CodePanel;
+class FramePacer;
+class LessonMenu;
 class LessonReplay;
+class PanelSection;
 class QAction;
-class QActionGroup;
-class QMenu;
 class QBoxLayout;
-class QHBoxLayout;
-class QLabel;
-class QPushButton;
-class StackPanel;
 class ReplayStops;
+class StackPanel;
 class StepBoard;
+class StepControls;
+class StepPanel;
+class WordsPanel;
 
 class StepWindow : public QWidget {
     Q_OBJECT
@@ -48,6 +49,7 @@ public:
     // A window of its own owned by `parent`, hidden until it is opened, that follows `replay`.
     // Its controls are the replay's own actions.
     StepWindow(QWidget* parent, ReplayControl& replay);
+    ~StepWindow() override;
 
     // Shows the window with the replay's current step and raises it.
     void Open();
@@ -81,7 +83,7 @@ public:
     CodePanel* Code() const { return code_; }
     ReplayStops* Stops() const { return stops_; }
     // The step drawn now, 0 for none; and its words, as the label and screen readers get them.
-    std::int32_t ShownStep() const { return shownStep_; }
+    std::int32_t ShownStep() const { return view_.Step(); }
     QString Words() const;
     // The banner over the words while the step shown completes a tour; empty otherwise.
     QString Banner() const;
@@ -115,72 +117,55 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FollowStep(int step); // the replay has shown `step`
-    void DrawPending();        // once a frame: the newest step the replay has shown
+    void BuildKeys();
+    void FollowReplays();
     void ShowStep(std::int32_t step);
     void ShowNothing(const QString& words);
+    void ShowView(StepView view);
     void ResultsChanged();
     void ShowReplayState(); // the pause button's caption and the speed
     void
     TellWords(bool now); // to screen readers: at once, or when the last telling is not too recent
-    QPushButton* AddControl(ReplayControl::Action action, const QString& name, const QString& text,
-                            const QString& what);
     QAction* AddKey(const QList<QKeySequence>& keys, const QString& what);
-    void Arrange();          // the layout and the text sizes for the window's size and zoom
-    void ReserveWordsRoom(); // a fixed room for the words, so that steps do not move the rest
+    void Arrange(); // the layout and the text sizes for the window's size and zoom
     void EscapePressed();
     void Switch(ReplayControl& replay); // shows another replay's run
     void QuizSeesStep(int step);        // asks there, or runs on to where it asks
+    void ShowQuizLine();
     std::int32_t WorksheetStep() const; // 0 when there is none
-    QMenu* MakeLessonMenu();
-    void UpdateStartSquares();
     void RefreshControls();    // the buttons work as the shown replay's actions do, unless asked
     QString LessonTag() const; // in file names: "lesson4x5" while a lesson is shown
+    Telling HowToTell() const;
 
     ReplayControl& main_;
     LessonReplay* lesson_;
     ReplayControl* shown_;
+    ReplayStops* stops_;
+    LessonMenu* lessonMenu_;
     StepBoard* board_;
-    QWidget* wordsBox_;
-    QLabel* banner_;
-    QLabel* words_;
-    QLabel* codeTitle_;
+    WordsPanel* words_;
     CodePanel* code_;
-    QLabel* stackTitle_;
     StackPanel* stack_;
-    QLabel* speed_;
-    QPushButton* toggle_;
-    QPushButton* save_;
+    PanelSection* codeSection_;
+    PanelSection* stackSection_;
+    StepControls* controls_;
+    // Every panel, each shown every step drawn, sized at every change of size or zoom.
+    std::vector<StepPanel*> panels_;
     QAction* saveAction_;
-    std::vector<std::pair<QPushButton*, ReplayControl::Action>> buttons_;
-    QLabel* quizLine_;          // the question waiting, or the verdict on the last answer
-    QPushButton* lessonButton_; // «Урок»: the board, the start square, the quiz, the worksheet
-    QActionGroup* boards_;
-    QActionGroup* quizModes_;
-    QMenu* starts_;
-    QActionGroup* startChoices_ = nullptr; // the lesson board's squares in starts_
-    QAction* worksheetAction_;
+    QBoxLayout* body_;      // the board, then the side with the words, panels and controls
+    QBoxLayout* panelsBox_; // the code and the stack
+    FramePacer* pacer_;
+    Announcer* voice_; // the window's own description: the words
+    StepView view_;    // the step drawn now
     quiz::Mode quizMode_ = quiz::Mode::Off;
     bool asking_ = false;
     quiz::Score score_;
     QString verdict_; // on the last answer, until the next question shows it
     knight::Square lessonStart_{1, 1};
-    QBoxLayout* body_;      // the board, then the side with the words, panels and controls
-    QBoxLayout* panels_;    // the code and the stack
-    QHBoxLayout* controls_; // the buttons
-    QHBoxLayout* stopsRow_; // the replay's stops
-    QHBoxLayout* bar_;      // the speed and saving
-    ReplayStops* stops_;
-    // The descriptions of the window, the board, the code, the stack and the quiz's line.
-    std::array<Announcer*, 5> voices_{};
-    QTimer frame_;
-    int frameMs_;
-    std::int32_t pendingStep_ = 0;
-    std::int32_t shownStep_ = 0;
     bool wide_ = true;
     int zoom_ = 100;
-    int wordsRoom_ = 0;
-    bool wasMaximized_ = false; // before full screen
+    QRect normalGeometry_; // before full screen
+    bool wasMaximized_ = false;
     FileChooser chooseFile_;
     ErrorReport errorReport_;
 };

@@ -1,0 +1,59 @@
+#include "framepacer.h"
+
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The share of the time the window may spend drawing while it follows the replay: one
+// millisecond in 25, so that the replay's own ticks keep their pace.
+constexpr int DrawingShare = 25;
+
+// The refresh period of the screen the window is on, in whole milliseconds.
+int FrameMs(const QWidget& widget) {
+    const QScreen* screen = widget.screen();
+    const qreal rate = screen != nullptr && screen->refreshRate() > 1 ? screen->refreshRate() : 60;
+    return std::max(1, static_cast<int>(std::lround(1000 / rate)));
+}
+
+} // namespace
+
+FramePacer::FramePacer(QWidget& widget, std::function<void(std::int32_t step)> draw)
+    : QObject(&widget), widget_(widget), draw_(std::move(draw)), frameMs_(FrameMs(widget)) {
+    frame_.setSingleShot(true);
+    frame_.setInterval(frameMs_);
+    connect(&frame_, &QTimer::timeout, this, [this] { DrawNow(); });
+}
+
+void FramePacer::Follow(std::int32_t step) {
+    pending_ = step;
+    if (widget_.isVisible() && !frame_.isActive())
+        frame_.start();
+}
+
+void FramePacer::DrawNow(std::int32_t step) {
+    pending_ = step;
+    frame_.stop();
+    DrawNow();
+}
+
+void FramePacer::Forget(std::int32_t pending) {
+    frame_.stop();
+    pending_ = pending;
+}
+
+void FramePacer::DrawNow() {
+    if (pending_ == drawn_)
+        return;
+    // The step is drawn now, not at the next paint event, so that its whole cost is measured
+    // and the next one waits long enough to keep the drawing to its share.
+    QElapsedTimer clock;
+    clock.start();
+    draw_(pending_);
+    const double costMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    frame_.setInterval(std::max(frameMs_, static_cast<int>(std::ceil(costMs * DrawingShare))));
+}

@@ -1,0 +1,109 @@
+#include "lessonmenu.h"
+
+#include "lesson/lessonsearch.h"
+#include "stepwords.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QSize>
+
+#include <utility>
+
+namespace {
+
+// The lesson boards, columns x rows: from a board whose whole search fits a lesson, through
+// boards where it finds nothing, to one just short of 5x5.
+constexpr knight::BoardShape LessonBoards[] = {{3, 4}, {4, 3}, {3, 5}, {5, 3},
+                                               {4, 4}, {4, 5}, {5, 4}};
+
+} // namespace
+
+LessonMenu::LessonMenu(QWidget* parent)
+    : QMenu(parent), boards_(new QActionGroup(this)), quizModes_(new QActionGroup(this)),
+      worksheet_(new QAction(QStringLiteral("Лист для ученика…"), this)) {
+    setObjectName(QStringLiteral("StepLessonMenu"));
+    QMenu* boards = addMenu(QStringLiteral("Доска"));
+    boards->setObjectName(QStringLiteral("StepBoardMenu"));
+    boards_->setExclusive(true);
+    auto* mainRun = boards->addAction(QStringLiteral("Последний поиск главного окна, 5x5"));
+    mainRun->setCheckable(true);
+    mainRun->setChecked(true);
+    mainRun->setData(QSize(knight::BoardSize, knight::BoardSize));
+    boards_->addAction(mainRun);
+    connect(mainRun, &QAction::triggered, this, &LessonMenu::mainRunChosen);
+    boards->addSeparator();
+    for (const knight::BoardShape board : LessonBoards) {
+        auto* choice =
+            boards->addAction(QStringLiteral("Урок: доска %1x%2").arg(board.cols).arg(board.rows));
+        choice->setCheckable(true);
+        choice->setData(QSize(board.cols, board.rows));
+        boards_->addAction(choice);
+        connect(choice, &QAction::triggered, this,
+                [this, board] { emit lessonChosen(board, start_); });
+    }
+    starts_ = addMenu(QStringLiteral("Начальное поле урока"));
+    starts_->setObjectName(QStringLiteral("StepStartMenu"));
+    starts_->setEnabled(false);
+
+    addSeparator();
+    quizModes_->setExclusive(true);
+    const std::pair<quiz::Mode, QString> modes[] = {
+        {quiz::Mode::Off, QStringLiteral("Без вопросов")},
+        {quiz::Mode::EveryStep, QStringLiteral("Угадай шаг: каждый шаг")},
+        {quiz::Mode::Retreats, QStringLiteral("Угадай шаг: только после возвратов")},
+    };
+    for (const auto& [mode, text] : modes) {
+        auto* choice = addAction(text);
+        choice->setCheckable(true);
+        choice->setChecked(mode == quiz::Mode::Off);
+        choice->setData(static_cast<int>(mode));
+        quizModes_->addAction(choice);
+        connect(choice, &QAction::triggered, this,
+                [this, mode = mode] { emit quizModeChosen(mode); });
+    }
+    addSeparator();
+    addAction(worksheet_);
+    connect(worksheet_, &QAction::triggered, this, &LessonMenu::worksheetAsked);
+}
+
+void LessonMenu::ShowMainRun() {
+    boards_->actions().first()->setChecked(true);
+    starts_->setEnabled(false);
+}
+
+void LessonMenu::ShowLesson(knight::BoardShape board, knight::Square start) {
+    start_ = start;
+    for (QAction* choice : boards_->actions())
+        if (choice->data().toSize() == QSize(board.cols, board.rows))
+            choice->setChecked(true);
+    ListStartSquares(board, start);
+    starts_->setEnabled(true);
+}
+
+void LessonMenu::ShowQuizMode(quiz::Mode mode) {
+    for (QAction* choice : quizModes_->actions())
+        if (choice->data().toInt() == static_cast<int>(mode))
+            choice->setChecked(true);
+}
+
+void LessonMenu::ListStartSquares(knight::BoardShape board, knight::Square start) {
+    // The old choices may be the very one being triggered: they leave the menu now and are
+    // deleted once its signal is over.
+    if (startChoices_ != nullptr) {
+        for (QAction* old : startChoices_->actions())
+            starts_->removeAction(old);
+        startChoices_->deleteLater();
+    }
+    startChoices_ = new QActionGroup(starts_);
+    for (int row = board.rows; row >= 1; --row)
+        for (int col = 1; col <= board.cols; ++col) {
+            const knight::Square square{static_cast<std::uint8_t>(col),
+                                        static_cast<std::uint8_t>(row)};
+            auto* choice = new QAction(SquareName(square), startChoices_);
+            choice->setCheckable(true);
+            choice->setChecked(square == start);
+            starts_->addAction(choice);
+            connect(choice, &QAction::triggered, this,
+                    [this, board, square] { emit lessonChosen(board, square); });
+        }
+}

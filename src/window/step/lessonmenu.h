@@ -1,0 +1,42 @@
+// «Урок»: the step window's menu of what it shows and asks. The board: the main window's last
+// run, or a lesson board the window searches itself; the lesson's start square; the quiz's
+// mode; and the worksheet. The menu only says what was chosen; the window does it.
+#pragma once
+
+#include "engine/board.h"
+#include "quiz.h"
+
+#include <QMenu>
+
+class QAction;
+class QActionGroup;
+
+class LessonMenu : public QMenu {
+    Q_OBJECT
+
+public:
+    explicit LessonMenu(QWidget* parent);
+
+    // Marks what the window shows: the main run, or `board` from `start`, whose squares the
+    // start menu then lists.
+    void ShowMainRun();
+    void ShowLesson(knight::BoardShape board, knight::Square start);
+    void ShowQuizMode(quiz::Mode mode);
+    QAction* WorksheetAction() const { return worksheet_; }
+
+signals:
+    void mainRunChosen();
+    void lessonChosen(knight::BoardShape board, knight::Square start);
+    void quizModeChosen(quiz::Mode mode);
+    void worksheetAsked();
+
+private:
+    void ListStartSquares(knight::BoardShape board, knight::Square start);
+
+    QActionGroup* boards_;
+    QActionGroup* quizModes_;
+    QMenu* starts_;
+    QActionGroup* startChoices_ = nullptr; // the lesson board's squares in starts_
+    QAction* worksheet_;
+    knight::Square start_{1, 1};
+};

@@ -1,0 +1,25 @@
+#include "panelsection.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+PanelSection::PanelSection(QWidget* parent, const char* titleName, const QString& title,
+                           QWidget* body, StepPanel& panel)
+    : QWidget(parent), title_(new QLabel(title, this)), body_(body), panel_(panel) {
+    title_->setObjectName(QLatin1String(titleName));
+    title_->setBuddy(body);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(title_);
+    column->addWidget(body, 1);
+}
+
+void PanelSection::SetSizes(const TextSizes& sizes) {
+    QFont font = title_->font();
+    if (font.pixelSize() != sizes.controls || !font.bold()) {
+        font.setPixelSize(sizes.controls);
+        font.setBold(true);
+        title_->setFont(font);
+    }
+    panel_.SetSizes(sizes);
+}

@@ -1,0 +1,196 @@
+#include "wordspanel.h"
+
+#include "announcer.h"
+#include "quiz.h"
+#include "stepview.h"
+#include "stepwords.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// As long as any verdict of the quiz: the one on a free jump asked too early.
+const QString LongVerdict =
+    QStringLiteral("Неверно: прыжок 8 ведёт на свободное поле e5, но поиск перебирает прыжки по "
+                   "порядку: раньше него прыжок 7.");
+
+// Words as long as any step's: a retreat at the last step of the run after five jumps were
+// tried, to a square that has no jump left either.
+knight::StepExplanation LongWordsSample(std::int32_t step) {
+    knight::StepExplanation e;
+    e.step = step;
+    e.kind = knight::StepExplanation::Kind::Retreat;
+    e.move = 20;
+    e.square = {3, 2};
+    e.previous = {1, 1};
+    e.jumps = {knight::JumpState::Tried,    knight::JumpState::Tried,    knight::JumpState::Tried,
+               knight::JumpState::OffBoard, knight::JumpState::OffBoard, knight::JumpState::OnPath,
+               knight::JumpState::Tried,    knight::JumpState::Tried};
+    e.returnNextJump = 0; // "no jumps left, back again" is the longer ending
+    e.returnJumps = {knight::JumpState::OffBoard, knight::JumpState::Tried,
+                     knight::JumpState::OnPath,   knight::JumpState::OffBoard,
+                     knight::JumpState::OffBoard, knight::JumpState::OffBoard,
+                     knight::JumpState::Tried,    knight::JumpState::OnPath};
+    return e;
+}
+
+// The words under a tour's banner.
+knight::StepExplanation TourSample(std::int32_t step) {
+    knight::StepExplanation e;
+    e.step = step;
+    e.move = knight::SquareCount;
+    e.square = {1, 5};
+    e.previous = {3, 4};
+    e.entryJump = 7;
+    e.tour = 9999;
+    return e;
+}
+
+void SetPixelSize(QWidget* widget, int pixels, bool bold = false) {
+    QFont font = widget->font();
+    if (font.pixelSize() == pixels && font.bold() == bold)
+        return;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+} // namespace
+
+WordsPanel::WordsPanel(QWidget* parent)
+    : QWidget(parent), banner_(new QLabel(this)), quizLine_(new QLabel(this)),
+      words_(new QLabel(this)) {
+    words_->setObjectName(QStringLiteral("StepWords"));
+    words_->setWordWrap(true);
+    words_->setTextFormat(Qt::PlainText);
+    words_->setAccessibleName(QStringLiteral("Что сделал поиск"));
+    words_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    words_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    words_->installEventFilter(this);
+    banner_->setObjectName(QStringLiteral("StepBanner"));
+    banner_->setTextFormat(Qt::PlainText);
+    banner_->setAutoFillBackground(true);
+    QPalette bannerColours = banner_->palette();
+    bannerColours.setColor(QPalette::Window, QColor(46, 125, 50));
+    bannerColours.setColor(QPalette::WindowText, Qt::white);
+    banner_->setPalette(bannerColours);
+    banner_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    banner_->hide();
+    // In the quiz the question, then the verdict on its answer, stand over the words.
+    quizLine_->setObjectName(QStringLiteral("StepQuiz"));
+    quizLine_->setTextFormat(Qt::PlainText);
+    quizLine_->setWordWrap(true);
+    quizLine_->setAutoFillBackground(true);
+    QPalette quizColours = quizLine_->palette();
+    quizColours.setColor(QPalette::Window, QColor(227, 242, 253));
+    quizColours.setColor(QPalette::WindowText, QColor(13, 71, 161));
+    quizLine_->setPalette(quizColours);
+    quizLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    quizLine_->setToolTip(QStringLiteral("Ответ — номер прыжка: клавиша 1–8 или щелчок по его "
+                                         "квадратику на доске; Backspace — назад"));
+    quizLine_->hide();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(banner_);
+    layout->addWidget(quizLine_);
+    layout->addWidget(words_, 1);
+    quizVoice_ = new Announcer(quizLine_, [this] { return QuizText(); });
+}
+
+void WordsPanel::Show(const StepView& view) {
+    if (!view.banner.isEmpty()) {
+        banner_->setText(view.banner);
+        banner_->setAccessibleName(view.banner);
+    }
+    banner_->setVisible(!view.banner.isEmpty());
+    words_->setText(view.words);
+    // Words longer than their room (none are known) take more room; the rest then moves once.
+    if (view.HasStep() && words_->width() > 0 &&
+        words_->fontMetrics()
+                .boundingRect(QRect(0, 0, words_->width(), 1 << 20), Qt::TextWordWrap, view.words)
+                .height() > words_->height())
+        ReserveRoom(stepCount_);
+}
+
+void WordsPanel::SetSizes(const TextSizes& sizes) {
+    SetPixelSize(words_, sizes.sentence);
+    SetPixelSize(banner_, sizes.banner, true);
+    // The verdict and the score are what the back row reads: as large as the words.
+    SetPixelSize(quizLine_, sizes.sentence, true);
+    quizLine_->setMargin(std::max(2, sizes.panel / 4));
+    const int gap = std::max(4, sizes.controls / 3);
+    banner_->setContentsMargins(gap, gap / 2, gap, gap / 2);
+}
+
+void WordsPanel::Tell(bool now) {
+    now ? quizVoice_->TellNow() : quizVoice_->Changed();
+}
+
+void WordsPanel::SetQuizLine(bool on, const QString& text) {
+    const bool turned = on != quizOn_;
+    quizOn_ = on;
+    tellNext_ = !on;
+    quizLine_->setText(on ? text : QString());
+    quizLine_->setAccessibleName(quizLine_->text());
+    quizLine_->setVisible(on);
+    if (turned)
+        ReserveRoom(stepCount_);
+}
+
+QString WordsPanel::Words() const {
+    return words_->text();
+}
+
+QString WordsPanel::Banner() const {
+    return banner_->isVisibleTo(this) ? banner_->text() : QString();
+}
+
+QString WordsPanel::QuizText() const {
+    return quizOn_ ? quizLine_->text() : QString();
+}
+
+bool WordsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == words_ && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width())
+            ReserveRoom(stepCount_);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void WordsPanel::ReserveRoom(std::int32_t stepCount) {
+    stepCount_ = std::max(stepCount, 1);
+    const int width = words_->width();
+    if (width <= 0)
+        return;
+    const std::int32_t steps = stepCount_;
+    const auto high = [width](const QWidget* label, const QString& text) {
+        return label->fontMetrics()
+            .boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text)
+            .height();
+    };
+    const int spacing = layout()->spacing();
+    const int banner = banner_->sizeHint().height() + spacing;
+    // The quiz's line holds the verdict on the last answer and the next question.
+    int quiz = 0;
+    if (quizOn_) {
+        const int margins = 2 * quizLine_->margin() + quizLine_->contentsMargins().top() +
+                            quizLine_->contentsMargins().bottom();
+        const int line =
+            std::max({high(quizLine_, LongVerdict + QLatin1Char(' ') + quiz::NextQuestion()),
+                      high(quizLine_, quiz::Question()), high(quizLine_, quizLine_->text())}) +
+            margins;
+        quizLine_->setFixedHeight(line);
+        quiz = line + spacing;
+    }
+    const bool next = tellNext_;
+    setFixedHeight(quiz +
+                   std::max({high(words_, StepWords(LongWordsSample(steps), steps, next)),
+                             banner + high(words_, StepWords(TourSample(steps), steps, next)),
+                             (banner_->isVisible() ? banner : 0) + high(words_, words_->text())}));
+}
