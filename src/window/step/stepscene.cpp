@@ -401,6 +401,18 @@ QColor StepScene::JumpColor(JumpState state) {
     return StyleOf(state).stroke;
 }
 
+QColor StepScene::FrameColor(Frame frame) {
+    switch (frame) {
+    case Frame::Entered:
+        return EnteredColour;
+    case Frame::Left:
+        return LeftColour;
+    case Frame::Returned:
+        break;
+    }
+    return ReturnedColour;
+}
+
 QString StepScene::JumpLegend(JumpState state) {
     switch (state) {
     case JumpState::OffBoard:

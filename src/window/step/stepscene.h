@@ -123,6 +123,10 @@ public:
     QByteArray Svg(qreal scale, const QString& title) const;
 
     static QColor JumpColor(knight::JumpState state);
+    // The frames around the squares a step concerns: the square just entered, the square just
+    // left at a retreat, and the square the knight is back on.
+    enum class Frame { Entered, Left, Returned };
+    static QColor FrameColor(Frame frame);
     static QString JumpLegend(knight::JumpState state);
     // A jump's mark in `state` as the board draws it, numbered `jump`, or with no number for
     // jump 0, centred on `centre` and `scale` times its size in the scene: for a key or a list
