@@ -1,10 +1,13 @@
 // The lesson search against the figures known for each board size: the tours from every start
 // square together, and the steps, the tours and the first tour's step of the run from a1; and
-// the inputs it must refuse. Against the main run's search step by step: search_test.cpp.
+// the inputs it must refuse; the boards a lesson offers. Against the main run's search step by
+// step: search_test.cpp.
+#include "lesson/lessonboards.h"
 #include "lesson/lessonsearch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -70,14 +73,33 @@ TEST_P(LessonFigures, MatchTheBoardsKnownFigures) {
         EXPECT_EQ(run.PathLength(run.TourStep(k)), f.board.Squares()) << "tour " << k;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, LessonFigures,
-    ::testing::Values(Figures{{3, 4}, 16, 134, 2, 12}, Figures{{4, 3}, 16, 134, 2, 112},
-                      Figures{{3, 5}, 0, 790, 0, 0}, Figures{{5, 3}, 0, 790, 0, 0},
-                      Figures{{4, 4}, 0, 4'446, 0, 0}, Figures{{4, 5}, 164, 71'322, 32, 23'120},
-                      Figures{{5, 4}, 164, 71'322, 32, 700},
-                      Figures{{5, 5}, 1'728, 3'470'158, 304, 17'655}),
-    ::testing::PrintToStringParamName());
+const Figures KnownFigures[] = {
+    {{3, 4}, 16, 134, 2, 12},       {{4, 3}, 16, 134, 2, 112},
+    {{3, 5}, 0, 790, 0, 0},         {{5, 3}, 0, 790, 0, 0},
+    {{4, 4}, 0, 4'446, 0, 0},       {{4, 5}, 164, 71'322, 32, 23'120},
+    {{5, 4}, 164, 71'322, 32, 700}, {{5, 5}, 1'728, 3'470'158, 304, 17'655},
+};
+
+INSTANTIATE_TEST_SUITE_P(Boards, LessonFigures, ::testing::ValuesIn(KnownFigures),
+                         ::testing::PrintToStringParamName());
+
+// The boards a lesson offers: each a lesson board from every square, none twice, none the main
+// run's 5x5 board (offered as the main run itself), each with its figures checked above.
+TEST(LessonBoards, AreLessonBoardsOnceEachWithKnownFigures) {
+    for (const BoardShape board : LessonBoards) {
+        SCOPED_TRACE(ShapeName(board));
+        EXPECT_NE(board, FullBoard);
+        EXPECT_EQ(std::count(LessonBoards.begin(), LessonBoards.end(), board), 1);
+        EXPECT_EQ(std::count_if(std::begin(KnownFigures), std::end(KnownFigures),
+                                [board](const Figures& f) { return f.board == board; }),
+                  1);
+        for (int col = 1; col <= board.cols; ++col)
+            for (int row = 1; row <= board.rows; ++row)
+                EXPECT_EQ(CheckLessonInput(board, {static_cast<std::uint8_t>(col),
+                                                   static_cast<std::uint8_t>(row)}),
+                          LessonInput::Valid);
+    }
+}
 
 // --- What the search refuses, and what it takes at the edges of the range ---
 

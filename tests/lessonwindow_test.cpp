@@ -155,30 +155,14 @@ void LessonWindowTest::theQuizJudgesAnswers_data() {
     QTest::addColumn<int>("answer"); // 1..8, or 0 for Backspace
     QTest::addColumn<bool>("right");
     QTest::addColumn<QString>("words");
-    // At an entry: the knight placed on a1.
+    // The keys and the verdict on the line; every verdict's words: quiz_test.cpp.
     QTest::newRow("entry, the next jump") << 1 << 1 << true << "Верно: прыжок 1 с a1 на b3.";
-    QTest::newRow("entry, a free jump too early")
-        << 1 << 2 << false
-        << "Неверно: прыжок 2 ведёт на свободное поле c2, но поиск перебирает прыжки по порядку: "
-           "раньше него прыжок 1.";
-    QTest::newRow("entry, off the board")
-        << 1 << 3 << false << "Неверно: прыжок 3 с a1 ведёт за доску.";
     QTest::newRow("entry, back too early")
         << 1 << 0 << false << "Неверно: назад ещё рано — прыжок 1 с a1 ведёт на свободное поле b3.";
-    // At a tour: every square is taken.
-    QTest::newRow("tour, back") << 12 << 0 << true
-                                << "Верно: назад — решение записано, дальше идти некуда.";
-    QTest::newRow("tour, a jump onto the path")
-        << 12 << 1 << false << "Неверно: прыжок 1 ведёт на занятое поле c3.";
-    // At retreats: back on c3 with nothing left, back on a3 with jump 4 to go.
     QTest::newRow("retreat, back again")
         << 13 << 0 << true << "Верно: назад — с c3 больше нет прыжков на свободные поля.";
     QTest::newRow("retreat, the jump just undone")
         << 13 << 5 << false << "Неверно: прыжок 5 с c3 уже испробован, поиск с него вернулся.";
-    QTest::newRow("retreat, the loop goes on") << 17 << 4 << true << "Верно: прыжок 4 с a3 на b1.";
-    QTest::newRow("retreat, back too early")
-        << 17 << 0 << false
-        << "Неверно: назад ещё рано — прыжок 4 с a3 ведёт на свободное поле b1.";
 }
 
 void LessonWindowTest::theQuizJudgesAnswers() {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 #include <string>
@@ -430,6 +431,51 @@ TEST_P(EveryLessonStep, MatchesAWalkOfTheSearch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, EveryLessonStep,
+                         ::testing::Values(LessonRewalkCase{"3x4_a1", {3, 4}, {1, 1}},
+                                           LessonRewalkCase{"4x5_a1", {4, 5}, {1, 1}},
+                                           LessonRewalkCase{"5x4_c2", {5, 4}, {3, 2}}),
+                         ::testing::PrintToStringParamName());
+
+// Where the search goes on from, against the run itself: the square the knight stands on once
+// the step is done (the start square after the last one), and the jump that makes the next
+// step, or none when the next step backs up. The stack's innermost level and the code's line
+// go on with that same jump.
+class OnwardAtEveryLessonStep : public ::testing::TestWithParam<LessonRewalkCase> {};
+
+TEST_P(OnwardAtEveryLessonStep, IsWhereTheKnightStandsAndWhatTheNextStepDoes) {
+    const LessonRun run = SearchLesson(GetParam().board, GetParam().start);
+    const std::int32_t steps = run.StepCount();
+    for (std::int32_t s = 1; s <= steps; ++s) {
+        const StepExplanation e = ExplainStep(run, s);
+        const Onward onward = OnwardFrom(e);
+        const int length = run.PathLength(s);
+        ASSERT_EQ(onward.square, length > 0 ? run.At(s, length) : run.Start()) << "step " << s;
+        ASSERT_EQ(onward.returned, run.IsRetreat(s) && length > 0) << "step " << s;
+        const bool forward = s < steps && run.PathLength(s + 1) > length;
+        if (forward) {
+            ASSERT_NE(onward.next, 0) << "step " << s;
+            ASSERT_EQ(JumpTarget(onward.square, onward.next, run.Shape()),
+                      run.At(s + 1, length + 1))
+                << "step " << s;
+        } else {
+            ASSERT_EQ(onward.next, 0) << "step " << s;
+        }
+        ASSERT_EQ(std::count(onward.jumps.begin(), onward.jumps.end(), JumpState::Next),
+                  forward ? 1 : 0)
+            << "step " << s;
+        if (forward) {
+            ASSERT_EQ(onward.jumps[static_cast<std::size_t>(onward.next - 1)], JumpState::Next);
+        }
+        ASSERT_EQ(CodeAt(e).jump, onward.next) << "step " << s;
+        const CallStack stack = CallStackAt(run, e);
+        if (stack.depth > 0) {
+            ASSERT_EQ(stack.frames[static_cast<std::size_t>(stack.highlighted)].jump, onward.next)
+                << "step " << s;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, OnwardAtEveryLessonStep,
                          ::testing::Values(LessonRewalkCase{"3x4_a1", {3, 4}, {1, 1}},
                                            LessonRewalkCase{"4x5_a1", {4, 5}, {1, 1}},
                                            LessonRewalkCase{"5x4_c2", {5, 4}, {3, 2}}),

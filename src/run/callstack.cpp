@@ -38,8 +38,7 @@ CallStack CallStackAt(const RecordedRun& run, const StepExplanation& e) {
         }
     }
     if (depth > 0)
-        stack.frames[static_cast<std::size_t>(depth - 1)].jump =
-            e.kind == StepExplanation::Kind::Entry ? e.nextJump : e.returnNextJump;
+        stack.frames[static_cast<std::size_t>(depth - 1)].jump = OnwardFrom(e).next;
     return stack;
 }
 

@@ -3,9 +3,10 @@
 namespace knight {
 
 CodeStep CodeAt(const StepExplanation& e) {
+    const int next = OnwardFrom(e).next;
     if (e.kind == StepExplanation::Kind::Retreat)
-        return {CodeLine::ClearAndReturn, e.returnNextJump};
-    return {e.move == e.board.Squares() ? CodeLine::RecordTour : CodeLine::Enter, e.nextJump};
+        return {CodeLine::ClearAndReturn, next};
+    return {e.move == e.board.Squares() ? CodeLine::RecordTour : CodeLine::Enter, next};
 }
 
 std::string SearchCodeLineFor(CodeLine line, BoardShape board) {

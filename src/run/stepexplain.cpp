@@ -37,6 +37,12 @@ Square JumpTarget(Square from, int jump, BoardShape board) {
     return {static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row)};
 }
 
+Onward OnwardFrom(const StepExplanation& e) {
+    if (e.kind == StepExplanation::Kind::Retreat && !e.AtStartSquare())
+        return {e.previous, e.returnJumps, e.returnNextJump, true};
+    return {e.square, e.jumps, e.nextJump, false};
+}
+
 StepExplanation ExplainStep(const RecordedRun& run, std::int32_t step) {
     const std::int32_t steps = run.StepCount();
     const PackedPath& now = run.Packed(step);

@@ -73,6 +73,25 @@ struct StepExplanation {
     friend bool operator==(const StepExplanation&, const StepExplanation&) = default;
 };
 
+// Where the search goes on from once a step is done, and how the eight jumps stand there: at an
+// entry the square just entered, with its own jumps; at a retreat the square returned to, with
+// its loop as the knight finds it back there. The last step, the start square's own retreat,
+// returns to no square: then it is the start square, every jump spent, none next. Every part of
+// the program that says or draws what comes after a step asks this, so that they cannot differ.
+struct Onward {
+    Square square;
+    std::array<JumpState, 8> jumps{};
+    // The jump 1..8 the search takes from `square` next; 0 when it backs up from it instead.
+    int next = 0;
+    // Whether the search has just backed up into `square`, rather than just come to it.
+    bool returned = false;
+
+    friend bool operator==(const Onward&, const Onward&) = default;
+};
+
+// Where the search goes on from after the step `e` explains.
+Onward OnwardFrom(const StepExplanation& e);
+
 // The target of jump j (1..8) from `from`, or nothing when it lies off `board`.
 // `from` is a square on the board.
 Square JumpTarget(Square from, int jump, BoardShape board = FullBoard);

@@ -253,11 +253,13 @@ void StepScene::AddPath(const StepPicture& picture) {
     // The square the step concerns, in the colour of what happened to it. A retreat hands the
     // search back to the square before, which goes on with its own jumps: they are drawn from
     // there, and the jump that led out of it, now spent, points at the square just left.
-    const bool returned = e && !entry && !e->AtStartSquare();
+    const std::optional<knight::Onward> onward =
+        e ? std::optional(knight::OnwardFrom(*e)) : std::nullopt;
+    const bool returned = onward && onward->returned;
     if (e)
         frame(e->square, entry ? EnteredColour : LeftColour);
     if (returned)
-        frame(e->previous, ReturnedColour);
+        frame(onward->square, ReturnedColour);
 
     QPolygonF line;
     for (int m = 0; m < picture.length; ++m)
@@ -266,10 +268,8 @@ void StepScene::AddPath(const StepPicture& picture) {
         items_.push_back(Polyline{line, PathColour, tour ? 8.0 : 4.0});
 
     std::vector<Item> marks;
-    if (returned)
-        AddJumps(e->previous, e->returnJumps, picture.blankJumps, marks);
-    else if (e)
-        AddJumps(e->square, e->jumps, picture.blankJumps, marks);
+    if (onward)
+        AddJumps(onward->square, onward->jumps, picture.blankJumps, marks);
 
     for (int m = 1; m <= picture.length; ++m) {
         QPointF at = centreOf(picture.path[m - 1]);

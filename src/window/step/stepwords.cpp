@@ -39,15 +39,15 @@ QString WhyBack(const StepExplanation& e) {
     return which.arg(from) + QStringLiteral(", остальные ведут за доску или на занятые поля.");
 }
 
-// What the search does after the knight has come to `square`: jump `next` from it, or, with
-// none left (0), back up; `again` when it has just backed up into `square`.
-QString NextFrom(knight::Square square, int next, bool again) {
-    const QString name = SquareName(square);
-    if (next != 0)
+// What the search does from where it goes on: the next jump from there, or, with none left,
+// back up, once more when it has just backed up into that square.
+QString NextFrom(const knight::Onward& onward) {
+    const QString name = SquareName(onward.square);
+    if (onward.next != 0)
         return QStringLiteral("Следующий шаг поиска — прыжок %1 с %2 на %3.")
-            .arg(next)
-            .arg(name, SquareName(knight::JumpTarget(square, next)));
-    if (again)
+            .arg(onward.next)
+            .arg(name, SquareName(knight::JumpTarget(onward.square, onward.next)));
+    if (onward.returned)
         return QStringLiteral("Прыжков с %1 на свободные поля больше нет: следующий шаг "
                               "поиска — снова назад.")
             .arg(name);
@@ -82,7 +82,7 @@ QString StepWords(const StepExplanation& e, std::int32_t stepCount, bool next) {
                                   .arg(e.move - 1);
         if (!next) // where begins with the line feed and ends with a space
             return first + where.trimmed().prepend(QLatin1Char('\n'));
-        return first + where + NextFrom(e.previous, e.returnNextJump, true);
+        return first + where + NextFrom(knight::OnwardFrom(e));
     }
 
     const QString first =
@@ -96,7 +96,7 @@ QString StepWords(const StepExplanation& e, std::int32_t stepCount, bool next) {
         return first + QStringLiteral("\nНайдено решение %1.").arg(e.tour);
     if (!next)
         return first;
-    return first + QLatin1Char('\n') + NextFrom(e.square, e.nextJump, false);
+    return first + QLatin1Char('\n') + NextFrom(knight::OnwardFrom(e));
 }
 
 QString TourBanner(const StepExplanation& e, int tourCount) {

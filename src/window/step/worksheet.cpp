@@ -25,13 +25,16 @@ const QColor Ink(33, 33, 33);
 constexpr std::array<JumpState, 5> States = {
     JumpState::OffBoard, JumpState::OnPath, JumpState::Tried, JumpState::Next, JumpState::NotTried};
 
+// How jump `jump` from where the search goes on stands, in words.
 QString Answer(const StepExplanation& e, int jump) {
-    const JumpState state = e.jumps[static_cast<std::size_t>(jump - 1)];
+    const knight::Onward onward = knight::OnwardFrom(e);
+    const JumpState state = onward.jumps[static_cast<std::size_t>(jump - 1)];
     if (state == JumpState::OffBoard)
         return QStringLiteral("прыжок %1 — ведёт за доску").arg(jump);
     return QStringLiteral("прыжок %1 — на %2: %3")
         .arg(jump)
-        .arg(SquareName(knight::JumpTarget(e.square, jump, e.board)), StepScene::JumpLegend(state));
+        .arg(SquareName(knight::JumpTarget(onward.square, jump, e.board)),
+             StepScene::JumpLegend(state));
 }
 
 // A page's heading, its board at `scale` centred across the page, and the y below them.
@@ -131,9 +134,10 @@ QByteArray WorksheetPdf(const StepPicture& picture, const QString& title) {
     pdf.newPage();
     y = HeadAndBoard(painter, QStringLiteral("Ответы"), sheet->title, answer, scale, width);
     std::vector<MarkRow> answers;
+    const knight::Onward onward = knight::OnwardFrom(*picture.step);
     for (int j = 1; j <= 8; ++j)
         answers.push_back(
-            {picture.step->jumps[static_cast<std::size_t>(j - 1)], j, sheet->answers[j - 1]});
+            {onward.jumps[static_cast<std::size_t>(j - 1)], j, sheet->answers[j - 1]});
     PaintRows(painter, answers, y, scale, rowHeight);
     painter.end();
     return bytes;

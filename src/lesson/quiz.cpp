@@ -1,0 +1,138 @@
+#include "quiz.h"
+
+namespace knight::quiz {
+
+namespace {
+
+std::string Name(Square s) {
+    return {ColumnLetter(s.col), RowDigit(s.row)};
+}
+
+std::string Number(int n) {
+    return std::to_string(n);
+}
+
+} // namespace
+
+bool AsksAt(Mode mode, const RecordedRun& run, std::int32_t step) {
+    // The last step, the retreat from the start square, has nothing after it.
+    if (mode == Mode::Off || step >= run.StepCount())
+        return false;
+    return mode == Mode::EveryStep || run.IsRetreat(step);
+}
+
+int RightAnswer(const StepExplanation& e) {
+    return OnwardFrom(e).next;
+}
+
+Verdict Judge(const StepExplanation& e, int answer) {
+    const Onward onward = OnwardFrom(e);
+    const int right = onward.next;
+    const std::string from = Name(onward.square);
+    const auto target = [&](int jump) { return Name(JumpTarget(onward.square, jump, e.board)); };
+    if (answer == right) {
+        if (right != Back)
+            return {true,
+                    "Верно: прыжок " + Number(right) + " с " + from + " на " + target(right) + "."};
+        if (e.kind == StepExplanation::Kind::Entry && e.tour != 0)
+            return {true, "Верно: назад — решение записано, дальше идти некуда."};
+        return {true, "Верно: назад — с " + from + " больше нет прыжков на свободные поля."};
+    }
+    if (answer == Back)
+        return {false, "Неверно: назад ещё рано — прыжок " + Number(right) + " с " + from +
+                           " ведёт на свободное поле " + target(right) + "."};
+    switch (onward.jumps[static_cast<std::size_t>(answer - 1)]) {
+    case JumpState::OffBoard:
+        return {false, "Неверно: прыжок " + Number(answer) + " с " + from + " ведёт за доску."};
+    case JumpState::OnPath:
+        return {false, "Неверно: прыжок " + Number(answer) + " ведёт на занятое поле " +
+                           target(answer) + "."};
+    case JumpState::Tried:
+        return {false, "Неверно: прыжок " + Number(answer) + " с " + from +
+                           " уже испробован, поиск с него вернулся."};
+    case JumpState::Next: // the right answer, handled above
+    case JumpState::NotTried:
+        break;
+    }
+    return {false, "Неверно: прыжок " + Number(answer) + " ведёт на свободное поле " +
+                       target(answer) +
+                       ", но поиск перебирает прыжки по порядку: раньше него прыжок " +
+                       Number(right) + "."};
+}
+
+std::string Score::Text() const {
+    return "Угадано " + Number(right) + " из " + Number(asked) + ", подряд " + Number(streak);
+}
+
+std::string_view Question() {
+    return "Угадай шаг: что дальше? Прыжок 1–8 или Backspace — назад.";
+}
+
+std::string_view NextQuestion() {
+    return "Что дальше?";
+}
+
+StepExplanation Concealed(StepExplanation e) {
+    for (auto* jumps : {&e.jumps, &e.returnJumps})
+        for (JumpState& state : *jumps)
+            if (state == JumpState::Next)
+                state = JumpState::NotTried;
+    return e;
+}
+
+bool Session::SetMode(Mode mode) {
+    if (mode == mode_)
+        return false;
+    mode_ = mode;
+    asking_ = false;
+    verdict_.reset();
+    verdictFresh_ = verdictLeads_ = false;
+    return true;
+}
+
+void Session::NewRun() {
+    asking_ = false;
+    score_ = {};
+    verdict_.reset();
+    verdictFresh_ = verdictLeads_ = false;
+}
+
+Session::Reaction Session::StepShown(const RecordedRun* run, std::int32_t step, bool running) {
+    asking_ = false;
+    if (mode_ == Mode::Off || run == nullptr || step < 1 || step > run->StepCount())
+        return Reaction::None;
+    if (AsksAt(mode_, *run, step)) {
+        asking_ = true;
+        step_ = step;
+        verdictLeads_ = verdictFresh_;
+        verdictFresh_ = false;
+        return Reaction::Ask;
+    }
+    // Only the steps after a retreat are asked: the run goes on by itself to the next one.
+    if (mode_ == Mode::Retreats && !running && step < run->StepCount())
+        return Reaction::RunOn;
+    return Reaction::None;
+}
+
+std::optional<Session::Answered> Session::Answer(const RecordedRun& run, int answer) {
+    if (!asking_)
+        return std::nullopt;
+    Answered answered{Judge(ExplainStep(run, step_), answer), step_ + 1};
+    score_.Count(answered.verdict.right);
+    asking_ = false;
+    verdict_ = answered.verdict;
+    verdictFresh_ = true;
+    verdictLeads_ = false;
+    return answered;
+}
+
+std::string Session::Line() const {
+    if (mode_ == Mode::Off)
+        return {};
+    if (asking_)
+        return verdictLeads_ && verdict_ ? verdict_->words + " " + std::string(NextQuestion())
+                                         : std::string(Question());
+    return verdictFresh_ && verdict_ ? verdict_->words : std::string();
+}
+
+} // namespace knight::quiz
