@@ -11,8 +11,8 @@
 #include "codepanel.h"
 #include "companions.h"
 #include "engine/runstate.h"
+#include "lesson/quiz.h"
 #include "lessonreplay.h"
-#include "quiz.h"
 #include "replaystops.h"
 #include "stackpanel.h"
 #include "stepboard.h"
@@ -80,13 +80,13 @@ private slots:
         dir_.reset();
     }
     void init() {
-        window_->SetQuizMode(quiz::Mode::Off);
+        window_->SetQuizMode(knight::quiz::Mode::Off);
         window_->ShowLesson({3, 4}, {1, 1});
         QCOMPARE(window_->ShownStep(), 1);
         Activate();
     }
     void cleanup() {
-        window_->SetQuizMode(quiz::Mode::Off);
+        window_->SetQuizMode(knight::quiz::Mode::Off);
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
     }
 
@@ -171,35 +171,35 @@ void LessonWindowTest::theQuizJudgesAnswers() {
     QFETCH(bool, right);
     QFETCH(QString, words);
     window_->Shown().JumpTo(step);
-    window_->SetQuizMode(quiz::Mode::EveryStep);
+    window_->SetQuizMode(knight::quiz::Mode::EveryStep);
     QVERIFY(window_->IsAsking());
     QCOMPARE(window_->ShownStep(), step);
-    Key(answer == quiz::Back ? Qt::Key_Backspace : static_cast<Qt::Key>(Qt::Key_0 + answer));
+    Key(answer == knight::quiz::Back ? Qt::Key_Backspace
+                                     : static_cast<Qt::Key>(Qt::Key_0 + answer));
     // Right or wrong, the step the search really takes is shown, with the verdict over it.
     QTRY_COMPARE(window_->ShownStep(), step + 1);
     QVERIFY(window_->QuizText().startsWith(words));
-    QCOMPARE(window_->Score(), (quiz::Score{1, right ? 1 : 0, right ? 1 : 0}));
+    QCOMPARE(window_->Score(), (knight::quiz::Score{1, right ? 1 : 0, right ? 1 : 0}));
     QVERIFY(window_->IsAsking()); // every step: the next question waits
 }
 
 void LessonWindowTest::theScoreCountsAndResets() {
-    window_->SetQuizMode(quiz::Mode::EveryStep);
+    window_->SetQuizMode(knight::quiz::Mode::EveryStep);
     // a1 → b3 by jump 1, b3 → c1 by jump 4, c1 → a2 by jump 7, a2 → b4 by jump 1.
     for (const Qt::Key key : {Qt::Key_1, Qt::Key_4, Qt::Key_Backspace, Qt::Key_1})
         Key(key); // right, right, wrong, right
     QTRY_COMPARE(window_->ShownStep(), 5);
-    QCOMPARE(window_->Score(), (quiz::Score{4, 3, 1}));
-    QVERIFY(window_->findChild<QLabel*>(QStringLiteral("StepSpeed"))
-                ->text()
-                .startsWith(QStringLiteral("Угадано 3 из 4, подряд 1")));
+    QCOMPARE(window_->Score(), (knight::quiz::Score{4, 3, 1}));
+    QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("StepScore"))->text(),
+             QStringLiteral("Угадано 3 из 4, подряд 1"));
     // A new start square is a new quiz.
     window_->ShowLesson({3, 4}, {3, 4});
-    QCOMPARE(window_->Score(), quiz::Score{});
+    QCOMPARE(window_->Score(), knight::quiz::Score{});
 }
 
 void LessonWindowTest::aQuestionHoldsTheRunStill() {
     window_->Shown().JumpTo(5);
-    window_->SetQuizMode(quiz::Mode::EveryStep);
+    window_->SetQuizMode(knight::quiz::Mode::EveryStep);
     QVERIFY(window_->IsAsking());
     Key(Qt::Key_Right);
     Key(Qt::Key_End);
@@ -230,13 +230,13 @@ void LessonWindowTest::aQuestionHoldsTheRunStill() {
     QTRY_COMPARE(window_->ShownStep(), 6);
     QCOMPARE(window_->Score().asked, 1);
     QVERIFY(forward->isEnabled() == false); // the next question waits
-    window_->SetQuizMode(quiz::Mode::Off);
+    window_->SetQuizMode(knight::quiz::Mode::Off);
     QVERIFY(forward->isEnabled());
 }
 
 void LessonWindowTest::onlyRetreatsRunsOnToTheNextRetreat() {
     window_->Shown().SetInterval(window_->Shown().MinimumInterval());
-    window_->SetQuizMode(quiz::Mode::Retreats);
+    window_->SetQuizMode(knight::quiz::Mode::Retreats);
     QTRY_VERIFY(window_->IsAsking());
     QCOMPARE(window_->ShownStep(), 13); // the first retreat, not a step before or after it
     // Come to by the running replay, it is drawn with what comes next concealed all the same.
@@ -261,7 +261,7 @@ void LessonWindowTest::onlyRetreatsRunsOnToTheNextRetreat() {
     for (std::int32_t s = 18; s < window_->ShownStep(); ++s)
         QVERIFY(!ReplayStops::IsRetreat(run, s));
     QVERIFY(ReplayStops::IsRetreat(run, window_->ShownStep()));
-    QCOMPARE(window_->Score(), (quiz::Score{5, 5, 5}));
+    QCOMPARE(window_->Score(), (knight::quiz::Score{5, 5, 5}));
 }
 
 void LessonWindowTest::theWorksheetIsWrittenOrRefused() {
@@ -293,7 +293,7 @@ void LessonWindowTest::theQuizFitsAProjectorsScreen() {
     const auto restore = qScopeGuard([this, before] { window_->resize(before); });
     window_->resize(1366, 768); // full screen on a projector, as F11 makes it
     QTRY_COMPARE(window_->size(), QSize(1366, 768));
-    window_->SetQuizMode(quiz::Mode::EveryStep);
+    window_->SetQuizMode(knight::quiz::Mode::EveryStep);
     Key(Qt::Key_2); // a wrong answer: the longer verdict over the next question
     QTRY_COMPARE(window_->ShownStep(), 2);
     QCoreApplication::processEvents();

@@ -23,14 +23,13 @@ LegendPanel::LegendPanel(QWidget* parent) : QWidget(parent) {
     setSizePolicy(policy);
     using knight::JumpState;
     const std::pair<JumpState, const char*> marks[] = {
-        {JumpState::OffBoard, "за доску"},   {JumpState::OnPath, "на пути коня"},
-        {JumpState::Tried, "испробован"},    {JumpState::Next, "следующий"},
+        {JumpState::OffBoard, "за доску"},      {JumpState::OnPath, "на пути коня"},
+        {JumpState::Tried, "испробован"},       {JumpState::Next, "следующий"},
         {JumpState::NotTried, "не испробован"},
     };
     for (const auto& [state, text] : marks)
         entries_.push_back({[state = state](QPainter& painter, QPointF centre, qreal side) {
-                                StepScene::PaintJumpMark(painter, centre, side / MarkUnits,
-                                                         state);
+                                StepScene::PaintJumpMark(painter, centre, side / MarkUnits, state);
                             },
                             QString::fromUtf8(text)});
     using Frame = StepScene::Frame;
@@ -46,8 +45,8 @@ LegendPanel::LegendPanel(QWidget* parent) : QWidget(parent) {
                                 fill.setAlpha(70);
                                 painter.setPen(QPen(colour, std::max<qreal>(2, side / 8)));
                                 painter.setBrush(fill);
-                                painter.drawRect(QRectF(centre - QPointF(side, side) / 2,
-                                                        QSizeF(side, side)));
+                                painter.drawRect(
+                                    QRectF(centre - QPointF(side, side) / 2, QSizeF(side, side)));
                             },
                             QString::fromUtf8(text)});
 }

@@ -1,6 +1,6 @@
 #include "lessonmenu.h"
 
-#include "lesson/lessonsearch.h"
+#include "lesson/lessonboards.h"
 #include "stepwords.h"
 
 #include <QAction>
@@ -8,15 +8,6 @@
 #include <QSize>
 
 #include <utility>
-
-namespace {
-
-// The lesson boards, columns x rows: from a board whose whole search fits a lesson, through
-// boards where it finds nothing, to one just short of 5x5.
-constexpr knight::BoardShape LessonBoards[] = {{3, 4}, {4, 3}, {3, 5}, {5, 3},
-                                               {4, 4}, {4, 5}, {5, 4}};
-
-} // namespace
 
 LessonMenu::LessonMenu(QWidget* parent)
     : QMenu(parent), boards_(new QActionGroup(this)), quizModes_(new QActionGroup(this)),
@@ -32,7 +23,7 @@ LessonMenu::LessonMenu(QWidget* parent)
     boards_->addAction(mainRun);
     connect(mainRun, &QAction::triggered, this, &LessonMenu::mainRunChosen);
     boards->addSeparator();
-    for (const knight::BoardShape board : LessonBoards) {
+    for (const knight::BoardShape board : knight::LessonBoards) {
         auto* choice =
             boards->addAction(QStringLiteral("Урок: доска %1x%2").arg(board.cols).arg(board.rows));
         choice->setCheckable(true);
@@ -47,15 +38,15 @@ LessonMenu::LessonMenu(QWidget* parent)
 
     addSeparator();
     quizModes_->setExclusive(true);
-    const std::pair<quiz::Mode, QString> modes[] = {
-        {quiz::Mode::Off, QStringLiteral("Без вопросов")},
-        {quiz::Mode::EveryStep, QStringLiteral("Угадай шаг: каждый шаг")},
-        {quiz::Mode::Retreats, QStringLiteral("Угадай шаг: только после возвратов")},
+    const std::pair<knight::quiz::Mode, QString> modes[] = {
+        {knight::quiz::Mode::Off, QStringLiteral("Без вопросов")},
+        {knight::quiz::Mode::EveryStep, QStringLiteral("Угадай шаг: каждый шаг")},
+        {knight::quiz::Mode::Retreats, QStringLiteral("Угадай шаг: только после возвратов")},
     };
     for (const auto& [mode, text] : modes) {
         auto* choice = addAction(text);
         choice->setCheckable(true);
-        choice->setChecked(mode == quiz::Mode::Off);
+        choice->setChecked(mode == knight::quiz::Mode::Off);
         choice->setData(static_cast<int>(mode));
         quizModes_->addAction(choice);
         connect(choice, &QAction::triggered, this,
@@ -80,7 +71,7 @@ void LessonMenu::ShowLesson(knight::BoardShape board, knight::Square start) {
     starts_->setEnabled(true);
 }
 
-void LessonMenu::ShowQuizMode(quiz::Mode mode) {
+void LessonMenu::ShowQuizMode(knight::quiz::Mode mode) {
     for (QAction* choice : quizModes_->actions())
         if (choice->data().toInt() == static_cast<int>(mode))
             choice->setChecked(true);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/board.h"
-#include "quiz.h"
+#include "lesson/quiz.h"
 
 #include <QMenu>
 
@@ -21,13 +21,13 @@ public:
     // start menu then lists.
     void ShowMainRun();
     void ShowLesson(knight::BoardShape board, knight::Square start);
-    void ShowQuizMode(quiz::Mode mode);
+    void ShowQuizMode(knight::quiz::Mode mode);
     QAction* WorksheetAction() const { return worksheet_; }
 
 signals:
     void mainRunChosen();
     void lessonChosen(knight::BoardShape board, knight::Square start);
-    void quizModeChosen(quiz::Mode mode);
+    void quizModeChosen(knight::quiz::Mode mode);
     void worksheetAsked();
 
 private:

@@ -7,6 +7,9 @@
 
 #include <QEvent>
 #include <QResizeEvent>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -116,4 +119,24 @@ void StackPanel::SetSizes(const TextSizes& sizes) {
 
 void StackPanel::Tell(bool now) {
     now ? voice_->TellNow() : voice_->Changed();
+}
+
+int StackPanel::RowHeight() const {
+    QFont bold = font();
+    bold.setBold(true);
+    // An empty row would measure as no text at all: the rows are measured with a level's text.
+    const int text = std::max(QFontMetrics(bold).height(), QFontMetrics(font()).height()) + 2;
+    return std::max(text, count() > 0 && !item(0)->text().isEmpty() ? sizeHintForRow(0) : 0);
+}
+
+int StackPanel::HeightFor(int rows) const {
+    return rows * RowHeight() + 2 * frameWidth();
+}
+
+int StackPanel::WidestRow() const {
+    QFont bold = font();
+    bold.setBold(true);
+    const knight::CallFrame longest{knight::SquareCount, {5, 5}, 8};
+    return QFontMetrics(bold).horizontalAdvance(StackRowText(longest)) + 2 * frameWidth() +
+           2 * QFontMetrics(bold).averageCharWidth() + verticalScrollBar()->sizeHint().width();
 }

@@ -31,6 +31,11 @@ public:
     int Levels() const { return depth_; }
     int HighlightedRow() const { return highlighted_; }
     QString RowText(int row) const;
+    // The height a row takes, and the panel's height that shows `rows` of them whole.
+    int RowHeight() const;
+    int HeightFor(int rows) const;
+    // The width that shows the longest row whole.
+    int WidestRow() const;
 
     // The highlighted row or line as a screen reader says it; the window tells it, a few times a
     // second at most while the replay runs.

@@ -64,9 +64,6 @@ void StepBoard::SetLegend(StepScene::LegendPlacement legend) {
 
 void StepBoard::SetLegendPlacement(std::optional<StepScene::LegendPlacement> placement) {
     placement_ = placement;
-    QSizePolicy policy = sizePolicy();
-    policy.setHeightForWidth(placement_.has_value());
-    setSizePolicy(policy);
     PlaceLegend();
     updateGeometry();
 }
@@ -111,11 +108,6 @@ QPoint StepBoard::Corner() const {
 
 QSize StepBoard::sizeHint() const {
     return StepScene::SizeFor(placement_.value_or(StepScene::LegendPlacement::Below)).toSize();
-}
-
-int StepBoard::heightForWidth(int width) const {
-    const QSizeF scene = StepScene::SizeFor(legend_);
-    return static_cast<int>(std::lround(width * scene.height() / scene.width()));
 }
 
 void StepBoard::resizeEvent(QResizeEvent* event) {

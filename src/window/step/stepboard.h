@@ -41,9 +41,9 @@ public:
     qreal Scale() const;
     QSize PictureSize() const;
 
+    // The window gives the board the room the other panels leave; the picture keeps its
+    // proportion inside it, centred.
     QSize sizeHint() const override;
-    bool hasHeightForWidth() const override { return placement_.has_value(); }
-    int heightForWidth(int width) const override;
 
     // Paint events so far; the benchmark and the tests count repaints with it.
     int Paints() const { return paints_; }

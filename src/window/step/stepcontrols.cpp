@@ -9,9 +9,40 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// A button as wide as its text needs, whatever the style's least width for a button, so that a
+// row of them fits beside the board at any text size; as wide as the longest of its captions
+// when it has several, so that a new caption never widens the row.
+class CaptionButton : public QPushButton {
+public:
+    CaptionButton(const QString& text, QWidget* parent, QStringList captions = {})
+        : QPushButton(text, parent), captions_(std::move(captions)) {
+        if (captions_.isEmpty())
+            captions_ << text;
+    }
+
+    QSize sizeHint() const override {
+        const QFontMetrics metrics = fontMetrics();
+        int widest = 0;
+        for (const QString& caption : captions_)
+            widest = std::max(widest, metrics.horizontalAdvance(caption));
+        int width = widest + metrics.height() + 2 * style()->pixelMetric(QStyle::PM_ButtonMargin);
+        if (menu() != nullptr)
+            width += metrics.height();
+        return {std::min(width, std::max(width, QPushButton::sizeHint().width())),
+                QPushButton::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    QStringList captions_;
+};
 
 const QString SaveText = QStringLiteral("Сохранить рисунок…");
 
@@ -19,8 +50,8 @@ const QString SaveText = QStringLiteral("Сохранить рисунок…");
 
 StepControls::StepControls(QWidget* parent, const ReplayControl& keys, ReplayStops& stops,
                            QMenu* lesson)
-    : QWidget(parent), lesson_(new QPushButton(QStringLiteral("Урок"), this)),
-      save_(new QPushButton(SaveText, this)), line_(new QLabel(this)), stops_(stops) {
+    : QWidget(parent), lesson_(new CaptionButton(QStringLiteral("Урок"), this)),
+      save_(new CaptionButton(SaveText, this)), line_(new QLabel(this)), stops_(stops) {
     using Action = ReplayControl::Action;
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(AddButton(Action::PreviousTour, "StepPreviousTour",
@@ -29,7 +60,8 @@ StepControls::StepControls(QWidget* parent, const ReplayControl& keys, ReplaySto
     buttons->addWidget(AddButton(Action::StepBack, "StepBack", QStringLiteral("◄ Шаг"),
                                  QStringLiteral("Шаг поиска назад"), keys));
     toggle_ = AddButton(Action::Toggle, "StepToggle", QStringLiteral("Пауза"),
-                        QStringLiteral("Пауза или продолжение повтора"), keys);
+                        QStringLiteral("Пауза или продолжение повтора"), keys,
+                        {QStringLiteral("Пауза"), QStringLiteral("Продолжить")});
     buttons->addWidget(toggle_);
     buttons->addWidget(AddButton(Action::StepForward, "StepForward", QStringLiteral("Шаг ►"),
                                  QStringLiteral("Шаг поиска вперёд"), keys));
@@ -68,8 +100,8 @@ StepControls::StepControls(QWidget* parent, const ReplayControl& keys, ReplaySto
 
 QPushButton* StepControls::AddButton(ReplayControl::Action action, const char* name,
                                      const QString& text, const QString& what,
-                                     const ReplayControl& keys) {
-    auto* button = new QPushButton(text, this);
+                                     const ReplayControl& keys, const QStringList& captions) {
+    auto* button = new CaptionButton(text, this, captions);
     button->setObjectName(QLatin1String(name));
     button->setAccessibleName(what);
     // Both replays have the same keys for their actions.

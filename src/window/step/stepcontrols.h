@@ -7,6 +7,7 @@
 #include "replaycontrol.h"
 #include "steppanel.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <utility>
@@ -43,7 +44,8 @@ signals:
 
 private:
     QPushButton* AddButton(ReplayControl::Action action, const char* name, const QString& text,
-                           const QString& what, const ReplayControl& keys);
+                           const QString& what, const ReplayControl& keys,
+                           const QStringList& captions = {});
 
     std::vector<std::pair<QPushButton*, ReplayControl::Action>> buttons_;
     QPushButton* toggle_ = nullptr;

@@ -1,6 +1,6 @@
 #include "stepview.h"
 
-#include "quiz.h"
+#include "lesson/quiz.h"
 #include "run/stepexplain.h"
 #include "stepwords.h"
 
@@ -10,7 +10,7 @@ StepView ViewOfStep(const knight::RecordedRun& run, std::int32_t step, Telling t
     view.stepCount = run.StepCount();
     const knight::StepExplanation e = knight::ExplainStep(run, step);
     const bool concealed = telling == Telling::Concealed;
-    view.picture.step = concealed ? quiz::Concealed(e) : e;
+    view.picture.step = concealed ? knight::quiz::Concealed(e) : e;
     view.picture.board = view.board;
     const knight::PackedPath& path = run.Packed(step);
     view.picture.length = path.Length();

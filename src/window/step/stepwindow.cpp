@@ -4,6 +4,7 @@
 #include "codepanel.h"
 #include "framepacer.h"
 #include "handout.h"
+#include "legendpanel.h"
 #include "lessonmenu.h"
 #include "lessonreplay.h"
 #include "panelsection.h"
@@ -24,9 +25,11 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QSettings>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -57,10 +60,9 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
           new PanelSection(this, "StepCodeTitle", QStringLiteral("Код поиска"), code_, *code_)),
       stackSection_(new PanelSection(this, "StepStackTitle", QStringLiteral("Стек вызовов"), stack_,
                                      *stack_)),
-      controls_(new StepControls(this, replay, *stops_, lessonMenu_)), panels_{board_, words_,
-                                                                               codeSection_,
-                                                                               stackSection_,
-                                                                               controls_},
+      legend_(new LegendPanel(this)),
+      controls_(new StepControls(this, replay, *stops_, lessonMenu_)),
+      panels_{board_, words_, codeSection_, stackSection_, legend_, controls_},
       saveAction_(new QAction(QStringLiteral("Сохранить рисунок…"), this)),
       pacer_(new FramePacer(*this, [this](std::int32_t step) {
           ShowStep(step);
@@ -74,9 +76,10 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     panelsBox_ = new QBoxLayout(QBoxLayout::TopToBottom);
     panelsBox_->addWidget(codeSection_);
     panelsBox_->addWidget(stackSection_, 1);
-    auto* side = new QVBoxLayout;
+    auto* side = side_ = new QVBoxLayout;
     side->addWidget(words_);
     side->addLayout(panelsBox_, 1);
+    side->addWidget(legend_);
     side->addWidget(controls_);
     body_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
     body_->addWidget(board_, 1);
@@ -100,11 +103,11 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     lesson_->ShareKeys(board_);
     board_->installEventFilter(this);
     connect(board_, &StepBoard::jumpClicked, this, [this](int jump) {
-        if (asking_)
+        if (quiz_.IsAsking())
             Answer(jump);
     });
     connect(controls_, &StepControls::actionClicked, this, [this](ReplayControl::Action action) {
-        if (!asking_)
+        if (!quiz_.IsAsking())
             shown_->ActionOf(action)->trigger();
     });
     connect(controls_, &StepControls::saveClicked, this, &StepWindow::SaveAs);
@@ -171,12 +174,15 @@ void StepWindow::FollowReplays() {
                 ResultsChanged();
         });
         connect(source, &ReplayControl::intervalChanged, this, [this, source] {
-            if (source == shown_)
-                ShowReplayState();
+            if (source != shown_)
+                return;
+            zoomNote_.clear(); // the speed is what the user wants to read now
+            ShowReplayState();
         });
         connect(source, &ReplayControl::runningChanged, this, [this, source](bool running) {
             if (source != shown_)
                 return;
+            zoomNote_.clear();
             ShowReplayState();
             if (running)
                 return;
@@ -203,9 +209,10 @@ QAction* StepWindow::AddKey(const QList<QKeySequence>& keys, const QString& what
 // --- Showing a step ---
 
 Telling StepWindow::HowToTell() const {
-    if (asking_)
+    if (quiz_.IsAsking())
         return Telling::Concealed;
-    return quizMode_ == quiz::Mode::Off ? Telling::WithNext : Telling::WithoutNext;
+    return quiz_.CurrentMode() == knight::quiz::Mode::Off ? Telling::WithNext
+                                                          : Telling::WithoutNext;
 }
 
 void StepWindow::ShowStep(std::int32_t step) {
@@ -255,9 +262,7 @@ void StepWindow::ResultsChanged() {
         setWindowTitle(Title + QStringLiteral(" — ") + shown_->StartSquare());
     // A new run, board or start square is a new quiz, and a verdict on the last one no longer
     // applies.
-    asking_ = false;
-    score_ = {};
-    verdict_.clear();
+    quiz_.NewRun();
     ShowQuizLine();
     if (run == nullptr)
         ShowNothing(QStringLiteral("Результатов поиска нет. Введите начальное поле в главном "
@@ -267,6 +272,7 @@ void StepWindow::ResultsChanged() {
     else
         ShowStep(step);
     words_->ReserveRoom(run != nullptr ? run->StepCount() : 0); // for the new run's steps
+    Arrange();
     RefreshControls();
     ShowReplayState();
     if (run != nullptr && step > 0)
@@ -278,16 +284,17 @@ void StepWindow::ShowReplayState() {
     const QString pace = QStringLiteral("шаг поиска за %1 мс%2")
                              .arg(shown_->Interval())
                              .arg(running ? QString() : QStringLiteral(", пауза"));
+    words_->SetScore(QString::fromStdString(quiz_.ScoreText()));
     controls_->ShowState(
         running,
-        quizMode_ != quiz::Mode::Off
-            ? score_.Text() + QStringLiteral(" · %1 мс").arg(shown_->Interval())
+        !zoomNote_.isEmpty()
+            ? zoomNote_
             : (ShowsLesson() ? QStringLiteral("Урок: ") : QStringLiteral("Повтор: ")) + pace);
 }
 
 void StepWindow::RefreshControls() {
     // A question waiting holds the run where it is: nothing moves it but the answer.
-    controls_->Refresh(*shown_, asking_);
+    controls_->Refresh(*shown_, quiz_.IsAsking());
 }
 
 QString StepWindow::Words() const {
@@ -311,9 +318,19 @@ void StepWindow::Open() {
 void StepWindow::SetZoom(int percent) {
     if (percent == zoom_)
         return;
+    const bool larger = percent > zoom_;
     zoom_ = percent;
     QSettings().setValue(ZoomKey, zoom_);
     Arrange();
+    // Larger than fits: the zoom stays where the panels still fit, and says so for a while.
+    if (larger && shownZoom_ < zoom_) {
+        zoomNote_ = QStringLiteral("Крупнее не помещается: масштаб %1%").arg(shownZoom_);
+        QTimer::singleShot(4000, this, [this] {
+            zoomNote_.clear();
+            ShowReplayState();
+        });
+        ShowReplayState();
+    }
 }
 
 void StepWindow::ToggleFullScreen() {
@@ -346,79 +363,145 @@ void StepWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool StepWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == board_ && event->type() == QEvent::KeyPress && quizMode_ != quiz::Mode::Off) {
+    if (watched == board_ && event->type() == QEvent::KeyPress &&
+        quiz_.CurrentMode() != knight::quiz::Mode::Off) {
         // The answers: 1..8 (the keypad's too) and Backspace. While a question waits, no other
         // key of the replay's may move the run.
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         if (plain && key->key() >= Qt::Key_1 && key->key() <= Qt::Key_8) {
-            if (asking_)
+            if (quiz_.IsAsking())
                 Answer(key->key() - Qt::Key_0);
             return true;
         }
         if (plain && key->key() == Qt::Key_Backspace) {
-            if (asking_)
-                Answer(quiz::Back);
+            if (quiz_.IsAsking())
+                Answer(knight::quiz::Back);
             return true;
         }
         // The window's own keys (speed, zoom, full screen, saving) are shortcuts and never
         // come here; Tab still leaves the board.
-        if (asking_ && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+        if (quiz_.IsAsking() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
             return true;
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void StepWindow::Arrange() {
-    const bool wide = IsWideSize(size());
-    const TextSizes sizes = SizesFor(size(), wide, zoom_);
+void StepWindow::ApplySizes(const TextSizes& sizes) {
     SetPixelSize(this, sizes.controls);
     for (StepPanel* panel : panels_)
         panel->SetSizes(sizes);
+    // The panels' own layouts take the new sizes now, not at the next event: the measures
+    // that follow need them.
+    for (QWidget* container :
+         {static_cast<QWidget*>(words_), static_cast<QWidget*>(codeSection_),
+          static_cast<QWidget*>(stackSection_), static_cast<QWidget*>(controls_)})
+        container->layout()->activate();
     const int gap = std::max(4, sizes.controls / 3);
     body_->setContentsMargins(gap, gap, gap, gap);
     body_->setSpacing(gap);
+}
 
+StepWindow::Fit StepWindow::Measure(bool wide) {
+    // What each panel needs at the width it would get, added up as the side's layout adds them.
+    // The panels' own layouts settle only at the next event, so their sizes are asked of the
+    // widgets inside them, which know theirs at once.
+    const int gap = body_->spacing();
+    const int spacing = side_->spacing();
+    const QSize code = code_->WholeSize();
+    // A few levels of the stack in any window, and a full screen shows five.
+    const int stack = stack_->HeightFor(height() >= 700 ? 5 : 3);
+    const auto titled = [](const PanelSection& section) {
+        return section.Title()->sizeHint().height() + section.layout()->spacing();
+    };
+    const int codeHeight = titled(*codeSection_) + code.height();
+    const int stackHeight = titled(*stackSection_) + stack;
+    controls_->layout()->invalidate(); // the texts' sizes have just changed
+    const QSize controls = controls_->layout()->sizeHint();
+    const auto sideHeight = [&](int across, int panels) {
+        return words_->RoomFor(across) + spacing + panels + spacing +
+               legend_->heightForWidth(across) + spacing + controls.height();
+    };
+    Fit fit;
+    if (wide) {
+        const int high = height() - 2 * gap;
+        const int least = std::max({code.width(), controls.width(),
+                                    legend_->minimumSizeHint().width(), stack_->WidestRow()});
+        const QSizeF scene = StepScene::SizeFor(StepScene::LegendPlacement::Hidden);
+        fit.board = std::max(0, std::min(width() - 3 * gap - least,
+                                         static_cast<int>(high * scene.width() / scene.height())));
+        fit.side = width() - 3 * gap - fit.board;
+        // The board stays the largest part of the window.
+        fit.fits = sideHeight(fit.side, codeHeight + spacing + stackHeight) <= high &&
+                   fit.board * 5 >= width() * 2;
+    } else {
+        fit.side = width() - 2 * gap;
+        const bool across = code.width() + spacing + stack_->WidestRow() <= fit.side &&
+                            controls.width() <= fit.side &&
+                            legend_->minimumSizeHint().width() <= fit.side;
+        const int board =
+            height() - 3 * gap - sideHeight(fit.side, std::max(codeHeight, stackHeight));
+        fit.fits = across && board * 5 >= height() * 2;
+    }
+    fit.stack = stack;
+    return fit;
+}
+
+void StepWindow::Arrange() {
+    const bool wide = IsWideSize(size());
     wide_ = wide;
     body_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     body_->setStretch(1, wide ? 1 : 0); // a tall window gives the board what the side leaves
     panelsBox_->setDirection(wide ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // The legend has a panel of its own, in the panels' text size; the picture leaves it out
+    // and gives the squares its room. A saved picture has it all the same.
+    board_->SetLegendPlacement(StepScene::LegendPlacement::Hidden);
+    code_->setMinimumWidth(0);
+    code_->setMaximumWidth(QWIDGETSIZE_MAX);
+    board_->setMinimumWidth(0);
+    board_->setMaximumWidth(QWIDGETSIZE_MAX);
+
+    // The zoom asked for where everything fits at it; where it does not, the largest texts that
+    // do, so that no panel ever runs over another or is cut.
+    const TextSizes base = SizesFor(size(), wide, 100);
+    const auto tryFactor = [this, &base, wide](double factor) {
+        const auto px = [factor](int size) {
+            return std::max(6, static_cast<int>(std::lround(size * factor)));
+        };
+        ApplySizes({px(base.sentence), px(base.banner), px(base.panel), px(base.controls)});
+        return Measure(wide);
+    };
+    // The largest texts up to the zoom that fit, found by halving the range: a larger zoom
+    // never shows smaller text than a smaller one.
+    double factor = zoom_ / 100.0;
+    Fit fit = tryFactor(factor);
+    if (!fit.fits) {
+        double low = 0.25;
+        double high = factor;
+        for (int i = 0; i < 9; ++i) {
+            const double middle = (low + high) / 2;
+            (tryFactor(middle).fits ? low : high) = middle;
+        }
+        factor = low;
+        fit = tryFactor(factor);
+    }
+    shownZoom_ = std::min(zoom_, static_cast<int>(std::lround(factor * 100)));
+
     const QSize code = code_->WholeSize();
     code_->setFixedHeight(code.height());
-    if (wide) {
-        code_->setMinimumWidth(0);
-        code_->setMaximumWidth(QWIDGETSIZE_MAX);
-        // The board as high as the window, and as wide as that makes it, but never so wide
-        // that the code or a row of controls would not fit beside it.
-        const int high = height() - 2 * gap;
-        controls_->layout()->invalidate(); // the texts' sizes have just changed
-        const int side = std::max(code.width(), controls_->sizeHint().width());
-        const int room = width() - 3 * gap - side;
-        // The legend goes under the board: beside it, it would leave the code no room. There it
-        // takes a fifth of the picture's height, and full screen on a 1366x768 projector that
-        // is the difference between squares the back of a room reads and squares it does not.
-        // So where leaving the legend out is what gives the squares that size, it leaves the
-        // picture for the board's tooltip and description; any other window keeps it.
-        using Legend = StepScene::LegendPlacement;
-        const auto squares = [room, high](Legend legend) {
-            const QSizeF scene = StepScene::SizeFor(legend);
-            return StepScene::BoardSide * std::min(room / scene.width(), high / scene.height());
-        };
-        const Legend legend =
-            squares(Legend::Below) < ClassSquares && squares(Legend::Hidden) >= ClassSquares
-                ? Legend::Hidden
-                : Legend::Below;
-        board_->SetLegendPlacement(legend);
-        const QSizeF scene = StepScene::SizeFor(legend);
-        board_->setFixedWidth(
-            std::max(0, std::min(room, static_cast<int>(high * scene.width() / scene.height()))));
-    } else {
+    stack_->setMinimumHeight(fit.stack);
+    words_->setFixedHeight(words_->RoomFor(fit.side));
+    legend_->setFixedHeight(legend_->heightForWidth(fit.side));
+    controls_->setFixedHeight(controls_->layout()->sizeHint().height());
+    if (wide)
+        board_->setFixedWidth(fit.board);
+    else
         code_->setFixedWidth(code.width());
-        board_->setMinimumWidth(0);
-        board_->setMaximumWidth(QWIDGETSIZE_MAX);
-        board_->SetLegendPlacement(std::nullopt); // whichever lets the board grow larger
-    }
-    words_->ReserveRoom(view_.stepCount);
+    // Placed now, so that nothing is drawn, or read by a test, in a layout half way there.
+    for (QWidget* container : {static_cast<QWidget*>(words_), static_cast<QWidget*>(codeSection_),
+                               static_cast<QWidget*>(stackSection_)})
+        container->layout()->activate();
+    body_->activate();
 }
 
 // --- Saving ---
@@ -515,71 +598,57 @@ QString StepWindow::LessonTag() const {
 
 // --- «Угадай шаг» ---
 
-void StepWindow::SetQuizMode(quiz::Mode mode) {
+void StepWindow::SetQuizMode(knight::quiz::Mode mode) {
     lessonMenu_->ShowQuizMode(mode);
-    if (mode == quizMode_)
+    if (!quiz_.SetMode(mode))
         return;
-    quizMode_ = mode;
-    asking_ = false;
-    verdict_.clear();
     ShowQuizLine();
-    words_->ReserveRoom(view_.stepCount);
+    Arrange(); // the quiz's lines take room from the panels, or give it back
     if (shown_->Step() > 0)
         QuizSeesStep(shown_->Step());
+    if (view_.HasStep() && !quiz_.IsAsking())
+        ShowStep(view_.Step()); // with or without what comes next, as the mode tells it
     RefreshControls();
     ShowReplayState();
 }
 
 void StepWindow::ShowQuizLine() {
-    QString text;
-    if (asking_)
-        text = verdict_.isEmpty() ? quiz::Question()
-                                  : verdict_ + QLatin1Char(' ') + quiz::NextQuestion();
-    else
-        text = verdict_;
-    words_->SetQuizLine(quizMode_ != quiz::Mode::Off, text);
+    words_->SetQuizLine(quiz_.CurrentMode() != knight::quiz::Mode::Off,
+                        QString::fromStdString(quiz_.Line()));
 }
 
 void StepWindow::QuizSeesStep(int step) {
-    const knight::RecordedRun* run = shown_->Run();
-    const bool wasAsking = asking_;
-    asking_ = false;
-    if (quizMode_ == quiz::Mode::Off || run == nullptr || step < 1 || step > run->StepCount()) {
-        if (wasAsking)
-            RefreshControls();
-        return;
-    }
-    if (quiz::AsksAt(quizMode_, *run, step)) {
+    switch (quiz_.StepShown(shown_->Run(), step, shown_->IsRunning())) {
+    case knight::quiz::Session::Reaction::Ask:
         // The question waits with the run held still: paused, and the stops with it. Pausing
         // draws the step, so the question is up first, and the step is drawn once more in any
         // case, with what comes next concealed.
-        asking_ = true;
         shown_->SetRunning(false);
         pacer_->Forget(step);
         ShowStep(step);
-        ShowQuizLine();
-        verdict_.clear();
-    } else if (quizMode_ == quiz::Mode::Retreats && !shown_->IsRunning() &&
-               step < run->StepCount()) {
+        break;
+    case knight::quiz::Session::Reaction::RunOn:
         // Only the steps after a retreat are asked: the run goes on by itself to the next one.
         shown_->SetRunning(true);
+        break;
+    case knight::quiz::Session::Reaction::None:
+        break;
     }
+    ShowQuizLine();
     RefreshControls();
 }
 
 void StepWindow::Answer(int answer) {
     const knight::RecordedRun* run = shown_->Run();
-    if (!asking_ || run == nullptr)
+    if (run == nullptr)
         return;
-    const std::int32_t step = shown_->Step();
-    const quiz::Verdict verdict = quiz::Judge(knight::ExplainStep(*run, step), answer);
-    score_.Count(verdict.right);
-    asking_ = false;
-    verdict_ = verdict.words;
+    const std::optional<knight::quiz::Session::Answered> answered = quiz_.Answer(*run, answer);
+    if (!answered)
+        return;
     ShowQuizLine();
     ShowReplayState();
     // The step the search really takes, whatever the answer: a wrong one never moves it.
-    shown_->JumpTo(step + 1);
+    shown_->JumpTo(answered->show);
 }
 
 QString StepWindow::QuizText() const {

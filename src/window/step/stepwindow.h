@@ -14,9 +14,10 @@
 // zoom (Ctrl+Plus, Ctrl+Minus, Ctrl+0), which is remembered.
 #pragma once
 
-#include "quiz.h"
+#include "lesson/quiz.h"
 #include "replaycontrol.h"
 #include "run/recordedrun.h"
+#include "steppanel.h"
 #include "stepview.h"
 
 #include <QRect>
@@ -31,6 +32,7 @@ class Announcer;
 class CodePanel;
 class FramePacer;
 class LessonMenu;
+class LegendPanel;
 class LessonReplay;
 class PanelSection;
 class QAction;
@@ -64,13 +66,13 @@ public:
     ReplayControl& Shown() const { return *shown_; }
 
     // «Угадай шаг»: what is asked, whether a question waits for its answer, and the score.
-    void SetQuizMode(quiz::Mode mode);
-    quiz::Mode QuizMode() const { return quizMode_; }
-    bool IsAsking() const { return asking_; }
+    void SetQuizMode(knight::quiz::Mode mode);
+    knight::quiz::Mode QuizMode() const { return quiz_.CurrentMode(); }
+    bool IsAsking() const { return quiz_.IsAsking(); }
     // Answers the question waiting: a jump 1..8 or quiz::Back. Then shows the step the search
     // really takes, right or wrong.
     void Answer(int answer);
-    const quiz::Score& Score() const { return score_; }
+    const knight::quiz::Score& Score() const { return quiz_.ScoreSoFar(); }
     // The verdict on the last answer, or the question waiting; empty when the quiz is off.
     QString QuizText() const;
 
@@ -90,8 +92,10 @@ public:
 
     // Whether the board stands beside the words and panels (a wide window) or above them.
     bool IsWide() const { return wide_; }
-    // The text's zoom in percent, 100 for the size the window's size gives.
+    // The text's zoom in percent, 100 for the size the window's size gives: as asked for and
+    // remembered, and as shown, which is less where the panels would not fit otherwise.
     int Zoom() const { return zoom_; }
+    int ShownZoom() const { return shownZoom_; }
     // Sets the zoom, a step of the zoom keys', and remembers it for the next run.
     void SetZoom(int percent);
 
@@ -128,6 +132,14 @@ private:
     TellWords(bool now); // to screen readers: at once, or when the last telling is not too recent
     QAction* AddKey(const QList<QKeySequence>& keys, const QString& what);
     void Arrange(); // the layout and the text sizes for the window's size and zoom
+    struct Fit {
+        bool fits = false;
+        int board = 0; // the board's width in a wide window
+        int side = 0;  // the width of the words, the panels and the controls
+        int stack = 0; // the stack's least height
+    };
+    Fit Measure(bool wide); // whether the panels fit in the texts' sizes set now
+    void ApplySizes(const TextSizes& sizes);
     void EscapePressed();
     void Switch(ReplayControl& replay); // shows another replay's run
     void QuizSeesStep(int step);        // asks there, or runs on to where it asks
@@ -148,22 +160,23 @@ private:
     StackPanel* stack_;
     PanelSection* codeSection_;
     PanelSection* stackSection_;
+    LegendPanel* legend_;
     StepControls* controls_;
     // Every panel, each shown every step drawn, sized at every change of size or zoom.
     std::vector<StepPanel*> panels_;
     QAction* saveAction_;
     QBoxLayout* body_;      // the board, then the side with the words, panels and controls
     QBoxLayout* panelsBox_; // the code and the stack
+    QBoxLayout* side_;      // the words, the panels, the legend and the controls
     FramePacer* pacer_;
     Announcer* voice_; // the window's own description: the words
     StepView view_;    // the step drawn now
-    quiz::Mode quizMode_ = quiz::Mode::Off;
-    bool asking_ = false;
-    quiz::Score score_;
-    QString verdict_; // on the last answer, until the next question shows it
+    knight::quiz::Session quiz_;
     knight::Square lessonStart_{1, 1};
     bool wide_ = true;
     int zoom_ = 100;
+    int shownZoom_ = 100;
+    QString zoomNote_;     // said for a while after a zoom key that could not make the text larger
     QRect normalGeometry_; // before full screen
     bool wasMaximized_ = false;
     FileChooser chooseFile_;

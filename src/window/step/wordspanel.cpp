@@ -1,7 +1,7 @@
 #include "wordspanel.h"
 
 #include "announcer.h"
-#include "quiz.h"
+#include "lesson/quiz.h"
 #include "stepview.h"
 #include "stepwords.h"
 
@@ -51,6 +51,10 @@ knight::StepExplanation TourSample(std::int32_t step) {
     return e;
 }
 
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 void SetPixelSize(QWidget* widget, int pixels, bool bold = false) {
     QFont font = widget->font();
     if (font.pixelSize() == pixels && font.bold() == bold)
@@ -64,7 +68,7 @@ void SetPixelSize(QWidget* widget, int pixels, bool bold = false) {
 
 WordsPanel::WordsPanel(QWidget* parent)
     : QWidget(parent), banner_(new QLabel(this)), quizLine_(new QLabel(this)),
-      words_(new QLabel(this)) {
+      words_(new QLabel(this)), score_(new QLabel(this)) {
     words_->setObjectName(QStringLiteral("StepWords"));
     words_->setWordWrap(true);
     words_->setTextFormat(Qt::PlainText);
@@ -94,10 +98,15 @@ WordsPanel::WordsPanel(QWidget* parent)
     quizLine_->setToolTip(QStringLiteral("Ответ — номер прыжка: клавиша 1–8 или щелчок по его "
                                          "квадратику на доске; Backspace — назад"));
     quizLine_->hide();
+    score_->setObjectName(QStringLiteral("StepScore"));
+    score_->setTextFormat(Qt::PlainText);
+    score_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    score_->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(banner_);
     layout->addWidget(quizLine_);
+    layout->addWidget(score_);
     layout->addWidget(words_, 1);
     quizVoice_ = new Announcer(quizLine_, [this] { return QuizText(); });
 }
@@ -122,6 +131,7 @@ void WordsPanel::SetSizes(const TextSizes& sizes) {
     SetPixelSize(banner_, sizes.banner, true);
     // The verdict and the score are what the back row reads: as large as the words.
     SetPixelSize(quizLine_, sizes.sentence, true);
+    SetPixelSize(score_, sizes.sentence, true);
     quizLine_->setMargin(std::max(2, sizes.panel / 4));
     const int gap = std::max(4, sizes.controls / 3);
     banner_->setContentsMargins(gap, gap / 2, gap, gap / 2);
@@ -138,6 +148,7 @@ void WordsPanel::SetQuizLine(bool on, const QString& text) {
     quizLine_->setText(on ? text : QString());
     quizLine_->setAccessibleName(quizLine_->text());
     quizLine_->setVisible(on);
+    score_->setVisible(on);
     if (turned)
         ReserveRoom(stepCount_);
 }
@@ -163,11 +174,24 @@ bool WordsPanel::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void WordsPanel::SetScore(const QString& score) {
+    score_->setText(score);
+    score_->setAccessibleName(score);
+}
+
+QString WordsPanel::ScoreText() const {
+    return quizOn_ ? score_->text() : QString();
+}
+
 void WordsPanel::ReserveRoom(std::int32_t stepCount) {
     stepCount_ = std::max(stepCount, 1);
     const int width = words_->width();
     if (width <= 0)
         return;
+    setFixedHeight(RoomFor(width));
+}
+
+int WordsPanel::RoomFor(int width) const {
     const std::int32_t steps = stepCount_;
     const auto high = [width](const QWidget* label, const QString& text) {
         return label->fontMetrics()
@@ -175,22 +199,29 @@ void WordsPanel::ReserveRoom(std::int32_t stepCount) {
             .height();
     };
     const int spacing = layout()->spacing();
-    const int banner = banner_->sizeHint().height() + spacing;
-    // The quiz's line holds the verdict on the last answer and the next question.
+    // One line each, whatever they hold now: before the first tour the banner holds nothing.
+    const auto line = [](const QLabel* label) {
+        const QMargins margins = label->contentsMargins();
+        return label->fontMetrics().height() + margins.top() + margins.bottom() +
+               2 * label->margin();
+    };
+    const int banner = line(banner_) + spacing;
+    // The quiz's line holds the verdict on the last answer and the next question; the score
+    // stands under it.
     int quiz = 0;
     if (quizOn_) {
         const int margins = 2 * quizLine_->margin() + quizLine_->contentsMargins().top() +
                             quizLine_->contentsMargins().bottom();
-        const int line =
-            std::max({high(quizLine_, LongVerdict + QLatin1Char(' ') + quiz::NextQuestion()),
-                      high(quizLine_, quiz::Question()), high(quizLine_, quizLine_->text())}) +
-            margins;
-        quizLine_->setFixedHeight(line);
-        quiz = line + spacing;
+        const int question = std::max({high(quizLine_, LongVerdict + QLatin1Char(' ') +
+                                                           Text(knight::quiz::NextQuestion())),
+                                       high(quizLine_, Text(knight::quiz::Question())),
+                                       high(quizLine_, quizLine_->text())}) +
+                             margins;
+        quizLine_->setFixedHeight(question);
+        quiz = question + spacing + line(score_) + spacing;
     }
     const bool next = tellNext_;
-    setFixedHeight(quiz +
-                   std::max({high(words_, StepWords(LongWordsSample(steps), steps, next)),
-                             banner + high(words_, StepWords(TourSample(steps), steps, next)),
-                             (banner_->isVisible() ? banner : 0) + high(words_, words_->text())}));
+    return quiz + std::max({high(words_, StepWords(LongWordsSample(steps), steps, next)),
+                            banner + high(words_, StepWords(TourSample(steps), steps, next)),
+                            (banner_->isVisible() ? banner : 0) + high(words_, words_->text())});
 }

@@ -30,6 +30,11 @@ public:
     // Makes the room as tall as the longest words of a run of `stepCount` steps need (with the
     // quiz's line when it is on), or as the words shown need, whichever is taller.
     void ReserveRoom(std::int32_t stepCount);
+    // The room the words would need at `width`, in the fonts set now.
+    int RoomFor(int width) const;
+    // The quiz's score, under its line, as large as the words: the back row reads it.
+    void SetScore(const QString& score);
+    QString ScoreText() const;
 
     QString Words() const;
     // The banner's text while it shows, empty otherwise.
@@ -44,6 +49,7 @@ private:
     QLabel* banner_;
     QLabel* quizLine_;
     QLabel* words_;
+    QLabel* score_;
     Announcer* quizVoice_;
     bool quizOn_ = false;
     bool tellNext_ = true;

@@ -1,0 +1,195 @@
+// The step window's layout at every zoom on the screens a class meets, windowed and full screen,
+// with and without the quiz: no control over another, nothing cut, the board the largest part,
+// the legend in the panels' size, a few levels of the stack, and the quiz's verdict and score as
+// large as the words. Run once more with another system monospace font, which must change
+// nothing.
+#include "codepanel.h"
+#include "companions.h"
+#include "engine/runstate.h"
+#include "stackpanel.h"
+#include "stepboard.h"
+#include "stepwindow.h"
+#include "support/formdriver.h"
+#include "support/scopedsettings.h"
+#include "support/workdir.h"
+#include "tform1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// The step window's own controls by name, each a rectangle no other may cover.
+const char* const Controls[] = {
+    "StepBoard",        "StepWords",      "StepBanner",     "StepQuiz",    "StepScore",
+    "StepCodeTitle",    "StepCode",       "StepStackTitle", "StepStack",   "StepLegend",
+    "StepPreviousTour", "StepBack",       "StepToggle",     "StepForward", "StepNextTour",
+    "StepLesson",       "StopAtRetreats", "StopAtTours",    "StepSpeed",   "StepSave",
+};
+
+QRect InWindow(const QWidget& window, const QWidget& w) {
+    return {w.mapTo(&window, QPoint(0, 0)), w.size()};
+}
+
+int PixelSize(const QWidget* widget) {
+    return widget->font().pixelSize();
+}
+
+} // namespace
+
+class StepLayoutTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<knight::testing::ScopedWorkDir> dir_;
+    std::unique_ptr<knight::testing::ScopedSettings> settings_;
+    std::unique_ptr<TForm1> form_;
+    StepWindow* window_ = nullptr;
+
+    template <class T> T* W(const char* name) {
+        return knight::testing::Child<T>(*window_, QLatin1String(name));
+    }
+
+private slots:
+    void initTestCase() {
+        dir_ = std::make_unique<knight::testing::ScopedWorkDir>();
+        settings_ = std::make_unique<knight::testing::ScopedSettings>();
+        form_ = std::make_unique<TForm1>();
+        Companions& companions = Wire(*form_);
+        form_->show();
+        knight::testing::TypeSquareAndEnter(
+            knight::testing::Child<QLineEdit>(*form_, QStringLiteral("Edit1")),
+            QStringLiteral("a1"));
+        QCOMPARE(knight::State.SolutionCount, 304);
+        form_->Timer1->stop();
+        window_ = companions.OpenStep();
+        QVERIFY(window_ != nullptr);
+        // The longest words: the run's last steps, at a deep retreat.
+        form_->JumpReplayTo(knight::State.StepCount - 1);
+        QTRY_COMPARE(window_->ShownStep(), knight::State.StepCount - 1);
+    }
+    void cleanupTestCase() {
+        form_.reset();
+        settings_.reset();
+        dir_.reset();
+    }
+
+    void holdsAtEveryZoom_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<bool>("quiz");
+        const QSize screens[] = {{1024, 600},  {1280, 720},  {1366, 768},
+                                 {1920, 1080}, {2560, 1440}, {768, 1366}};
+        for (const QSize screen : screens)
+            for (const bool full : {true, false})
+                for (const int zoom : {50, 67, 75, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300})
+                    for (const bool quiz : {false, true}) {
+                        // Windowed, as the window first opens: three quarters of the screen's
+                        // width, its height less a title bar and a panel.
+                        const QSize size =
+                            full ? screen : QSize(screen.width() * 3 / 4, screen.height() - 60);
+                        QTest::addRow("%dx%d %s %d%%%s", screen.width(), screen.height(),
+                                      full ? "full" : "windowed", zoom, quiz ? " quiz" : "")
+                            << size << zoom << quiz;
+                    }
+    }
+
+    void holdsAtEveryZoom() {
+        QFETCH(QSize, size);
+        QFETCH(int, zoom);
+        QFETCH(bool, quiz);
+        window_->SetQuizMode(quiz ? knight::quiz::Mode::EveryStep : knight::quiz::Mode::Off);
+        window_->resize(size);
+        window_->SetZoom(zoom);
+        QTRY_COMPARE(window_->size(), size);
+        QCoreApplication::processEvents();
+        QVERIFY(window_->ShownZoom() <= zoom);
+
+        // No control over another, and every one inside the window.
+        QList<QPair<QString, QRect>> shown;
+        for (const char* name : Controls) {
+            const auto* w = window_->findChild<QWidget*>(QLatin1String(name));
+            if (w == nullptr || !w->isVisibleTo(window_))
+                continue;
+            const QRect at = InWindow(*window_, *w);
+            QVERIFY2(window_->rect().contains(at), name);
+            for (const auto& [other, rect] : std::as_const(shown))
+                QVERIFY2(!at.intersects(rect),
+                         qPrintable(QLatin1String(name) + QStringLiteral(" over ") + other));
+            shown.append({QLatin1String(name), at});
+        }
+        // Nothing cut: every button, box and one-line label shows its whole text, the code
+        // every line, the words and the quiz's line all of theirs.
+        for (const auto* button : window_->findChildren<QAbstractButton*>())
+            if (button->isVisibleTo(window_))
+                QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+        for (const char* name : {"StepCodeTitle", "StepStackTitle", "StepSpeed"}) {
+            const auto* label = W<QLabel>(name);
+            QVERIFY2(label->width() >= label->sizeHint().width(), name);
+        }
+        const auto* code = W<QListWidget>("StepCode");
+        QVERIFY(!code->horizontalScrollBar()->isVisible());
+        QVERIFY(!code->verticalScrollBar()->isVisible());
+        for (const char* name : {"StepWords", "StepQuiz"}) {
+            const auto* label = W<QLabel>(name);
+            if (!label->isVisibleTo(window_))
+                continue;
+            const QRect needed = label->fontMetrics().boundingRect(
+                QRect(0, 0, label->contentsRect().width(), 1 << 20), Qt::TextWordWrap,
+                label->text());
+            QVERIFY2(needed.height() <= label->contentsRect().height(), name);
+        }
+        // The board is the largest part of the window.
+        const QRect board = InWindow(*window_, *window_->Board());
+        const qint64 boardArea = qint64(board.width()) * board.height();
+        for (const auto& [name, rect] : std::as_const(shown))
+            QVERIFY2(name == QStringLiteral("StepBoard") ||
+                         qint64(rect.width()) * rect.height() <= boardArea,
+                     qPrintable(name));
+        // A few levels of the stack, five on a full screen of a projector or larger.
+        const StackPanel* stack = window_->Stack();
+        const int rows = size.height() >= 700 ? 5 : 3;
+        QVERIFY2(stack->viewport()->height() >= rows * stack->sizeHintForRow(0),
+                 qPrintable(QStringLiteral("%1 < %2 rows of %3")
+                                .arg(stack->viewport()->height())
+                                .arg(rows)
+                                .arg(stack->sizeHintForRow(0))));
+        // The legend on screen, as large as the stack; the quiz's lines as large as the words.
+        QVERIFY(W<QWidget>("StepLegend")->isVisibleTo(window_));
+        QCOMPARE(PixelSize(W<QWidget>("StepLegend")), PixelSize(stack));
+        if (quiz) {
+            QCOMPARE(PixelSize(W<QLabel>("StepQuiz")), PixelSize(W<QLabel>("StepWords")));
+            QCOMPARE(PixelSize(W<QLabel>("StepScore")), PixelSize(W<QLabel>("StepWords")));
+        }
+    }
+
+    // Full screen on a projector the words and the panels stay large enough for the back of a
+    // room, and larger zooms make them larger until they no longer fit.
+    void aProjectorReadsFromTheBack() {
+        window_->SetQuizMode(knight::quiz::Mode::Off);
+        window_->resize(1366, 768);
+        window_->SetZoom(100);
+        QTRY_COMPARE(window_->size(), QSize(1366, 768));
+        QCoreApplication::processEvents();
+        const int words = PixelSize(W<QLabel>("StepWords"));
+        QVERIFY2(words >= 22, qPrintable(QString::number(words)));
+        QVERIFY2(PixelSize(window_->Code()) >= 15,
+                 qPrintable(QString::number(PixelSize(window_->Code()))));
+        QVERIFY(window_->Board()->Squares().height() >= 500);
+        window_->SetZoom(50);
+        QVERIFY(PixelSize(W<QLabel>("StepWords")) < words);
+        window_->SetZoom(300);
+        QVERIFY(window_->ShownZoom() < 300);
+        QVERIFY(W<QLabel>("StepSpeed")->text().contains(QStringLiteral("не помещается")));
+        window_->SetZoom(100);
+    }
+};
+
+QTEST_MAIN(StepLayoutTest)
+#include "steplayout_test.moc"
