@@ -4,6 +4,7 @@
 // platform.
 #include "companions.h"
 #include "engine/runstate.h"
+#include "formreplay.h"
 #include "gridkeys.h"
 #include "run/searchrun.h"
 #include "support/filesizelimit.h"
@@ -195,6 +196,7 @@ private slots:
     void refusedAnswersShowAsCodes();
     void steppingResumesAfterAJump();
     void contextMenusListTheActionsWithTheirKeys();
+    void theKeysActOnTheGridsTheyAreGiven();
 };
 
 void GridKeysTest::replayKeys_data() {
@@ -636,6 +638,33 @@ void GridKeysTest::contextMenusListTheActionsWithTheirKeys() {
     QCOMPARE(overview->shortcut(), QKeySequence(Qt::Key_F2));
     QCOMPARE(step->shortcut(), QKeySequence(Qt::Key_F3));
     QCOMPARE(keys_->ReplayMenu()->actions().last(), step); // the runs above added nothing
+}
+
+void GridKeysTest::theKeysActOnTheGridsTheyAreGiven() {
+    RunFrom(QStringLiteral("a1"));
+    const QString tick = TickShows(1);
+    const QString browserTick = BrowserTickShows(1);
+    State.ReplayStep = State.ShownSolution = 0;
+    // Two grids of another window, unnamed: the keys find nothing by name.
+    QWidget other;
+    auto* browser = new QTableWidget(5, 5, &other);
+    auto* replayGrid = new QTableWidget(5, 5, &other);
+    auto* keys = new GridKeys(*form_, *browser, *replayGrid, *new FormReplay(*form_));
+    QCOMPARE(keys->BrowserMenu()->parent(), browser);
+    QCOMPARE(keys->ReplayMenu()->parent(), replayGrid);
+
+    QTest::keyClick(replayGrid, Qt::Key_Right);
+    QCOMPARE(State.ReplayStep, 1);
+    QCOMPARE(EditText(3) + QStringLiteral(" | ") + GridText(2), tick);
+    QTest::keyClick(browser, Qt::Key_Right);
+    QCOMPARE(State.ShownSolution, 1);
+    QCOMPARE(EditText(2) + QStringLiteral(" | ") + EditText(4) + QStringLiteral(" | ") +
+                 GridText(1),
+             browserTick);
+    // The grids keep no current cell: the keys that would move it are taken.
+    QTest::keyClick(replayGrid, Qt::Key_Up, Qt::ShiftModifier);
+    QVERIFY(!replayGrid->currentIndex().isValid());
+    delete keys;
 }
 
 QTEST_MAIN(GridKeysTest)
