@@ -3,6 +3,7 @@
 #include "engine/runstate.h"
 #include "formreplay.h"
 #include "replayactions.h"
+#include "replaycontrol.h"
 #include "run/browse.h"
 #include "run/searchrun.h"
 #include "tform1.h"
@@ -132,18 +133,10 @@ void GridKeys::AddReplayActions() {
     }
 }
 
-QAction* GridKeys::ReplayAction(ReplayControl::Action action) const {
-    return replay_.ActionOf(action);
-}
-
 void GridKeys::AddReplayAction(QAction* action) {
     if (extraSeparator_ == nullptr)
         extraSeparator_ = replayMenu_->addSeparator();
     replayMenu_->addAction(action);
-}
-
-void GridKeys::ShareReplayKeys(QWidget* widget) {
-    replay_.ShareKeys(widget);
 }
 
 bool GridKeys::HasTours() const {

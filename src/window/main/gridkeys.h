@@ -12,13 +12,9 @@
 #pragma once
 
 #include "numberquestion.h"
-#include "replaycontrol.h"
 
 #include <QList>
 #include <QObject>
-#include <QString>
-
-#include <cstdint>
 
 class FormReplay;
 class QAction;
@@ -42,16 +38,9 @@ public:
 
     QMenu* BrowserMenu() const { return browserMenu_; }
     QMenu* ReplayMenu() const { return replayMenu_; }
-    // One of the replay's own actions, the one StringGrid2's key and menu entry trigger.
-    QAction* ReplayAction(ReplayControl::Action action) const;
-
     // Adds another module's action at the end of StringGrid2's menu, the first one after a
     // separator. Its enabled state and its key remain that module's business.
     void AddReplayAction(QAction* action);
-
-    // Lets the replay's keys act on `widget` as well, while it has the focus, exactly as they
-    // act on StringGrid2; keys that are not the replay's pass on to it.
-    void ShareReplayKeys(QWidget* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
