@@ -11,7 +11,9 @@
 
 using Action = ReplayControl::Action;
 
-const std::array<ReplayActionRow, 10> ReplayActionTable = {{
+namespace {
+
+constexpr std::array<ReplayActionRow, 10> Table = {{
     {Action::Toggle, "Toggle", "Пауза / продолжить", Qt::Key_Space, false, false},
     {Action::StepBack, "Back", "Ход назад", Qt::Key_Left, true, false},
     {Action::StepForward, "Forward", "Ход вперёд", Qt::Key_Right, false, false},
@@ -24,24 +26,24 @@ const std::array<ReplayActionRow, 10> ReplayActionTable = {{
     {Action::AskStep, "GoTo", "Перейти к ходу…", Qt::ControlModifier | Qt::Key_G, true, false},
 }};
 
+constexpr bool InActionOrder() {
+    for (std::size_t i = 0; i < Table.size(); ++i)
+        if (Table[i].action != static_cast<Action>(i))
+            return false;
+    return Table.size() == static_cast<std::size_t>(Action::AskStep) + 1;
+}
+static_assert(InActionOrder(), "one row for each action, in the order of ReplayControl::Action");
+
+} // namespace
+
+const std::array<ReplayActionRow, 10> ReplayActionTable = Table;
+
 const NumberQuestion GoToStepQuestion = {
     "Перейти к ходу",
     "Номер хода, от 1 до %1:", "«%2» — нет хода с таким номером.\nНомер хода, от 1 до %1:"};
 
-namespace {
-
-constexpr bool InActionOrder() {
-    for (std::size_t i = 0; i < ReplayActionTable.size(); ++i)
-        if (ReplayActionTable[i].action != static_cast<Action>(i))
-            return false;
-    return ReplayActionTable.size() == static_cast<std::size_t>(Action::AskStep) + 1;
-}
-
-} // namespace
-
 ReplayActions::ReplayActions(ReplayControl& replay, QWidget& home, const QString& prefix)
     : QObject(&replay), replay_(replay), home_(home) {
-    Q_ASSERT(InActionOrder());
     for (const ReplayActionRow& row : ReplayActionTable) {
         auto* action = new QAction(this);
         action->setObjectName(prefix + QLatin1String(row.name));
