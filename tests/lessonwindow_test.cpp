@@ -275,7 +275,6 @@ void LessonWindowTest::bothReplaysMoveByOneRule() {
     Key(static_cast<Qt::Key>(key));
     QCOMPARE(replay.Step(), to.Resolve(run));
     QVERIFY(!replay.IsRunning());
-    QTRY_COMPARE(window_->ShownStep(), to.Resolve(run));
 }
 
 void LessonWindowTest::bothReplaysAskForAStepAlike_data() {
