@@ -94,6 +94,23 @@ std::ostream& operator<<(std::ostream& out, const TourMove& m) {
     return out << m.name;
 }
 
+// A run that is not the main one, such as a lesson's: only its tours are read.
+class ToursOnly final : public RecordedRun {
+public:
+    explicit ToursOnly(std::vector<std::int32_t> tours) : tours_(std::move(tours)) {}
+    BoardShape Shape() const override { return {3, 4}; }
+    std::int32_t StepCount() const override { return 2500; }
+    const PackedPath& Packed(std::int32_t) const override { return path_; }
+    std::int32_t TourCount() const override { return static_cast<std::int32_t>(tours_.size()); }
+    std::int32_t TourStep(std::int32_t k) const override {
+        return tours_.at(static_cast<std::size_t>(k - 1));
+    }
+
+private:
+    std::vector<std::int32_t> tours_;
+    PackedPath path_{};
+};
+
 class TourStepTest : public ::testing::TestWithParam<TourMove> {};
 
 TEST_P(TourStepTest, FindsTheNearestTourOnEachSideAndWraps) {
@@ -103,23 +120,31 @@ TEST_P(TourStepTest, FindsTheNearestTourOnEachSideAndWraps) {
     std::copy(m.tours.begin(), m.tours.end(), &State.SolutionSteps[1]);
     EXPECT_EQ(NextTourStep(m.current), m.next);
     EXPECT_EQ(PreviousTourStep(m.current), m.previous);
+    // Any other run by the same rule, whatever State holds.
+    const ToursOnly other(m.tours);
+    State.SolutionCount = 0;
+    EXPECT_EQ(NextTourStep(other, m.current), m.next);
+    EXPECT_EQ(PreviousTourStep(other, m.current), m.previous);
 }
 
 const std::vector<std::int32_t> ThreeTours = {100, 1500, 2400};
 
-INSTANTIATE_TEST_SUITE_P(Tours, TourStepTest,
-                         ::testing::Values(TourMove{"FromNothing", ThreeTours, 0, 100, 2400},
-                                           TourMove{"FromFirstStep", ThreeTours, 1, 100, 2400},
-                                           TourMove{"JustBeforeATour", ThreeTours, 1499, 1500, 100},
-                                           TourMove{"OnATour", ThreeTours, 1500, 2400, 100},
-                                           TourMove{"JustAfterATour", ThreeTours, 1501, 2400, 1500},
-                                           TourMove{"OnTheFirstTour", ThreeTours, 100, 1500, 2400},
-                                           TourMove{"OnTheLastTour", ThreeTours, 2400, 100, 1500},
-                                           TourMove{"AfterTheLastTour", ThreeTours, 2500, 100,
-                                                    2400},
-                                           TourMove{"OnTheOnlyTour", {100}, 100, 100, 100},
-                                           TourMove{"NoTours", {}, 57, std::nullopt, std::nullopt}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Tours, TourStepTest,
+    ::testing::Values(TourMove{"FromNothing", ThreeTours, 0, 100, 2400},
+                      TourMove{"FromFirstStep", ThreeTours, 1, 100, 2400},
+                      TourMove{"JustBeforeATour", ThreeTours, 1499, 1500, 100},
+                      TourMove{"OnATour", ThreeTours, 1500, 2400, 100},
+                      TourMove{"JustAfterATour", ThreeTours, 1501, 2400, 1500},
+                      TourMove{"OnTheFirstTour", ThreeTours, 100, 1500, 2400},
+                      TourMove{"OnTheLastTour", ThreeTours, 2400, 100, 1500},
+                      TourMove{"AfterTheLastTour", ThreeTours, 2500, 100, 2400},
+                      TourMove{"OnTheOnlyTour", {100}, 100, 100, 100},
+                      TourMove{"BeforeTheOnlyTour", {100}, 7, 100, 100},
+                      TourMove{"AfterTheOnlyTour", {100}, 2000, 100, 100},
+                      TourMove{"BetweenTwoOfFour", {10, 20, 30, 40}, 25, 30, 20},
+                      TourMove{"NoTours", {}, 57, std::nullopt, std::nullopt}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Browser, FirstLastAndNumberedToursMoveTheCursorOnlyToToursThatExist) {
     {
@@ -157,9 +182,13 @@ class NumberTextTest : public ::testing::TestWithParam<NumberText> {};
 
 TEST_P(NumberTextTest, TakesOnlyANumberInRange) {
     const NumberText& n = GetParam();
-    MadeUpRun run(2500, {100, 1500, 2400});
-    EXPECT_EQ(ParseStepNumber(n.text), n.step);
-    EXPECT_EQ(ParseSolutionNumber(n.text), n.tour);
+    {
+        MadeUpRun run(2500, {100, 1500, 2400});
+        EXPECT_EQ(ParseStepNumber(n.text), n.step);
+        EXPECT_EQ(ParseSolutionNumber(n.text), n.tour);
+    }
+    // A step of another run of as many steps, with nothing in State.
+    EXPECT_EQ(ParseStepNumber(n.text, 2500), n.step);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,6 +218,32 @@ TEST(NumberText, NothingIsANumberOfAResetRun) {
     EXPECT_EQ(ParseStepNumber("1"), std::nullopt);
     EXPECT_EQ(ParseSolutionNumber("1"), std::nullopt);
 }
+
+struct PageRow {
+    const char* name;
+    std::int32_t steps;
+    std::int32_t page;
+};
+std::ostream& operator<<(std::ostream& out, const PageRow& p) {
+    return out << p.name;
+}
+
+class ReplayPageTest : public ::testing::TestWithParam<PageRow> {};
+
+TEST_P(ReplayPageTest, IsAPowerOfTenTheRunHoldsAHundredTimes) {
+    EXPECT_EQ(ReplayPage(GetParam().steps), GetParam().page);
+}
+
+// The lesson boards' runs from a1 and the shortest and longest 5x5 runs (c3, a2).
+INSTANTIATE_TEST_SUITE_P(
+    Pages, ReplayPageTest,
+    ::testing::Values(PageRow{"NoRunYet", 0, 1000}, PageRow{"ShortestRun", 2, 10},
+                      PageRow{"Lesson3x4", 134, 10}, PageRow{"Lesson4x4", 4446, 10},
+                      PageRow{"JustBelow100", 9999, 10}, PageRow{"Exactly100Pages", 10000, 100},
+                      PageRow{"Lesson4x5", 71322, 100}, PageRow{"JustBelow1000", 99999, 100},
+                      PageRow{"Exactly1000", 100000, 1000}, PageRow{"Shortest5x5", 1283154, 1000},
+                      PageRow{"Longest5x5", 3658842, 1000}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace knight

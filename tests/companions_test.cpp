@@ -1,10 +1,12 @@
 // The two windows beside the main one, "Обзор поиска" and "Шаг поиска": where they open on a
 // range of screens, where the program puts them on a 1366x768 screen, the place they are left
-// at kept for the next start, and F2 and F3 from each of the program's windows. Runs on Qt's
-// offscreen platform with one 1366x768 screen.
+// at kept for the next start, F2 and F3 from each of the program's windows, and the go-to
+// dialog of the step window's replay over that window. Runs on Qt's offscreen platform with one
+// 1366x768 screen.
 #include "companionplace.h"
 #include "companions.h"
 #include "overviewwindow.h"
+#include "replaycontrol.h"
 #include "run/searchrun.h"
 #include "stepboard.h"
 #include "stepwindow.h"
@@ -14,10 +16,13 @@
 #include "tform1.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QPointer>
 #include <QScreen>
 #include <QSettings>
 #include <QtTest>
 
+#include <deque>
 #include <memory>
 
 namespace {
@@ -83,6 +88,8 @@ private slots:
     void bothOpenOnTheScreenClearOfTheStartSquareBox();
     void f2AndF3WorkFromEveryWindow();
     void thePlaceLeftIsTakenAtTheNextStart();
+    void goToStaysInTheStepWindow_data();
+    void goToStaysInTheStepWindow();
 };
 
 void CompanionsTest::placeFollowsTheScreens_data() {
@@ -233,6 +240,73 @@ void CompanionsTest::thePlaceLeftIsTakenAtTheNextStart() {
     QVERIFY(QTest::qWaitForWindowExposed(step));
     QVERIFY(form_->screen()->availableGeometry().contains(step->frameGeometry()));
     QVERIFY(!step->frameGeometry().intersects(form_->StartSquareBoxOnScreen()));
+}
+
+void CompanionsTest::goToStaysInTheStepWindow_data() {
+    QTest::addColumn<bool>("lesson");
+    QTest::addColumn<QStringList>("answers"); // typed into each dialog in turn; empty: cancel
+    QTest::addColumn<int>("shown");           // the step shown in the end
+    QTest::newRow("main run, a step") << false << QStringList{"57"} << 57;
+    QTest::newRow("main run, refused, then a step") << false << QStringList{"0", "58"} << 58;
+    QTest::newRow("main run, cancelled") << false << QStringList{""} << 5;
+    QTest::newRow("lesson, a step") << true << QStringList{"57"} << 57;
+    QTest::newRow("lesson, refused, then cancelled") << true << QStringList{"abc", ""} << 5;
+}
+
+void CompanionsTest::goToStaysInTheStepWindow() {
+    QFETCH(bool, lesson);
+    QFETCH(QStringList, answers);
+    QFETCH(int, shown);
+    StepWindow* step = companions_->OpenStep();
+    if (lesson)
+        step->ShowLesson({3, 4}, {1, 1});
+    ReplayControl& replay = step->Shown();
+    replay.JumpTo(5);
+    step->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), step);
+    step->Board()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), step->Board());
+
+    // Every widget that takes the keyboard on the way, the dialog's own aside.
+    QWidgetList focused;
+    const auto watch =
+        connect(qApp, &QApplication::focusChanged, this, [&focused](auto, QWidget* now) {
+            if (now != nullptr && qobject_cast<QInputDialog*>(now->window()) == nullptr)
+                focused << now;
+        });
+    // The real dialog, answered as it comes up.
+    std::deque<QString> script(answers.begin(), answers.end());
+    QWidgetList parents;
+    QPointer<QInputDialog> answered;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || dialog == answered || script.empty())
+            return;
+        answered = dialog;
+        parents << dialog->parentWidget();
+        const QString answer = script.front();
+        script.pop_front();
+        if (answer.isEmpty()) {
+            dialog->reject();
+        } else {
+            dialog->setTextValue(answer);
+            dialog->accept();
+        }
+    });
+    poll.start();
+    QTest::keyClick(step->Board(), Qt::Key_G, Qt::ControlModifier);
+    poll.stop();
+
+    QVERIFY(script.empty());
+    QCOMPARE(parents, QWidgetList(answers.size(), step));
+    QCOMPARE(replay.Step(), shown);
+    QTRY_COMPARE(QApplication::focusWidget(), step->Board());
+    QCOMPARE(QApplication::activeWindow(), step);
+    disconnect(watch);
+    for (const QWidget* w : std::as_const(focused))
+        QVERIFY2(w->window() == step, qPrintable(w->objectName()));
 }
 
 QTEST_MAIN(CompanionsTest)

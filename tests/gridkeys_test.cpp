@@ -4,6 +4,7 @@
 // platform.
 #include "companions.h"
 #include "engine/runstate.h"
+#include "formreplay.h"
 #include "gridkeys.h"
 #include "run/searchrun.h"
 #include "support/filesizelimit.h"
@@ -132,12 +133,16 @@ private:
                GridText(1);
     }
 
-    // The menu's own actions, which it owns; actions that other modules add, such as the search
-    // overview's, belong to those modules and keep their own state.
+    // The menu's own keyed actions: the browser's, which the menu owns, and the replay's, which
+    // the replay owns. Actions that other modules add, such as the ways to the windows beside
+    // this one, and the tour sent to the replay, keep their own state.
     QList<QAction*> OwnActions(QMenu* menu) {
+        QList<QAction*> replay;
+        for (int i = 0; i <= static_cast<int>(ReplayControl::Action::AskStep); ++i)
+            replay << companions_->Replay().ActionOf(static_cast<ReplayControl::Action>(i));
         QList<QAction*> own;
         for (QAction* a : menu->actions())
-            if (!a->isSeparator() && a->parent() == menu)
+            if (!a->isSeparator() && (a->parent() == menu || replay.contains(a)))
                 own << a;
         return own;
     }
@@ -191,6 +196,7 @@ private slots:
     void refusedAnswersShowAsCodes();
     void steppingResumesAfterAJump();
     void contextMenusListTheActionsWithTheirKeys();
+    void theKeysActOnTheGridsTheyAreGiven();
 };
 
 void GridKeysTest::replayKeys_data() {
@@ -580,24 +586,45 @@ void GridKeysTest::steppingResumesAfterAJump() {
 }
 
 void GridKeysTest::contextMenusListTheActionsWithTheirKeys() {
-    // One action for every key of the tables above, each showing its key.
-    const QList<QKeySequence> browserKeys = {
-        Qt::Key_Space, Qt::Key_Left, Qt::Key_Right,
-        Qt::Key_Home,  Qt::Key_End,  QKeySequence(Qt::ControlModifier | Qt::Key_G)};
-    const QList<QKeySequence> replayKeys = {
-        Qt::Key_Space,    Qt::Key_Left,
-        Qt::Key_Right,    Qt::Key_PageUp,
-        Qt::Key_PageDown, Qt::Key_Home,
-        Qt::Key_End,      Qt::Key_Up,
-        Qt::Key_Down,     QKeySequence(Qt::ControlModifier | Qt::Key_G)};
-    for (auto [menu, expected] : {std::pair{keys_->BrowserMenu(), browserKeys},
-                                  std::pair{keys_->ReplayMenu(), replayKeys}}) {
-        QList<QKeySequence> shown;
-        for (QAction* a : OwnActions(menu)) {
-            QVERIFY(!a->text().isEmpty());
-            shown << a->shortcut();
-        }
-        QCOMPARE(shown, expected);
+    // Each menu row by row: the action's name, its text and its key, "-" for a separator.
+    const auto layout = [](QMenu* menu, int entries) {
+        QStringList rows;
+        for (QAction* a : menu->actions().mid(0, entries))
+            rows << (a->isSeparator() ? QStringLiteral("-")
+                                      : a->objectName() + QLatin1Char('|') + a->text() +
+                                            QLatin1Char('|') + a->shortcut().toString());
+        return rows;
+    };
+    QCOMPARE(layout(keys_->BrowserMenu(), 8),
+             QStringList({"BrowserToggle|Стоп / пуск|Space", "-",
+                          "BrowserPrevious|Предыдущее решение|Left",
+                          "BrowserNext|Следующее решение|Right", "BrowserFirst|Первое решение|Home",
+                          "BrowserLast|Последнее решение|End", "-",
+                          "BrowserGoTo|Перейти к решению…|Ctrl+G"}));
+    const QStringList replayRows = {"ReplayToggle|Пауза / продолжить|Space",
+                                    "-",
+                                    "ReplayBack|Ход назад|Left",
+                                    "ReplayForward|Ход вперёд|Right",
+                                    "ReplayPageBack|На 1000 ходов назад|PgUp",
+                                    "ReplayPageForward|На 1000 ходов вперёд|PgDown",
+                                    "ReplayFirst|Первый ход|Home",
+                                    "ReplayLast|Последний ход|End",
+                                    "-",
+                                    "ReplayPreviousTour|Предыдущее решение|Up",
+                                    "ReplayNextTour|Следующее решение|Down",
+                                    "-",
+                                    "ReplayGoTo|Перейти к ходу…|Ctrl+G"};
+    QCOMPARE(layout(keys_->ReplayMenu(), replayRows.size()), replayRows);
+    // The replay's rows are its actions, in the order of ReplayControl::Action.
+    const QList<QAction*> own = OwnActions(keys_->ReplayMenu());
+    QCOMPARE(own.size(), static_cast<qsizetype>(ReplayControl::Action::AskStep) + 1);
+    for (qsizetype i = 0; i < own.size(); ++i)
+        QCOMPARE(own.at(i), companions_->Replay().ActionOf(static_cast<ReplayControl::Action>(i)));
+
+    // Every run from the 5x5 board keeps the pages of 1000 the menu names.
+    for (const char* square : {"a1", "c3"}) {
+        RunFrom(QString::fromLatin1(square));
+        QCOMPARE(layout(keys_->ReplayMenu(), replayRows.size()), replayRows);
     }
 
     // The ways to the windows beside this one, the overview's and the step window's, go at the
@@ -610,8 +637,34 @@ void GridKeysTest::contextMenusListTheActionsWithTheirKeys() {
     QVERIFY(actions.at(actions.size() - 3)->isSeparator());
     QCOMPARE(overview->shortcut(), QKeySequence(Qt::Key_F2));
     QCOMPARE(step->shortcut(), QKeySequence(Qt::Key_F3));
+    QCOMPARE(keys_->ReplayMenu()->actions().last(), step); // the runs above added nothing
+}
+
+void GridKeysTest::theKeysActOnTheGridsTheyAreGiven() {
     RunFrom(QStringLiteral("a1"));
-    QCOMPARE(keys_->ReplayMenu()->actions().last(), step);
+    const QString tick = TickShows(1);
+    const QString browserTick = BrowserTickShows(1);
+    State.ReplayStep = State.ShownSolution = 0;
+    // Two grids of another window, unnamed: the keys find nothing by name.
+    QWidget other;
+    auto* browser = new QTableWidget(5, 5, &other);
+    auto* replayGrid = new QTableWidget(5, 5, &other);
+    auto* keys = new GridKeys(*form_, *browser, *replayGrid, *new FormReplay(*form_));
+    QCOMPARE(keys->BrowserMenu()->parent(), browser);
+    QCOMPARE(keys->ReplayMenu()->parent(), replayGrid);
+
+    QTest::keyClick(replayGrid, Qt::Key_Right);
+    QCOMPARE(State.ReplayStep, 1);
+    QCOMPARE(EditText(3) + QStringLiteral(" | ") + GridText(2), tick);
+    QTest::keyClick(browser, Qt::Key_Right);
+    QCOMPARE(State.ShownSolution, 1);
+    QCOMPARE(EditText(2) + QStringLiteral(" | ") + EditText(4) + QStringLiteral(" | ") +
+                 GridText(1),
+             browserTick);
+    // The grids keep no current cell: the keys that would move it are taken.
+    QTest::keyClick(replayGrid, Qt::Key_Up, Qt::ShiftModifier);
+    QVERIFY(!replayGrid->currentIndex().isValid());
+    delete keys;
 }
 
 QTEST_MAIN(GridKeysTest)

@@ -1,8 +1,9 @@
 // The step window on a lesson board and in «Угадай шаг», after a real run from a1 in the main
 // window: a lesson run shown and driven on its own while the main replay stays where it was,
-// the quiz's verdicts at hand-worked steps of the 3x4 board from a1, its score, the run held
-// still while a question waits, the "only after retreats" choice running on to the next
-// retreat, and the worksheet written or refused. Runs on Qt's offscreen platform.
+// the lesson's replay keys and go-to dialog against the main replay's, the quiz's verdicts at
+// hand-worked steps of the 3x4 board from a1, its score, the run held still while a question
+// waits, the "only after retreats" choice running on to the next retreat, and the worksheet
+// written or refused. Runs on Qt's offscreen platform.
 //
 // The 3x4 board from a1, as worked out by hand: step 1 places the knight on a1, whose only
 // free jumps are 1 (b3) and 2 (c2); steps 2..12 run straight into the first tour, which ends on
@@ -11,9 +12,11 @@
 #include "codepanel.h"
 #include "companions.h"
 #include "engine/runstate.h"
+#include "gridkeys.h"
 #include "lesson/quiz.h"
 #include "lessonreplay.h"
 #include "replaystops.h"
+#include "run/browse.h"
 #include "stackpanel.h"
 #include "stepboard.h"
 #include "stepwindow.h"
@@ -33,9 +36,46 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <deque>
 #include <memory>
+#include <optional>
 
 using knight::State;
+
+namespace {
+
+// A step that a test row names before it knows the run: a step by number, one counted back from
+// the last, or the step of a tour (-1: the last), then moved by `offset` steps and `pages` of
+// the run's page.
+struct Place {
+    enum Anchor { Step, Last, Tour };
+    Anchor anchor = Step;
+    int n = 0;
+    int offset = 0;
+    int pages = 0;
+
+    std::int32_t Resolve(const knight::RecordedRun& run) const {
+        const std::int32_t base = anchor == Step   ? n
+                                  : anchor == Last ? run.StepCount()
+                                                   : run.TourStep(n < 0 ? run.TourCount() : n);
+        return base + offset + pages * knight::ReplayPage(run.StepCount());
+    }
+};
+
+// The replays a row runs on: the main run, 5x5 from a1, and lessons whose pages are 10 and 100.
+struct ShownRun {
+    const char* name;
+    knight::BoardShape board; // the full board: the main run
+};
+constexpr ShownRun ShownRuns[] = {
+    {"main run", knight::FullBoard}, {"lesson 3x4", {3, 4}}, {"lesson 4x5", {4, 5}}};
+
+const QString Cancel = QStringLiteral("<cancel>");
+
+} // namespace
+
+Q_DECLARE_METATYPE(Place)
+Q_DECLARE_METATYPE(knight::BoardShape)
 
 class LessonWindowTest : public QObject {
     Q_OBJECT
@@ -44,8 +84,17 @@ private:
     std::unique_ptr<knight::testing::ScopedWorkDir> dir_;
     std::unique_ptr<knight::testing::ScopedSettings> settings_;
     std::unique_ptr<TForm1> form_;
+    Companions* companions_ = nullptr; // owned by the form
     StepWindow* window_ = nullptr;
     QStringList errors_;
+
+    // Shows the main run, or a lesson from a1 on `board`.
+    void ShowRun(knight::BoardShape board) {
+        if (board == knight::FullBoard)
+            window_->ShowMainRun();
+        else
+            window_->ShowLesson(board, {1, 1});
+    }
 
     void Activate() {
         window_->activateWindow();
@@ -59,7 +108,7 @@ private slots:
         dir_ = std::make_unique<knight::testing::ScopedWorkDir>();
         settings_ = std::make_unique<knight::testing::ScopedSettings>();
         form_ = std::make_unique<TForm1>();
-        Wire(*form_);
+        companions_ = &Wire(*form_);
         form_->SetErrorReport([this](const QString& m) { errors_ << m; });
         form_->show();
         auto* edit = knight::testing::Child<QLineEdit>(*form_, QStringLiteral("Edit1"));
@@ -91,6 +140,11 @@ private slots:
     }
 
     void aLessonIsDrivenOnItsOwn();
+    void theLessonsActionsAreTheMainReplays();
+    void bothReplaysMoveByOneRule_data();
+    void bothReplaysMoveByOneRule();
+    void bothReplaysAskForAStepAlike_data();
+    void bothReplaysAskForAStepAlike();
     void theQuizJudgesAnswers_data();
     void theQuizJudgesAnswers();
     void theScoreCountsAndResets();
@@ -148,6 +202,146 @@ void LessonWindowTest::aLessonIsDrivenOnItsOwn() {
     QCOMPARE(window_->Board()->Picture().board, knight::FullBoard);
     Key(Qt::Key_Right);
     QTRY_COMPARE(State.ReplayStep, 502);
+}
+
+void LessonWindowTest::theLessonsActionsAreTheMainReplays() {
+    // Row by row the same action, key and words; only the page follows the run's length.
+    const ReplayControl& main = companions_->Replay();
+    for (const auto& [board, page] :
+         {std::pair{knight::BoardShape{3, 4}, 10}, std::pair{knight::BoardShape{4, 5}, 100}}) {
+        window_->ShowLesson(board, {1, 1});
+        for (int i = 0; i <= static_cast<int>(ReplayControl::Action::AskStep); ++i) {
+            const auto action = static_cast<ReplayControl::Action>(i);
+            const QAction* ours = window_->Lesson().ActionOf(action);
+            const QAction* theirs = main.ActionOf(action);
+            QCOMPARE(ours->shortcut(), theirs->shortcut());
+            QCOMPARE(
+                ours->text(),
+                QString(theirs->text()).replace(QStringLiteral("1000"), QString::number(page)));
+            QCOMPARE(ours->objectName().mid(6), theirs->objectName().mid(6)); // Lesson…, Replay…
+        }
+        QCOMPARE(window_->Lesson().ActionOf(ReplayControl::Action::PageBack)->text(),
+                 QStringLiteral("На %1 ходов назад").arg(page));
+    }
+}
+
+void LessonWindowTest::bothReplaysMoveByOneRule_data() {
+    QTest::addColumn<knight::BoardShape>("board");
+    QTest::addColumn<Place>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Place>("to");
+    struct Move {
+        const char* name;
+        Place from;
+        Qt::Key key;
+        Place to;
+    };
+    const Move moves[] = {
+        {"Right at the last step", {Place::Last}, Qt::Key_Right, {Place::Step, 1}},
+        {"Left at step 1", {Place::Step, 1}, Qt::Key_Left, {Place::Last}},
+        {"PageDown", {Place::Step, 1}, Qt::Key_PageDown, {Place::Step, 1, 0, 1}},
+        {"PageDown across the end",
+         {Place::Last, 0, -3},
+         Qt::Key_PageDown,
+         {Place::Step, 0, -3, 1}},
+        {"PageUp across the start", {Place::Step, 3}, Qt::Key_PageUp, {Place::Last, 0, 3, -1}},
+        {"Home", {Place::Step, 7}, Qt::Key_Home, {Place::Step, 1}},
+        {"End", {Place::Step, 7}, Qt::Key_End, {Place::Last}},
+        {"next tour just before tour 2", {Place::Tour, 2, -1}, Qt::Key_Down, {Place::Tour, 2}},
+        {"next tour on the last tour", {Place::Tour, -1}, Qt::Key_Down, {Place::Tour, 1}},
+        {"next tour at the last step", {Place::Last}, Qt::Key_Down, {Place::Tour, 1}},
+        {"previous tour just after tour 1", {Place::Tour, 1, 1}, Qt::Key_Up, {Place::Tour, 1}},
+        {"previous tour on the first tour", {Place::Tour, 1}, Qt::Key_Up, {Place::Tour, -1}},
+        {"previous tour at step 1", {Place::Step, 1}, Qt::Key_Up, {Place::Tour, -1}},
+    };
+    for (const ShownRun& run : ShownRuns)
+        for (const Move& move : moves)
+            QTest::addRow("%s, %s", run.name, move.name)
+                << run.board << move.from << static_cast<int>(move.key) << move.to;
+}
+
+void LessonWindowTest::bothReplaysMoveByOneRule() {
+    QFETCH(knight::BoardShape, board);
+    QFETCH(Place, from);
+    QFETCH(int, key);
+    QFETCH(Place, to);
+    ShowRun(board);
+    ReplayControl& replay = window_->Shown();
+    const knight::RecordedRun& run = *replay.Run();
+    QCOMPARE(run.Shape(), board);
+    Activate();
+    replay.JumpTo(from.Resolve(run));
+    replay.SetRunning(true); // a move pauses it
+    Key(static_cast<Qt::Key>(key));
+    QCOMPARE(replay.Step(), to.Resolve(run));
+    QVERIFY(!replay.IsRunning());
+}
+
+void LessonWindowTest::bothReplaysAskForAStepAlike_data() {
+    QTest::addColumn<knight::BoardShape>("board");
+    QTest::addColumn<QStringList>("answers"); // "{last}": the last step; "{last+1}" one beyond
+    QTest::addColumn<QString>("shown");       // the step shown in the end; empty: the one before
+    struct Asked {
+        const char* name;
+        QStringList answers;
+        const char* shown;
+    };
+    const Asked asked[] = {
+        {"step 0 refused, then 57 taken", {"0", "57"}, "57"},
+        {"text refused, then cancelled", {"abc", Cancel}, ""},
+        {"step after the last refused", {"{last+1}", Cancel}, ""},
+        {"the last step", {"{last}"}, "{last}"},
+        {"cancelled", {Cancel}, ""},
+    };
+    for (const ShownRun& run : ShownRuns)
+        for (const Asked& a : asked)
+            QTest::addRow("%s, %s", run.name, a.name)
+                << run.board << a.answers << QString::fromLatin1(a.shown);
+}
+
+void LessonWindowTest::bothReplaysAskForAStepAlike() {
+    QFETCH(knight::BoardShape, board);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, shown);
+    ShowRun(board);
+    ReplayControl& replay = window_->Shown();
+    const std::int32_t last = replay.Run()->StepCount();
+    const auto resolve = [last](QString text) {
+        return text.replace(QStringLiteral("{last+1}"), QString::number(last + 1))
+            .replace(QStringLiteral("{last}"), QString::number(last));
+    };
+    std::deque<QString> script;
+    for (const QString& a : std::as_const(answers))
+        script.push_back(resolve(a));
+    QStringList asked; // title, label and starting text of every question
+    const NumberAsker asker = [&](const QString& title, const QString& label,
+                                  const QString& text) -> std::optional<QString> {
+        asked << title + QLatin1Char('|') + label + QLatin1Char('|') + text;
+        if (script.empty())
+            qFatal("the dialog asked more often than the test answers");
+        const QString answer = script.front();
+        script.pop_front();
+        return answer == Cancel ? std::nullopt : std::optional<QString>(answer);
+    };
+    companions_->Keys().SetNumberAsker(asker);
+    window_->Lesson().SetAsker(asker);
+    const auto restore = qScopeGuard([this] {
+        companions_->Keys().SetNumberAsker({});
+        window_->Lesson().SetAsker({});
+    });
+
+    Activate();
+    replay.JumpTo(5);
+    QTest::keyClick(window_->Board(), Qt::Key_G, Qt::ControlModifier);
+
+    QVERIFY(script.empty()); // asked once for every answer, and no more
+    const QString question = QStringLiteral("Номер хода, от 1 до %1:").arg(last);
+    QCOMPARE(asked.first(), QStringLiteral("Перейти к ходу|") + question + QStringLiteral("|5"));
+    if (asked.size() > 1) // a refusal names the refused text, and offers it again
+        QCOMPARE(asked.at(1), QStringLiteral("Перейти к ходу|«%1» — нет хода с таким номером.\n")
+                                      .arg(resolve(answers.first())) +
+                                  question + QLatin1Char('|') + resolve(answers.first()));
+    QCOMPARE(replay.Step(), shown.isEmpty() ? 5 : resolve(shown).toInt());
 }
 
 void LessonWindowTest::theQuizJudgesAnswers_data() {

@@ -1,8 +1,10 @@
 // The search overview beside the main window: opened by F2 after a run, driving the replay by
 // click and drag, following its ticks, zoomed and panned by the mouse, emptied by a reset, and
-// saved as PNG or SVG without replacing a file unasked. Runs on Qt's offscreen platform.
+// saved as PNG or SVG without replacing a file unasked, and any replay's run read through the
+// replay alone. Runs on Qt's offscreen platform.
 #include "companions.h"
 #include "engine/runstate.h"
+#include "lessonreplay.h"
 #include "overviewpicture.h"
 #include "overviewplot.h"
 #include "overviewwindow.h"
@@ -133,6 +135,7 @@ private slots:
     void failedSaveLeavesTheOldFile();
     void svgIsWellFormedWithEachTextWhole();
     void saveDialogAsksBeforeReplacing();
+    void readsTheRunThroughItsReplay();
 };
 
 void OverviewTest::f2OpensTheOverviewOnlyAfterARun() {
@@ -640,6 +643,29 @@ void OverviewTest::saveDialogAsksBeforeReplacing() {
         if (answer == QMessageBox::Yes)
             QCOMPARE(dialog->selectedFiles(), QStringList(existing));
     }
+}
+
+void OverviewTest::readsTheRunThroughItsReplay() {
+    // A lesson's run, with no run of the main window's: what the overview shows can only come
+    // through the replay it was given.
+    QCOMPARE(State.StepCount, 0);
+    QWidget owner;
+    LessonReplay lesson(owner, companions_->Replay());
+    lesson.Load({3, 4}, {1, 1});
+    OverviewWindow window(nullptr, lesson);
+    window.Open();
+    const knight::RecordedRun& run = *lesson.Run();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Обзор поиска — a1: 134 хода, 2 решения"));
+    const knight::SearchShape& shape = window.Plot()->Shape();
+    QCOMPARE(shape.StepCount(), run.StepCount());
+    QCOMPARE(shape.TourCount(), run.TourCount());
+    for (int k = 1; k <= run.TourCount(); ++k)
+        QCOMPARE(shape.TourStep(k), run.TourStep(k));
+    for (std::int32_t s = 1; s <= run.StepCount(); ++s)
+        QCOMPARE(shape.LengthAt(s), run.PathLength(s));
+    lesson.JumpTo(12);
+    QCOMPARE(window.Plot()->ReplayStep(), 12);
+    QCOMPARE(State.ReplayStep, 0);
 }
 
 QTEST_MAIN(OverviewTest)

@@ -27,8 +27,9 @@ QAccessibleInterface* CompanionAccessible(const QString& className, QObject* obj
 } // namespace
 
 Companions::Companions(TForm1& form)
-    : QObject(&form), form_(form), keys_(new GridKeys(form)),
-      replay_(new FormReplay(form, *keys_)) {
+    : QObject(&form), form_(form), replay_(new FormReplay(form)),
+      keys_(new GridKeys(form, *form.GridOf(TForm1::Grid::StringGrid1),
+                         *form.GridOf(TForm1::Grid::StringGrid2), *replay_)) {
     static const bool companionsAsFrames = (QAccessible::installFactory(CompanionAccessible), true);
     (void)companionsAsFrames;
     // Both are ways into the replay too, so they close its context menu.

@@ -45,8 +45,8 @@ private:
     void Settle(QWidget& window); // a companion just made: its place and its keys
 
     TForm1& form_;
-    GridKeys* keys_;
     FormReplay* replay_;
+    GridKeys* keys_;
     QAction* overviewAction_;
     QAction* stepAction_;
     QPointer<OverviewWindow> overview_;

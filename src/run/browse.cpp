@@ -2,7 +2,6 @@
 
 #include "engine/runstate.h"
 
-#include <algorithm>
 #include <charconv>
 
 namespace knight {
@@ -25,12 +24,18 @@ std::optional<std::int32_t> ParseNumberIn(std::string_view text, std::int32_t fi
     return n;
 }
 
-// The tours' steps, strictly increasing as the search found them.
-const std::int32_t* ToursBegin() {
-    return &State.SolutionSteps[1];
-}
-const std::int32_t* ToursEnd() {
-    return &State.SolutionSteps[1] + State.SolutionCount;
+// The first tour k whose step is after `current` (TourCount() + 1 when there is none): the
+// tours' steps rise with k, so a binary search finds it.
+std::int32_t FirstTourAfter(const RecordedRun& run, std::int32_t current) {
+    std::int32_t low = 1, high = run.TourCount() + 1;
+    while (low < high) {
+        const std::int32_t middle = low + (high - low) / 2;
+        if (run.TourStep(middle) > current)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
 }
 
 } // namespace
@@ -84,26 +89,49 @@ std::int32_t ReplayStepBy(std::int32_t current, std::int32_t delta, std::int32_t
     return static_cast<std::int32_t>(zeroBased + 1);
 }
 
-std::optional<std::int32_t> NextTourStep(std::int32_t current) {
-    if (State.SolutionCount <= 0)
+std::int32_t ReplayPage(std::int32_t stepCount) {
+    constexpr std::int32_t PagesAtLeast = 100;
+    if (stepCount <= 0)
+        return LongestReplayPage;
+    std::int32_t page = LongestReplayPage;
+    while (page > 10 && stepCount / page < PagesAtLeast)
+        page /= 10;
+    return page;
+}
+
+std::optional<std::int32_t> NextTourStep(const RecordedRun& run, std::int32_t current) {
+    if (run.TourCount() <= 0)
         return std::nullopt;
-    const std::int32_t* next = std::upper_bound(ToursBegin(), ToursEnd(), current);
-    return next != ToursEnd() ? *next : *ToursBegin();
+    const std::int32_t next = FirstTourAfter(run, current);
+    return run.TourStep(next <= run.TourCount() ? next : 1);
+}
+
+std::optional<std::int32_t> NextTourStep(std::int32_t current) {
+    return NextTourStep(MainRun(), current);
+}
+
+std::optional<std::int32_t> PreviousTourStep(const RecordedRun& run, std::int32_t current) {
+    if (run.TourCount() <= 0)
+        return std::nullopt;
+    // The last tour before `current` is the one before the first at or after it.
+    const std::int32_t atOrAfter = FirstTourAfter(run, current - 1);
+    return run.TourStep(atOrAfter > 1 ? atOrAfter - 1 : run.TourCount());
 }
 
 std::optional<std::int32_t> PreviousTourStep(std::int32_t current) {
-    if (State.SolutionCount <= 0)
-        return std::nullopt;
-    const std::int32_t* atOrAfter = std::lower_bound(ToursBegin(), ToursEnd(), current);
-    return atOrAfter != ToursBegin() ? *(atOrAfter - 1) : *(ToursEnd() - 1);
+    return PreviousTourStep(MainRun(), current);
 }
 
 std::optional<std::int32_t> ParseStepNumber(std::string_view text) {
-    return ParseNumberIn(text, 1, State.StepCount);
+    return ParseStepNumber(text, State.StepCount);
 }
 
 std::optional<std::int32_t> ParseSolutionNumber(std::string_view text) {
     return ParseNumberIn(text, 1, State.SolutionCount);
+}
+
+std::optional<std::int32_t> ParseStepNumber(std::string_view text, std::int32_t stepCount) {
+    return ParseNumberIn(text, 1, stepCount);
 }
 
 } // namespace knight

@@ -6,6 +6,8 @@
 // stood between the end and the start of the cycle.
 #pragma once
 
+#include "recordedrun.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -41,12 +43,22 @@ std::int32_t ReplayStepBy(std::int32_t current, std::int32_t delta);
 // The same for a run of `count` steps, count >= 1.
 std::int32_t ReplayStepBy(std::int32_t current, std::int32_t delta, std::int32_t count);
 
+// How far a page of the replay goes in a run of `stepCount` steps: the largest of 10, 100 and
+// 1000 steps that the run holds at least 100 times over, so that a page is a real stretch of a
+// short lesson run and still no more than a thousandth of a long one. Every run on the 5x5
+// board has more than a million steps, and so pages of 1000, as has the replay before any run
+// (stepCount 0). Always a power of ten from 10: "ходов" follows every one of them.
+std::int32_t ReplayPage(std::int32_t stepCount);
+inline constexpr std::int32_t LongestReplayPage = 1000;
+
 // The step of the first tour found after step `current`, or of the first tour when none comes
-// after it; nothing when the run found no tour.
+// after it; nothing when the run found no tour. The second form reads the main run in State.
+std::optional<std::int32_t> NextTourStep(const RecordedRun& run, std::int32_t current);
 std::optional<std::int32_t> NextTourStep(std::int32_t current);
 
 // The step of the last tour found before step `current`, or of the last tour when none comes
 // before it; nothing when the run found no tour.
+std::optional<std::int32_t> PreviousTourStep(const RecordedRun& run, std::int32_t current);
 std::optional<std::int32_t> PreviousTourStep(std::int32_t current);
 
 // The number written by `text` when it is a step of the run (1..StepCount) or a tour of it
@@ -54,6 +66,8 @@ std::optional<std::int32_t> PreviousTourStep(std::int32_t current);
 // into a box, and nothing else; no sign, no other digits than 0..9.
 std::optional<std::int32_t> ParseStepNumber(std::string_view text);
 std::optional<std::int32_t> ParseSolutionNumber(std::string_view text);
+// The same for a step of a run of `stepCount` steps.
+std::optional<std::int32_t> ParseStepNumber(std::string_view text, std::int32_t stepCount);
 
 // Browser timer interval in milliseconds for a speed scroll bar position (1..100).
 constexpr int BrowserInterval(int position) {

@@ -1,12 +1,13 @@
 #include "formreplay.h"
 
 #include "engine/runstate.h"
-#include "gridkeys.h"
+#include "replayactions.h"
 #include "run/searchrun.h"
 #include "tform1.h"
 
-FormReplay::FormReplay(TForm1& form, GridKeys& keys)
-    : ReplayControl(&form), form_(form), keys_(keys) {
+FormReplay::FormReplay(TForm1& form)
+    : ReplayControl(&form), form_(form),
+      actions_(new ReplayActions(*this, form, QStringLiteral("Replay"))) {
     connect(&form, &TForm1::replayStepShown, this, &ReplayControl::stepShown);
     connect(&form, &TForm1::replayRunningChanged, this, &ReplayControl::runningChanged);
     connect(&form, &TForm1::replayIntervalChanged, this, &ReplayControl::intervalChanged);
@@ -14,11 +15,11 @@ FormReplay::FormReplay(TForm1& form, GridKeys& keys)
 }
 
 QAction* FormReplay::ActionOf(Action action) const {
-    return keys_.ReplayAction(action);
+    return actions_->Of(action);
 }
 
 void FormReplay::ShareKeys(QWidget* widget) {
-    keys_.ShareReplayKeys(widget);
+    actions_->ShareKeys(widget);
 }
 
 std::int32_t FormReplay::Step() const {

@@ -1,18 +1,21 @@
-// The main window's search replay behind the one interface the other windows use: the actions
-// are the lower grid's, the pace is ScrollBar2's and Timer2's, the steps are the form's.
+// The main window's search replay behind the one interface the other windows use: the cursor is
+// the form's ReplayStep, the pace ScrollBar2's and Timer2's, and the actions the replay table's,
+// which the lower grid's keys and menu use as well.
 #pragma once
 
 #include "replaycontrol.h"
 
-class GridKeys;
+class ReplayActions;
 class TForm1;
 
 class FormReplay final : public ReplayControl {
     Q_OBJECT
 
 public:
-    // The replay of `form`, whose lower grid `keys` serves; the form owns it.
-    FormReplay(TForm1& form, GridKeys& keys);
+    // The replay of `form`; the form owns it.
+    explicit FormReplay(TForm1& form);
+
+    ReplayActions& Actions() const { return *actions_; }
 
     QAction* ActionOf(Action action) const override;
     void ShareKeys(QWidget* widget) override;
@@ -29,5 +32,5 @@ public:
 
 private:
     TForm1& form_;
-    GridKeys& keys_;
+    ReplayActions* actions_;
 };

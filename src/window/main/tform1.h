@@ -63,6 +63,9 @@ public:
     int MinimumReplayInterval() const;
     int MaximumReplayInterval() const;
 
+    // One of the two grids, for the keys and menus built around the window.
+    QTableWidget* GridOf(Grid grid) const;
+
     // Where the start-square box is on the screen: the windows beside this one keep clear of it.
     QRect StartSquareBoxOnScreen() const {
         return {Edit1->mapToGlobal(QPoint(0, 0)), Edit1->size()};
@@ -109,8 +112,6 @@ private:
     // Runs a handler's body, turning any error it raises into the standard error report, so
     // that no exception ever reaches Qt's event loop.
     template <class Body> void Guarded(Body&& body);
-
-    QTableWidget* GridOf(Grid grid) const;
 
     ErrorReport errorReport_;
     QPropertyNotifier replayRunningNotifier_;

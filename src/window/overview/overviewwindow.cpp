@@ -1,12 +1,11 @@
 #include "overviewwindow.h"
 
 #include "announcer.h"
-#include "engine/runstate.h"
 #include "overviewpicture.h"
 #include "overviewplot.h"
 #include "picturefile.h"
 #include "replaycontrol.h"
-#include "run/searchrun.h"
+#include "run/recordedrun.h"
 #include "run/searchshape.h"
 
 #include <QAction>
@@ -22,8 +21,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -44,14 +46,26 @@ QString Counted(qint64 n, const char* one, const char* few, const char* many) {
            QString::fromUtf8(word);
 }
 
-// "a1: 1 234 567 ходов, 304 решения" for the last run.
-QString RunCaption(const QString& square) {
-    const QString tours =
-        knight::State.SolutionCount == 0
-            ? QStringLiteral("решений нет")
-            : Counted(knight::State.SolutionCount, "решение", "решения", "решений");
-    return square + QStringLiteral(": ") +
-           Counted(knight::State.StepCount, "ход", "хода", "ходов") + QStringLiteral(", ") + tours;
+// "a1: 1 234 567 ходов, 304 решения" for `run`, searched from `square`.
+QString RunCaption(const QString& square, const knight::RecordedRun& run) {
+    const QString tours = run.TourCount() == 0
+                              ? QStringLiteral("решений нет")
+                              : Counted(run.TourCount(), "решение", "решения", "решений");
+    return square + QStringLiteral(": ") + Counted(run.StepCount(), "ход", "хода", "ходов") +
+           QStringLiteral(", ") + tours;
+}
+
+// The shape of `run`, read once: the length of its path at every step and the steps of its
+// tours.
+knight::SearchShape ShapeOf(const knight::RecordedRun& run) {
+    std::vector<std::uint8_t> lengths(static_cast<std::size_t>(std::max(run.StepCount(), 0)));
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+        lengths[i] = static_cast<std::uint8_t>(run.PathLength(static_cast<std::int32_t>(i + 1)));
+    std::vector<std::int32_t> tours;
+    tours.reserve(static_cast<std::size_t>(std::max(run.TourCount(), 0)));
+    for (std::int32_t k = 1; k <= run.TourCount(); ++k)
+        tours.push_back(run.TourStep(k));
+    return knight::SearchShape(std::move(lengths), std::move(tours));
 }
 
 } // namespace
@@ -130,9 +144,9 @@ void OverviewWindow::Open() {
 }
 
 void OverviewWindow::Load() {
-    if (knight::HasFinishedRun()) {
-        caption_ = RunCaption(replay_.StartSquare());
-        plot_->SetShape(knight::SearchShape::OfLastRun(), caption_);
+    if (const knight::RecordedRun* run = replay_.Run()) {
+        caption_ = RunCaption(replay_.StartSquare(), *run);
+        plot_->SetShape(ShapeOf(*run), caption_);
         plot_->SetReplayStep(replay_.Step());
         setWindowTitle(Title + QStringLiteral(" — ") + caption_);
     } else {

@@ -1,7 +1,9 @@
-// The search replay of the main window as the other windows see it: its actions, its pace,
-// whether it runs, the step it shows, and the run behind it. A window beside the main one moves
-// and follows the replay through this alone, so that it needs nothing of the main window's
-// widgets and timers, and what it does looks exactly as the lower grid's keys do it.
+// A replay of a finished search as the windows beside the main one see it: its actions, its
+// pace, whether it runs, the step it shows, and the run behind it. The main window's replay
+// (FormReplay) is one, a lesson's in the step window (LessonReplay) another. A window moves and
+// follows a replay through this alone, so that it needs nothing of the main window's widgets and
+// timers; both replays make their actions from one table (ReplayActions), so what a window does
+// with either looks exactly as the lower grid's keys do it.
 #pragma once
 
 #include "run/recordedrun.h"
@@ -19,8 +21,9 @@ class ReplayControl : public QObject {
     Q_OBJECT
 
 public:
-    // The replay's actions, as the lower grid's context menu lists them with their keys. Each
-    // one pauses the replay where it moves it, and does nothing while there is no finished run.
+    // The replay's actions, in the order the lower grid's context menu lists them with their
+    // keys. Each one pauses the replay where it moves it, and does nothing while there is no
+    // finished run.
     enum class Action {
         Toggle,       // pause or go on
         StepBack,     // one step back
@@ -52,14 +55,15 @@ public:
     virtual bool IsRunning() const = 0;
     virtual void SetRunning(bool running) = 0;
 
-    // Milliseconds per step. Set through the main window's speed control, so that both stay the
-    // same; a value outside MinimumInterval..MaximumInterval is taken to the nearer end.
+    // Milliseconds per step; a value outside MinimumInterval..MaximumInterval is taken to the
+    // nearer end. The main replay's is the main window's speed bar, which moves with it; a
+    // lesson's starts as the main one's and is its own from then on.
     virtual int Interval() const = 0;
     virtual void SetInterval(int ms) = 0;
     virtual int MinimumInterval() const = 0;
     virtual int MaximumInterval() const = 0;
 
-    // The start square of the run, as typed in the main window.
+    // The start square of the run: as typed in the main window, or the lesson's.
     virtual QString StartSquare() const = 0;
 
     // The finished run the replay goes through, or nullptr while there is none.

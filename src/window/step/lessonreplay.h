@@ -1,30 +1,30 @@
 // The replay of a lesson run: a search on a small board that the step window makes and shows on
-// its own, beside the main window's replay. It offers the same actions, keys and pace as the
-// main replay, over its own cursor, so that the step window drives a lesson exactly as it drives
-// the main run, and the main window's replay never moves for it.
+// its own, beside the main window's replay. It is a cursor and a timer; its actions are the
+// replay table's, with the main replay's keys, texts and rules, and its pace starts as the main
+// replay's, so that the step window drives a lesson exactly as it drives the main run, and the
+// main window's replay never moves for it.
 #pragma once
 
+#include "numberquestion.h"
 #include "replaycontrol.h"
 
 #include "run/recordedrun.h"
 
-#include <QList>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
-#include <optional>
 
 namespace knight {
 class LessonRun;
 }
 
+class ReplayActions;
+
 class LessonReplay final : public ReplayControl {
     Q_OBJECT
 
 public:
-    // A replay with no run yet, whose dialogs belong to `owner`; its pace starts as `pace`'s,
-    // and its keys are `pace`'s.
+    // A replay with no run yet, whose dialogs belong to `owner`; its pace starts as `pace`'s.
     LessonReplay(QWidget& owner, const ReplayControl& pace);
     ~LessonReplay() override;
 
@@ -36,9 +36,8 @@ public:
     void SetActive(bool active);
     bool IsActive() const { return active_; }
 
-    // Asks for a step's number; a test puts its own answer here.
-    using Asker = std::function<std::optional<int>(int current, int last)>;
-    void SetAsker(Asker asker) { asker_ = std::move(asker); }
+    // Replaces the go-to dialog; a test puts its scripted answers here.
+    void SetAsker(NumberAsker asker);
 
     QAction* ActionOf(Action action) const override;
     void ShareKeys(QWidget* widget) override;
@@ -53,23 +52,15 @@ public:
     QString StartSquare() const override;
     const knight::RecordedRun* Run() const override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void Show(std::int32_t s); // as a tick shows it
-    void MoveBy(std::int32_t delta);
-    void Refresh(); // which actions work now
     std::int32_t StepCount() const;
 
-    QWidget& owner_;
     std::unique_ptr<knight::LessonRun> run_;
     std::int32_t step_ = 0;
     QTimer timer_;
     int minimum_;
     int maximum_;
     bool active_ = false;
-    QList<QAction*> actions_; // in the order of Action
-    QList<QObject*> keyWidgets_;
-    Asker asker_;
+    ReplayActions* actions_ = nullptr;
 };

@@ -1,0 +1,42 @@
+// A number asked of the user, as the go-to dialogs ask it: the question, the answer checked, the
+// question asked again with the refused text named, until a number is taken or the user
+// cancels. The dialog opens over the window the question came from and gives the keyboard back
+// to the widget that had it, so that asking never leaves the user in another window.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+class QWidget;
+
+// Asks for a number: the dialog's title, the question, and the text to start from. Returns the
+// text as typed, unchecked, or nothing when the user cancelled. Tests put a scripted one in
+// place of the dialog.
+using NumberAsker = std::function<std::optional<QString>(const QString& title, const QString& label,
+                                                         const QString& text)>;
+
+// The texts of one number dialog; in the label %1 is the highest number, in the refusal %1 the
+// highest number and %2 the refused text.
+struct NumberQuestion {
+    const char* title;
+    const char* label;
+    const char* refusal;
+};
+
+// What a number's text stands for, or nothing when it is no number of 1..last.
+using NumberParser = std::function<std::optional<std::int32_t>(std::string_view text)>;
+
+// Asks `question` until `parse` takes the answer, starting from `current` (none when 0). With no
+// `asker`, asks in an input dialog over the window of `from` (which may be null: no parent).
+std::optional<std::int32_t> AskNumber(const NumberAsker& asker, QWidget* from,
+                                      const NumberQuestion& question, std::int32_t last,
+                                      std::int32_t current, const NumberParser& parse);
+
+// The standard asker: an input dialog over the window of `from`, after which `from` has the
+// keyboard again.
+std::optional<QString> AskInDialog(QWidget* from, const QString& title, const QString& label,
+                                   const QString& text);
