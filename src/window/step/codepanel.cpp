@@ -1,7 +1,8 @@
 #include "codepanel.h"
 
+#include "fonts.h"
+
 #include <QEvent>
-#include <QFontDatabase>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -43,9 +44,7 @@ CodePanel::CodePanel(QWidget* parent) : QListWidget(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTextElideMode(Qt::ElideNone);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setStyleHint(QFont::Monospace);
-    setFont(mono);
+    setFont(fonts::Mono());
     for (const std::string_view line : knight::SearchCodeLines) {
         auto* row = new QListWidgetItem(TextOf(line), this);
         row->setFlags(Qt::ItemIsEnabled);

@@ -3,6 +3,7 @@
 #include "announcer.h"
 #include "codepanel.h"
 #include "engine/runstate.h"
+#include "fonts.h"
 #include "handout.h"
 #include "lessonreplay.h"
 #include "picturefile.h"
@@ -186,6 +187,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
       worksheetAction_(new QAction(WorksheetText, this)), stops_(new ReplayStops(*this, replay)) {
     setObjectName(QStringLiteral("StepWindow"));
     setWindowTitle(Title);
+    setFont(fonts::Sans()); // the code panel keeps its monospace
 
     words_->setObjectName(QStringLiteral("StepWords"));
     words_->setWordWrap(true);

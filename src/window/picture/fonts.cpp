@@ -1,0 +1,61 @@
+#include "fonts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+
+namespace fonts {
+
+QString SansFamily() {
+    return QStringLiteral("Liberation Sans");
+}
+
+QString MonoFamily() {
+    return QStringLiteral("Liberation Mono");
+}
+
+namespace {
+
+// The hint only matters where the family is missing altogether: a face of the same kind then.
+QFont Face(const QString& family, QFont::StyleHint hint, int pixels) {
+    QFont font(family);
+    font.setStyleHint(hint);
+    if (pixels > 0)
+        font.setPixelSize(pixels);
+    return font;
+}
+
+} // namespace
+
+QFont Sans(int pixels) {
+    return Face(SansFamily(), QFont::SansSerif, pixels);
+}
+
+QFont Mono(int pixels) {
+    QFont font = Face(MonoFamily(), QFont::TypeWriter, pixels);
+    font.setFixedPitch(true);
+    return font;
+}
+
+QString SvgSansFamilies(const QString& drawn) {
+    QString families = SansFamily() + QStringLiteral(", Arial, sans-serif");
+    QString first = drawn;
+    first.remove(QLatin1Char('\''));
+    if (first.isEmpty() || first == SansFamily())
+        return families;
+    return QLatin1Char('\'') + first + QStringLiteral("', ") + families;
+}
+
+QString ShippedFolder() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/fonts");
+}
+
+int LoadShippedFonts() {
+    const QDir folder(ShippedFolder());
+    int added = 0;
+    for (const QString& name : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
+        added += QFontDatabase::addApplicationFont(folder.filePath(name)) >= 0;
+    return added;
+}
+
+} // namespace fonts
