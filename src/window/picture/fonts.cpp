@@ -17,9 +17,15 @@ QString MonoFamily() {
 namespace {
 
 // The hint only matters where the family is missing altogether: a face of the same kind then.
+// Unhinted, the letters advance by the faces' own widths on every platform, so a text takes the
+// same room on Windows as on Linux. On Windows it also takes the faces through DirectWrite, which
+// tells them apart by their files: Windows' own engine tells them apart by their unique name,
+// which the regular and the bold Liberation share ("Ascender - Liberation Sans"), and a PDF
+// then embedded the first of them, bold, for all its text.
 QFont Face(const QString& family, QFont::StyleHint hint, int pixels) {
     QFont font(family);
     font.setStyleHint(hint);
+    font.setHintingPreference(QFont::PreferNoHinting);
     if (pixels > 0)
         font.setPixelSize(pixels);
     return font;
