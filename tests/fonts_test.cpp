@@ -6,6 +6,7 @@
 #include "companions.h"
 #include "fonts.h"
 #include "overviewwindow.h"
+#include "printpage.h"
 #include "stepboard.h"
 #include "stepwindow.h"
 #include "support/formdriver.h"
@@ -13,7 +14,6 @@
 #include "support/workdir.h"
 #include "tform1.h"
 
-#include <QAbstractButton>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
@@ -154,9 +154,7 @@ void FontsTest::eachPartDrawsInItsFamily() {
     QFont font;
     if (part.startsWith(QLatin1String("print"))) {
         const bool bold = part.endsWith(QLatin1String("bold"));
-        font = fonts::Sans();
-        font.setPointSize(12);
-        font.setBold(bold);
+        font = print::Font(12, bold);
         QCOMPARE(QFontInfo(font).bold(), bold);
     } else {
         font = knight::testing::Child<QWidget>(*form_, part)->font();

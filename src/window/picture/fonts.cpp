@@ -37,8 +37,8 @@ QFont Sans(int pixels) {
     return Face(SansFamily(), QFont::SansSerif, pixels);
 }
 
-QFont Mono(int pixels) {
-    QFont font = Face(MonoFamily(), QFont::TypeWriter, pixels);
+QFont Mono() {
+    QFont font = Face(MonoFamily(), QFont::TypeWriter, 0);
     font.setFixedPitch(true);
     return font;
 }
@@ -52,16 +52,10 @@ QString SvgSansFamilies(const QString& drawn) {
     return QLatin1Char('\'') + first + QStringLiteral("', ") + families;
 }
 
-QString ShippedFolder() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/fonts");
-}
-
-int LoadShippedFonts() {
-    const QDir folder(ShippedFolder());
-    int added = 0;
+void LoadShippedFonts() {
+    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
     for (const QString& name : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
-        added += QFontDatabase::addApplicationFont(folder.filePath(name)) >= 0;
-    return added;
+        QFontDatabase::addApplicationFont(folder.filePath(name));
 }
 
 } // namespace fonts

@@ -14,20 +14,18 @@ namespace fonts {
 QString SansFamily();
 QString MonoFamily();
 
-// The sans and the monospace face at `pixels` pixels (0: the size Qt gives a new font).
+// The sans at `pixels` pixels (0: the size a widget gives it), and the monospace, the code's.
 QFont Sans(int pixels = 0);
-QFont Mono(int pixels = 0);
+QFont Mono();
 
 // An SVG font-family list: the sans, then the face of its metrics that a browser finds on most
 // systems, then the generic family, so that no viewer falls back to a serif face. A face that was
 // drawn in instead of the sans, `drawn`, comes first.
 QString SvgSansFamilies(const QString& drawn = SansFamily());
 
-// The folder, beside the program, that the packages that carry the faces put them in.
-QString ShippedFolder();
-
-// Adds the faces in ShippedFolder() to the application's, when the folder is there; returns how
-// many files were added. Before any window is made, after the QGuiApplication.
-int LoadShippedFonts();
+// Adds the faces in the folder "fonts" beside the program, where a package carries them, to the
+// application's. Before any window is made, after the QGuiApplication; nothing when the folder
+// is not there.
+void LoadShippedFonts();
 
 } // namespace fonts
