@@ -4,8 +4,8 @@
 # The Wine prefix is made on first use, once per user, under ${XDG_CACHE_HOME:-~/.cache}/knight5
 # (20 s, about 700 MB), with the fonts a Windows has: Wine's own, and Liberation under the names
 # of the Windows fonts whose metrics it shares, which the window's layout names. With
-# KNIGHT_WINE_FONTS=none the prefix is another one, with no font in it but those Wine itself
-# brings: a program then draws in what it carries or in Wine's stand-ins. The MinGW
+# KNIGHT_WINE_FONTS=none the prefix is another one, with no font in it at all, neither Windows'
+# nor the machine's: a program then has only the fonts it carries. The MinGW
 # run-time DLLs are found where Debian's cross compiler keeps them, for the test programs that
 # are not packaged with them. Wine's own chatter is off; the program's output and exit status
 # pass through.
