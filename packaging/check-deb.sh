@@ -31,7 +31,7 @@ for size in 16 32 48 64 128 256; do
 done
 expect_file -rw-r--r-- usr/share/icons/hicolor/scalable/apps/knight5.svg
 
-# Whoever installs the program needs its libraries, its font and Qt's Russian texts (a Recommends
+# Whoever installs the program needs its libraries, its fonts and Qt's Russian texts (a Recommends
 # would be left out by --no-install-recommends), not a compiler or the files that building
 # against a library takes.
 depends=$(dpkg-deb --field "$deb" Depends)

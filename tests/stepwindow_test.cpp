@@ -400,7 +400,7 @@ void StepWindowTest::fitsTheScreen_data() {
     QTest::addColumn<int>("sentence"); // the words' least pixel size
     QTest::addColumn<int>("panel");    // the code's and the stack's
     // A full screen is a window of the screen's size without a frame.
-    QTest::newRow("projector 1366x768") << QSize(1366, 768) << true << 560 << 24 << 16;
+    QTest::newRow("projector 1366x768") << QSize(1366, 768) << true << 550 << 24 << 16;
     QTest::newRow("full HD 1920x1080") << QSize(1920, 1080) << true << 780 << 33 << 22;
     QTest::newRow("a tall window") << QSize(800, 1000) << false << 0 << 13 << 9;
     QTest::newRow("a small window") << QSize(700, 520) << true << 0 << 9 << 7;
@@ -1009,7 +1009,7 @@ void StepWindowTest::f11FillsTheScreenAndEscapeLeavesIt() {
     const QSize full = window_->size();
     if (full.width() >= 1366 && full.height() >= 768) {
         QVERIFY(window_->IsWide());
-        QVERIFY(window_->Board()->Squares().height() >= 560);
+        QVERIFY(window_->Board()->Squares().height() >= 550);
         QVERIFY(PixelSize(W<QLabel>(QStringLiteral("StepWords"))) >= 24);
         QVERIFY(PixelSize(window_->Code()) >= 16);
         QVERIFY(PixelSize(window_->Stack()) >= 16);

@@ -1,5 +1,6 @@
 #include "cli/commandline.h"
 #include "companions.h"
+#include "fonts.h"
 #include "qttranslation.h"
 #include "system/system.h"
 #include "tform1.h"
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName(QStringLiteral("knight5"));
     QCoreApplication::setApplicationName(QStringLiteral("knight5"));
     knight::InstallQtTranslation(); // key names, dialog buttons and the file dialog in Russian
+    fonts::LoadShippedFonts(); // where a package carries them beside the program, as on Windows
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/knight5.ico")));
     // Ties the window to its menu entry where the desktop asks by that name (Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.knight5"));

@@ -1,5 +1,6 @@
 #include "overviewpicture.h"
 
+#include "fonts.h"
 #include "svgwriter.h"
 
 #include <QFontInfo>
@@ -179,10 +180,7 @@ void OverviewPicture::Paint(QPainter& painter) const {
 QByteArray OverviewPicture::Svg() const {
     const QFontInfo info(font);
     const QFontMetricsF metrics(font);
-    // The face on screen first, then faces of the same build that browsers find anywhere, then
-    // the generic family, so that no viewer falls back to a serif face.
-    const QString families = QStringLiteral("'%1', 'Liberation Sans', Arial, Helvetica, sans-serif")
-                                 .arg(info.family().remove(QLatin1Char('\'')));
+    const QString families = fonts::SvgSansFamilies(info.family());
     SvgWriter svg(size, 1, title,
                   {{QStringLiteral("font-family"), families},
                    {QStringLiteral("font-size"), QStringLiteral("%1px").arg(info.pixelSize())},

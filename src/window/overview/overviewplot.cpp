@@ -1,5 +1,7 @@
 #include "overviewplot.h"
 
+#include "fonts.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
@@ -66,6 +68,7 @@ OverviewPlot::OverviewPlot(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus); // the menu key opens the picture's menu
     setMinimumSize(LeftMargin + RightMargin + 200, TopMargin + BottomMargin + 100);
+    setFont(fonts::Sans()); // the picture's texts, in the size the window gives them
 }
 
 QRect OverviewPlot::PlotAreaOf(QSize size) {

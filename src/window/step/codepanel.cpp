@@ -1,10 +1,10 @@
 #include "codepanel.h"
 
 #include "announcer.h"
+#include "fonts.h"
 #include "stepview.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -46,9 +46,7 @@ CodePanel::CodePanel(QWidget* parent) : QListWidget(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTextElideMode(Qt::ElideNone);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setStyleHint(QFont::Monospace);
-    setFont(mono);
+    setFont(fonts::Mono());
     for (const std::string_view line : knight::SearchCodeLines) {
         auto* row = new QListWidgetItem(TextOf(line), this);
         row->setFlags(Qt::ItemIsEnabled);

@@ -1,5 +1,7 @@
 #include "printpage.h"
 
+#include "fonts.h"
+
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,7 +13,6 @@ namespace print {
 namespace {
 
 constexpr qreal MarginMm = 15;
-const QString FontFamily = QStringLiteral("Liberation Sans");
 
 } // namespace
 
@@ -25,7 +26,7 @@ void SetUpA4(QPdfWriter& pdf, const QString& title) {
 }
 
 QFont Font(qreal points, bool bold) {
-    QFont font(FontFamily);
+    QFont font = fonts::Sans();
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;

@@ -1,6 +1,7 @@
 #include "stepscene.h"
 
 #include "engine/search.h"
+#include "fonts.h"
 #include "svgwriter.h"
 
 #include <QBuffer>
@@ -55,7 +56,6 @@ const QColor LeftColour(198, 40, 40);
 const QColor ReturnedColour(123, 31, 162);
 const QColor Ink(33, 33, 33);
 const QColor BlankLine(120, 120, 120);
-const QString FontFamily = QStringLiteral("Liberation Sans");
 
 QColor WithAlpha(QColor c, int alpha) {
     c.setAlpha(alpha);
@@ -484,8 +484,7 @@ void StepScene::PaintItems(QPainter& painter, qreal scale, const std::vector<Ite
         pen.setCapStyle(Qt::RoundCap);
         return pen;
     };
-    QFont font(FontFamily);
-    font.setPixelSize(1);
+    QFont font = fonts::Sans(1);
     for (std::size_t i = first; i < last; ++i) {
         const Item& item = items[i];
         if (const auto* r = std::get_if<Rect>(&item)) {
@@ -622,8 +621,7 @@ QByteArray StepScene::Svg(qreal scale, const QString& title) const {
             xml.writeStartElement(QStringLiteral("text"));
             num("x", t->at.x());
             num("y", t->at.y());
-            xml.writeAttribute(QStringLiteral("font-family"),
-                               FontFamily + QStringLiteral(", Arial, sans-serif"));
+            xml.writeAttribute(QStringLiteral("font-family"), fonts::SvgSansFamilies());
             num("font-size", t->pixelSize);
             if (t->bold)
                 xml.writeAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));

@@ -2,6 +2,7 @@
 
 #include "announcer.h"
 #include "codepanel.h"
+#include "fonts.h"
 #include "framepacer.h"
 #include "handout.h"
 #include "legendpanel.h"
@@ -72,6 +73,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
       })) {
     setObjectName(QStringLiteral("StepWindow"));
     setWindowTitle(Title);
+    setFont(fonts::Sans()); // the code panel keeps its monospace
 
     panelsBox_ = new QBoxLayout(QBoxLayout::TopToBottom);
     panelsBox_->addWidget(codeSection_);
