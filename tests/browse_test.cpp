@@ -247,3 +247,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace knight
+
+// Plus and Minus step along the ladder of round speeds: each way from anywhere, and back to
+// exactly where they began from a rung, never past the replay's range.
+TEST(ReplaySpeed, StepsAlongTheLadderAndComesBackExactly) {
+    struct Case {
+        int from, faster, slower;
+    };
+    const Case cases[] = {{1000, 500, 2000}, {1, 1, 2},          {5000, 2000, 5000},
+                          {125, 100, 200},   {3000, 2000, 5000}, {2, 1, 5}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(knight::FasterReplayInterval(c.from), c.faster) << c.from;
+        EXPECT_EQ(knight::SlowerReplayInterval(c.from), c.slower) << c.from;
+    }
+    int ms = 1000;
+    for (int i = 0; i < 9; ++i)
+        ms = knight::FasterReplayInterval(ms);
+    EXPECT_EQ(ms, 1);
+    for (int i = 0; i < 9; ++i)
+        ms = knight::SlowerReplayInterval(ms);
+    EXPECT_EQ(ms, 1000);
+}

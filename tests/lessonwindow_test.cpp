@@ -515,9 +515,9 @@ void LessonWindowTest::theStopsAndSpeedKeysFollowTheLesson() {
     QVERIFY(main != nullptr && main != &window_->Shown());
     const int mainInterval = main->Interval();
     LessonReplay& lesson = window_->Lesson();
-    lesson.SetInterval(8);
+    lesson.SetInterval(10);
     Key(Qt::Key_Plus);
-    QCOMPARE(lesson.Interval(), 4);
+    QCOMPARE(lesson.Interval(), 5);
     QCOMPARE(main->Interval(), mainInterval);
 
     // Stopped by itself on the lesson's first tour, at step 12, whatever the main replay does.

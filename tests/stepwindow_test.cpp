@@ -216,8 +216,8 @@ private slots:
     void repaintsAtMostOncePerFrame();
     void stopsByItselfAtTheNextStepOfItsKind_data();
     void stopsByItselfAtTheNextStepOfItsKind();
-    void plusAndMinusHalveAndDoubleTheInterval_data();
-    void plusAndMinusHalveAndDoubleTheInterval();
+    void plusAndMinusStepAlongTheSpeedLadder_data();
+    void plusAndMinusStepAlongTheSpeedLadder();
     void savesThePictureAsPngAndSvg();
     void savesAOnePageA4Handout();
     void aFailedSaveLeavesTheOldFile();
@@ -857,22 +857,24 @@ void StepWindowTest::stopsByItselfAtTheNextStepOfItsKind() {
     QCOMPARE(Button("StepToggle")->text(), QStringLiteral("Продолжить"));
 }
 
-void StepWindowTest::plusAndMinusHalveAndDoubleTheInterval_data() {
+void StepWindowTest::plusAndMinusStepAlongTheSpeedLadder_data() {
     QTest::addColumn<int>("interval");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("keypad");
     QTest::addColumn<int>("expected");
-    QTest::newRow("Plus halves") << 1000 << int(Qt::Key_Plus) << false << 500;
+    // Along the ladder 1, 2, 5, 10 … 5000 ms, the main window's scroll bar following.
+    QTest::newRow("Plus from 1000") << 1000 << int(Qt::Key_Plus) << false << 500;
     QTest::newRow("the keypad's Plus") << 1000 << int(Qt::Key_Plus) << true << 500;
-    QTest::newRow("Plus on an odd interval") << 125 << int(Qt::Key_Plus) << false << 62;
+    QTest::newRow("Plus from between two rungs") << 125 << int(Qt::Key_Plus) << false << 100;
+    QTest::newRow("Plus from 5") << 5 << int(Qt::Key_Plus) << false << 2;
     QTest::newRow("Plus at the fastest") << 1 << int(Qt::Key_Plus) << false << 1;
-    QTest::newRow("Minus doubles") << 250 << int(Qt::Key_Minus) << false << 500;
+    QTest::newRow("Minus from 200") << 200 << int(Qt::Key_Minus) << false << 500;
     QTest::newRow("the keypad's Minus") << 250 << int(Qt::Key_Minus) << true << 500;
     QTest::newRow("Minus up to the slowest") << 3000 << int(Qt::Key_Minus) << false << 5000;
     QTest::newRow("Minus at the slowest") << 5000 << int(Qt::Key_Minus) << false << 5000;
 }
 
-void StepWindowTest::plusAndMinusHalveAndDoubleTheInterval() {
+void StepWindowTest::plusAndMinusStepAlongTheSpeedLadder() {
     QFETCH(int, interval);
     QFETCH(int, key);
     QFETCH(bool, keypad);

@@ -2,7 +2,9 @@
 
 #include "engine/runstate.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace knight {
 
@@ -132,6 +134,19 @@ std::optional<std::int32_t> ParseSolutionNumber(std::string_view text) {
 
 std::optional<std::int32_t> ParseStepNumber(std::string_view text, std::int32_t stepCount) {
     return ParseNumberIn(text, 1, stepCount);
+}
+
+int FasterReplayInterval(int ms) {
+    const int* rung =
+        std::lower_bound(std::begin(ReplaySpeedLadder), std::end(ReplaySpeedLadder), ms);
+    return rung == std::begin(ReplaySpeedLadder) ? std::min(ms, ReplaySpeedLadder[0]) : *(rung - 1);
+}
+
+int SlowerReplayInterval(int ms) {
+    const int* rung =
+        std::upper_bound(std::begin(ReplaySpeedLadder), std::end(ReplaySpeedLadder), ms);
+    return rung == std::end(ReplaySpeedLadder) ? std::max(ms, std::end(ReplaySpeedLadder)[-1])
+                                               : *rung;
 }
 
 } // namespace knight

@@ -69,6 +69,14 @@ std::optional<std::int32_t> ParseSolutionNumber(std::string_view text);
 // The same for a step of a run of `stepCount` steps.
 std::optional<std::int32_t> ParseStepNumber(std::string_view text, std::int32_t stepCount);
 
+// The replay's speeds that Plus and Minus step along, in milliseconds a step: 1, 2, 5 and their
+// tens up to 5000, the replay's whole range. From a speed between two of them (the scroll bar
+// can set any), the next one that way.
+inline constexpr int ReplaySpeedLadder[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000};
+// One rung faster (fewer milliseconds) or slower than `ms`; `ms` itself at the ladder's end.
+int FasterReplayInterval(int ms);
+int SlowerReplayInterval(int ms);
+
 // Browser timer interval in milliseconds for a speed scroll bar position (1..100).
 constexpr int BrowserInterval(int position) {
     return position * 100 + 1;

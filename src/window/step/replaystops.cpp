@@ -1,6 +1,7 @@
 #include "replaystops.h"
 
 #include "replaycontrol.h"
+#include "run/browse.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -74,7 +75,9 @@ void ReplayStops::StepShown(int step) {
 }
 
 void ReplayStops::ChangeSpeed(bool faster) {
+    // Along the ladder of round speeds, so that a few presses each way come back exactly to
+    // where they began.
     const int now = replay_->Interval();
-    const int next = faster ? now / 2 : now * 2;
+    const int next = faster ? knight::FasterReplayInterval(now) : knight::SlowerReplayInterval(now);
     replay_->SetInterval(std::clamp(next, replay_->MinimumInterval(), replay_->MaximumInterval()));
 }

@@ -1,7 +1,8 @@
 // Stops for a lesson: two check boxes that pause the replay by itself at the next retreat or the
-// next tour found, whatever its speed, and Plus and Minus that make the replay twice as fast or
-// half as fast. The stops look at every step the replay shows, not at what the window draws:
-// the window draws at most once a frame, and a stop must not pass a step it did not draw.
+// next tour found, whatever its speed, and Plus and Minus that move the replay's speed one rung
+// along its ladder of round speeds (1, 2, 5, 10 … 5000 ms a step). The stops look at every step the
+// replay shows, not at what the window draws: the window draws at most once a frame, and a stop
+// must not pass a step it did not draw.
 #pragma once
 
 #include "run/recordedrun.h"
@@ -30,7 +31,7 @@ public:
     // (StopAtTours), unchecked at first.
     QCheckBox* RetreatBox() const { return retreats_; }
     QCheckBox* TourBox() const { return tours_; }
-    // Plus and Minus, the main keyboard's and the keypad's: the interval halved or doubled,
+    // Plus and Minus, the main keyboard's and the keypad's: one rung along the ladder,
     // within the main window's speed control.
     QAction* FasterAction() const { return faster_; }
     QAction* SlowerAction() const { return slower_; }
