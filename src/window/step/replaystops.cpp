@@ -41,15 +41,9 @@ ReplayStops::ReplayStops(QWidget& window, ReplayControl& replay)
                              Qt::Key_Minus)) {
     retreats_->setToolTip(QStringLiteral("Повтор встанет на паузу на следующем шаге назад"));
     tours_->setToolTip(QStringLiteral("Повтор встанет на паузу на следующем найденном решении"));
-    following_ = connect(&replay, &ReplayControl::stepShown, this, &ReplayStops::StepShown);
+    connect(&replay, &ReplayControl::stepShown, this, &ReplayStops::StepShown);
     connect(faster_, &QAction::triggered, this, [this] { ChangeSpeed(true); });
     connect(slower_, &QAction::triggered, this, [this] { ChangeSpeed(false); });
-}
-
-void ReplayStops::Follow(ReplayControl& replay) {
-    disconnect(following_);
-    replay_ = &replay;
-    following_ = connect(&replay, &ReplayControl::stepShown, this, &ReplayStops::StepShown);
 }
 
 bool ReplayStops::IsRetreat(const knight::RecordedRun& run, std::int32_t s) {

@@ -24,9 +24,6 @@ public:
     // `window`, which owns them and places the boxes.
     ReplayStops(QWidget& window, ReplayControl& replay);
 
-    // From now on the stops and the speed keys act on `replay`: the one the window shows.
-    void Follow(ReplayControl& replay);
-
     // «Останавливаться на возвратах» (StopAtRetreats) and «Останавливаться на решениях»
     // (StopAtTours), unchecked at first.
     QCheckBox* RetreatBox() const { return retreats_; }
@@ -51,7 +48,6 @@ private:
 
     QWidget& window_;
     ReplayControl* replay_;
-    QMetaObject::Connection following_;
     QCheckBox* retreats_;
     QCheckBox* tours_;
     QAction* faster_;

@@ -11,6 +11,7 @@
 #include "panelsection.h"
 #include "picturefile.h"
 #include "replaystops.h"
+#include "shownreplay.h"
 #include "stackpanel.h"
 #include "stepboard.h"
 #include "stepcontrols.h"
@@ -54,9 +55,9 @@ void SetPixelSize(QWidget* widget, int pixels) {
 
 StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     : QWidget(parent, Qt::Window), main_(replay), lesson_(new LessonReplay(*this, replay)),
-      shown_(&replay), stops_(new ReplayStops(*this, replay)), lessonMenu_(new LessonMenu(this)),
-      board_(new StepBoard(this)), words_(new WordsPanel(this)), code_(new CodePanel(this)),
-      stack_(new StackPanel(this)),
+      shown_(new ShownReplay(this, replay)), stops_(new ReplayStops(*this, *shown_)),
+      lessonMenu_(new LessonMenu(this)), board_(new StepBoard(this)), words_(new WordsPanel(this)),
+      code_(new CodePanel(this)), stack_(new StackPanel(this)),
       codeSection_(
           new PanelSection(this, "StepCodeTitle", QStringLiteral("Код поиска"), code_, *code_)),
       stackSection_(new PanelSection(this, "StepStackTitle", QStringLiteral("Стек вызовов"), stack_,
@@ -163,39 +164,26 @@ void StepWindow::BuildKeys() {
 }
 
 void StepWindow::FollowReplays() {
-    for (ReplayControl* source : {&main_, static_cast<ReplayControl*>(lesson_)}) {
-        // The quiz looks at every step shown, as the stops do, not only at those drawn.
-        connect(source, &ReplayControl::stepShown, this, [this, source](int step) {
-            if (source != shown_)
-                return;
-            pacer_->Follow(step);
-            QuizSeesStep(step);
-        });
-        connect(source, &ReplayControl::resultsChanged, this, [this, source] {
-            if (source == shown_)
-                ResultsChanged();
-        });
-        connect(source, &ReplayControl::intervalChanged, this, [this, source] {
-            if (source != shown_)
-                return;
-            zoomNote_.clear(); // the speed is what the user wants to read now
-            ShowReplayState();
-        });
-        connect(source, &ReplayControl::runningChanged, this, [this, source](bool running) {
-            if (source != shown_)
-                return;
-            zoomNote_.clear();
-            ShowReplayState();
-            if (running)
-                return;
-            if (isVisible())
-                pacer_->DrawNow(); // the step it stopped at, not the last one a frame drew
-            TellWords(true);
-        });
-        for (int a = 0; a <= static_cast<int>(ReplayControl::Action::AskStep); ++a)
-            connect(source->ActionOf(static_cast<ReplayControl::Action>(a)), &QAction::changed,
-                    this, &StepWindow::RefreshControls);
-    }
+    // The quiz looks at every step shown, as the stops do, not only at those drawn.
+    connect(shown_, &ReplayControl::stepShown, this, [this](int step) {
+        pacer_->Follow(step);
+        QuizSeesStep(step);
+    });
+    connect(shown_, &ReplayControl::resultsChanged, this, &StepWindow::ResultsChanged);
+    connect(shown_, &ReplayControl::intervalChanged, this, [this] {
+        zoomNote_.clear(); // the speed is what the user wants to read now
+        ShowReplayState();
+    });
+    connect(shown_, &ReplayControl::runningChanged, this, [this](bool running) {
+        zoomNote_.clear();
+        ShowReplayState();
+        if (running)
+            return;
+        if (isVisible())
+            pacer_->DrawNow(); // the step it stopped at, not the last one a frame drew
+        TellWords(true);
+    });
+    connect(shown_, &ShownReplay::actionsChanged, this, &StepWindow::RefreshControls);
     // A stop shows its step at once: the lesson talks about that very step.
     connect(stops_, &ReplayStops::stopped, this, [this](int step) { pacer_->DrawNow(step); });
 }
@@ -561,8 +549,12 @@ bool StepWindow::SavePicture(const QString& fileName) {
 
 // --- What the window shows ---
 
+ReplayControl& StepWindow::Shown() const {
+    return *shown_;
+}
+
 bool StepWindow::ShowsLesson() const {
-    return shown_ == lesson_;
+    return &shown_->Target() == lesson_;
 }
 
 void StepWindow::ShowMainRun() {
@@ -585,10 +577,8 @@ void StepWindow::ShowLesson(knight::BoardShape board, knight::Square start) {
 
 void StepWindow::Switch(ReplayControl& replay) {
     // The main replay goes on as it was, unseen here; a lesson left pauses.
-    shown_ = &replay;
-    lesson_->SetActive(shown_ == lesson_);
-    stops_->Follow(replay);
-    ResultsChanged();
+    lesson_->SetActive(&replay == lesson_);
+    shown_->Show(replay); // a change of results: the window shows the new run
 }
 
 QString StepWindow::LessonTag() const {

@@ -38,6 +38,7 @@ class PanelSection;
 class QAction;
 class QBoxLayout;
 class ReplayStops;
+class ShownReplay;
 class StackPanel;
 class StepBoard;
 class StepControls;
@@ -63,7 +64,8 @@ public:
     void ShowLesson(knight::BoardShape board, knight::Square start);
     bool ShowsLesson() const;
     LessonReplay& Lesson() const { return *lesson_; }
-    ReplayControl& Shown() const { return *shown_; }
+    // The replay of the run shown, whichever it is.
+    ReplayControl& Shown() const;
 
     // «Угадай шаг»: what is asked, whether a question waits for its answer, and the score.
     void SetQuizMode(knight::quiz::Mode mode);
@@ -151,7 +153,7 @@ private:
 
     ReplayControl& main_;
     LessonReplay* lesson_;
-    ReplayControl* shown_;
+    ShownReplay* shown_; // the main replay or the lesson's, as the window shows
     ReplayStops* stops_;
     LessonMenu* lessonMenu_;
     StepBoard* board_;
