@@ -19,6 +19,8 @@
 #include "run/browse.h"
 #include "stackpanel.h"
 #include "stepboard.h"
+#include "stepscene.h"
+#include "stepview.h"
 #include "stepwindow.h"
 #include "support/formdriver.h"
 #include "support/scopedsettings.h"
@@ -148,6 +150,8 @@ private slots:
     void theQuizJudgesAnswers_data();
     void theQuizJudgesAnswers();
     void theScoreCountsAndResets();
+    void whatIsSavedHidesTheAnswerAsTheScreenDoes();
+    void anotherRunDropsTheVerdict();
     void aQuestionHoldsTheRunStill();
     void onlyRetreatsRunsOnToTheNextRetreat();
     void theWorksheetIsWrittenOrRefused();
@@ -389,6 +393,53 @@ void LessonWindowTest::theScoreCountsAndResets() {
     // A new start square is a new quiz.
     window_->ShowLesson({3, 4}, {3, 4});
     QCOMPARE(window_->Score(), knight::quiz::Score{});
+}
+
+void LessonWindowTest::whatIsSavedHidesTheAnswerAsTheScreenDoes() {
+    window_->Shown().JumpTo(5);
+    window_->SetQuizMode(knight::quiz::Mode::EveryStep);
+    QVERIFY(window_->IsAsking());
+    // The colour of the jump taken next, as often as a saved picture of the step shows it.
+    const QString next = StepScene::JumpColor(knight::JumpState::Next).name();
+    const auto nextMarks = [this, &next](const QString& name) {
+        if (!window_->SavePicture(name))
+            return -1;
+        QFile svg(name);
+        return svg.open(QIODevice::ReadOnly)
+                   ? int(QString::fromUtf8(svg.readAll()).count(next, Qt::CaseInsensitive))
+                   : -1;
+    };
+    const int asked = nextMarks(QStringLiteral("asked.svg"));
+    // The handout prints the view the screen shows: concealed, the words without what comes
+    // next, the loop's and the innermost level's jump untold.
+    const knight::RecordedRun& run = *window_->Shown().Run();
+    const StepView view = ViewOfStep(run, 5, Telling::Concealed);
+    QVERIFY(!view.words.contains(QStringLiteral("Следующий шаг")));
+    QCOMPARE(view.line.jump, -1);
+    QCOMPARE(view.stack.frames[static_cast<std::size_t>(view.stack.highlighted)].jump, -1);
+    for (const knight::JumpState state : view.picture.step->jumps)
+        QVERIFY(state != knight::JumpState::Next);
+    QVERIFY(window_->SavePicture(QStringLiteral("asked.pdf")));
+    // Without the quiz the same step shows the jump taken next, beside the legend's sample.
+    window_->SetQuizMode(knight::quiz::Mode::Off);
+    QCOMPARE(window_->ShownStep(), 5);
+    const int told = nextMarks(QStringLiteral("told.svg"));
+    QVERIFY2(asked >= 0 && told > asked, qPrintable(QStringLiteral("%1, %2").arg(asked).arg(told)));
+}
+
+void LessonWindowTest::anotherRunDropsTheVerdict() {
+    window_->SetQuizMode(knight::quiz::Mode::EveryStep);
+    Key(Qt::Key_1); // a1 → b3 by jump 1: right
+    QTRY_VERIFY(window_->QuizText().startsWith(QStringLiteral("Верно")));
+    // The main run, another board, another start square: the verdict was on another run.
+    window_->ShowMainRun();
+    QVERIFY(!window_->QuizText().startsWith(QStringLiteral("Верно")));
+    QCOMPARE(window_->Score(), knight::quiz::Score{});
+    window_->ShowLesson({3, 4}, {1, 1});
+    Key(Qt::Key_1);
+    QTRY_VERIFY(window_->QuizText().startsWith(QStringLiteral("Верно")));
+    window_->ShowLesson({4, 3}, {1, 1});
+    QVERIFY(!window_->QuizText().startsWith(QStringLiteral("Верно")));
 }
 
 void LessonWindowTest::aQuestionHoldsTheRunStill() {

@@ -1025,6 +1025,7 @@ void StepWindowTest::f11FillsTheScreenAndEscapeLeavesIt() {
     QTRY_VERIFY(window_->isFullScreen());
     QTest::keyClick(window_->Board(), Qt::Key_F11); // and F11 toggles
     QTRY_VERIFY(!window_->isFullScreen());
+    QTRY_COMPARE(window_->geometry(), normal);         // back where it stood, as large as it was
     QTest::keyClick(window_->Board(), Qt::Key_Escape); // then closes the window
     QTRY_VERIFY(!window_->isVisible());
     OpenWithF3();
