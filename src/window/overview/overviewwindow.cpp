@@ -8,11 +8,14 @@
 #include "run/recordedrun.h"
 #include "run/searchshape.h"
 
+#include "pngbytes.h"
+#include "run/filenames.h"
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
+
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
@@ -199,7 +202,7 @@ void OverviewWindow::SaveAs() {
     if (plot_->Shape().StepCount() == 0)
         return;
     const QString suggested = QDir::current().filePath(
-        QStringLiteral("knight5%1overview.png").arg(replay_.StartSquare()));
+        QString::fromStdString(knight::OverviewFileNameOf(replay_.StartSquare().toStdString())));
     const QString fileName = chooseFile_(suggested);
     if (!fileName.isEmpty())
         SavePicture(fileName);
@@ -213,21 +216,8 @@ QByteArray OverviewWindow::PictureBytes(const QString& fileName) const {
     }
     // As many pixels as the screen shows, so that a picture taken at a display scale of 2 is as
     // sharp as the window; viewers learn the scale from the stated resolution.
-    const qreal ratio = plot_->devicePixelRatioF();
-    QImage image(picture.size * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    const int dotsPerMetre = static_cast<int>(std::lround(ratio * 96 / 0.0254));
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
-    {
-        QPainter painter(&image);
-        picture.Paint(painter);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return PngBytes(picture.size, plot_->devicePixelRatioF(),
+                    [&picture](QPainter& painter) { picture.Paint(painter); });
 }
 
 bool OverviewWindow::SavePicture(const QString& fileName) {

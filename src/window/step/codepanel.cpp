@@ -4,6 +4,8 @@
 #include "fonts.h"
 #include "stepview.h"
 
+#include "stepcolours.h"
+
 #include <QEvent>
 #include <QScrollBar>
 
@@ -11,10 +13,7 @@
 
 namespace {
 
-const QColor HighlightFill(255, 224, 102);
-const QColor HighlightInk(0, 0, 0);
 // The loop's line, shaded while its loop has a jump to go on with.
-const QColor LoopFill(200, 230, 201);
 
 const QString Name = QStringLiteral("Код поиска");
 
@@ -79,8 +78,8 @@ void CodePanel::Highlight(int line, bool on) {
     QFont bold = font();
     bold.setBold(true);
     it->setData(Qt::FontRole, on ? QVariant(bold) : QVariant());
-    it->setData(Qt::BackgroundRole, on ? QVariant(QBrush(HighlightFill)) : QVariant());
-    it->setData(Qt::ForegroundRole, on ? QVariant(QBrush(HighlightInk)) : QVariant());
+    it->setData(Qt::BackgroundRole, on ? QVariant(QBrush(colours::HighlightFill)) : QVariant());
+    it->setData(Qt::ForegroundRole, on ? QVariant(QBrush(colours::HighlightInk)) : QVariant());
 }
 
 void CodePanel::SetBoard(knight::BoardShape board) {
@@ -101,9 +100,11 @@ void CodePanel::Show(knight::CodeStep step) {
         jump_ = step.jump;
         QListWidgetItem* loop = item(LoopLine);
         loop->setText(TextOf(knight::SearchCodeLine(knight::CodeLine::Loop)) + LoopNote(jump_));
-        loop->setData(Qt::BackgroundRole, jump_ != 0 ? QVariant(QBrush(LoopFill)) : QVariant());
+        loop->setData(Qt::BackgroundRole,
+                      jump_ != 0 ? QVariant(QBrush(colours::LoopFill)) : QVariant());
         // Dark ink on the light shade, whatever the palette's text colour.
-        loop->setData(Qt::ForegroundRole, jump_ != 0 ? QVariant(QBrush(HighlightInk)) : QVariant());
+        loop->setData(Qt::ForegroundRole,
+                      jump_ != 0 ? QVariant(QBrush(colours::HighlightInk)) : QVariant());
     }
     SetDescription(item(line)->text().trimmed() + QStringLiteral("; ") +
                    LoopNote(jump_).remove(QStringLiteral("←")).trimmed());

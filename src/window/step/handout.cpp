@@ -3,6 +3,8 @@
 #include "printpage.h"
 #include "stepwords.h"
 
+#include "stepcolours.h"
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -14,13 +16,6 @@
 using print::Dpi;
 using print::Font;
 using print::Paragraph;
-
-namespace {
-
-const QColor Ink(33, 33, 33);
-const QColor Highlight(255, 236, 179);
-
-} // namespace
 
 QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare, const QString& words,
                       const knight::CallStack& stack) {
@@ -34,7 +29,7 @@ QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare, co
 
     QPainter painter(&pdf);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Ink);
+    painter.setPen(colours::Ink);
     const qreal width = pdf.width();
     const qreal height = pdf.height();
     const qreal gap = Dpi / 6.0; // a sixth of an inch
@@ -52,7 +47,7 @@ QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare, co
     scene.Paint(painter, scale);
     painter.restore();
     y += size.height() * scale + gap;
-    painter.setPen(Ink);
+    painter.setPen(colours::Ink);
 
     y = Paragraph(painter, Font(12), words, y, width);
     y += gap;
@@ -71,7 +66,7 @@ QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare, co
         const QRectF cell(columnWidth * (i / rows), y + row * (i % rows), columnWidth, row);
         const bool innermost = i == stack.highlighted;
         if (innermost)
-            painter.fillRect(cell.adjusted(0, 0, -gap / 2, 0), Highlight);
+            painter.fillRect(cell.adjusted(0, 0, -gap / 2, 0), colours::PrintHighlight);
         painter.setFont(Font(11, innermost));
         painter.drawText(cell.adjusted(gap / 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          StackRowText(stack.frames[static_cast<std::size_t>(i)]));

@@ -5,6 +5,8 @@
 
 #include "stepwords.h"
 
+#include "stepcolours.h"
+
 #include <QEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -12,9 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-const QColor HighlightFill(255, 224, 102);
-const QColor HighlightInk(0, 0, 0);
 
 // A panel's own name, and its highlighted row as screen readers hear it.
 const QString Name = QStringLiteral("Стек вызовов");
@@ -53,8 +52,8 @@ void StackPanel::Highlight(int row, bool on) {
     bold.setBold(true);
     // Off, the row takes the panel's own font and colours again.
     it->setData(Qt::FontRole, on ? QVariant(bold) : QVariant());
-    it->setData(Qt::BackgroundRole, on ? QVariant(QBrush(HighlightFill)) : QVariant());
-    it->setData(Qt::ForegroundRole, on ? QVariant(QBrush(HighlightInk)) : QVariant());
+    it->setData(Qt::BackgroundRole, on ? QVariant(QBrush(colours::HighlightFill)) : QVariant());
+    it->setData(Qt::ForegroundRole, on ? QVariant(QBrush(colours::HighlightInk)) : QVariant());
 }
 
 void StackPanel::SetLevels(int depth) {

@@ -10,7 +10,9 @@
 #include "lessonreplay.h"
 #include "panelsection.h"
 #include "picturefile.h"
+#include "pngbytes.h"
 #include "replaystops.h"
+#include "run/filenames.h"
 #include "shownreplay.h"
 #include "stackpanel.h"
 #include "stepboard.h"
@@ -22,10 +24,8 @@
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -499,9 +499,9 @@ void StepWindow::Arrange() {
 void StepWindow::SaveAs() {
     if (!view_.HasStep())
         return;
-    const QString suggested = QDir::current().filePath(QStringLiteral("knight5%1%2step%3.png")
-                                                           .arg(LessonTag(), shown_->StartSquare())
-                                                           .arg(view_.Step()));
+    const QString suggested =
+        QDir::current().filePath(QString::fromStdString(knight::StepPictureFileNameOf(
+            LessonTag().toStdString(), shown_->StartSquare().toStdString(), view_.Step())));
     const QString fileName = chooseFile_(suggested);
     if (!fileName.isEmpty())
         SavePicture(fileName);
@@ -525,20 +525,9 @@ bool StepWindow::SavePicture(const QString& fileName) {
     } else {
         // Twice as many pixels as the screen shows, sharp enough for a slide or a print; viewers
         // learn the size it was on screen from the stated resolution.
-        const qreal ratio = 2 * board_->devicePixelRatioF();
-        const QSize size = (scene.Size() * scale).toSize();
-        QImage image(size * ratio, QImage::Format_RGB32);
-        image.setDevicePixelRatio(ratio);
-        const int dotsPerMetre = static_cast<int>(std::lround(ratio * 96 / 0.0254));
-        image.setDotsPerMeterX(dotsPerMetre);
-        image.setDotsPerMeterY(dotsPerMetre);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        scene.Paint(painter, scale);
-        painter.end();
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
+        bytes = PngBytes((scene.Size() * scale).toSize(), 2 * board_->devicePixelRatioF(),
+                         [&scene, scale](QPainter& painter) { scene.Paint(painter, scale); },
+                         QColor(Qt::white));
     }
     const QString reason = WriteWholeFile(fileName, bytes);
     if (reason.isEmpty())
@@ -663,8 +652,9 @@ void StepWindow::SaveWorksheetAs() {
     const std::int32_t step = WorksheetStep();
     if (step == 0)
         return;
-    const QString suggested = QDir::current().filePath(
-        QStringLiteral("knight5%1%2sheet%3.pdf").arg(LessonTag(), shown_->StartSquare()).arg(step));
+    const QString suggested =
+        QDir::current().filePath(QString::fromStdString(knight::WorksheetFileNameOf(
+            LessonTag().toStdString(), shown_->StartSquare().toStdString(), step)));
     QString fileName = chooseFile_(suggested);
     if (fileName.isEmpty())
         return;

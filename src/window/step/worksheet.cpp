@@ -3,6 +3,8 @@
 #include "printpage.h"
 #include "stepwords.h"
 
+#include "stepcolours.h"
+
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -18,8 +20,6 @@ using print::Font;
 using print::Paragraph;
 
 namespace {
-
-const QColor Ink(33, 33, 33);
 
 // The states in the order the step window's legend lists them.
 constexpr std::array<JumpState, 5> States = {
@@ -48,7 +48,7 @@ qreal HeadAndBoard(QPainter& painter, const QString& heading, const QString& sub
     painter.translate((width - board.Size().width() * scale) / 2, y);
     board.Paint(painter, scale);
     painter.restore();
-    painter.setPen(Ink);
+    painter.setPen(colours::Ink);
     return y + board.Size().height() * scale + gap;
 }
 
@@ -67,7 +67,7 @@ void PaintRows(QPainter& painter, const std::vector<MarkRow>& rows, qreal y, qre
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const qreal middle = y + (static_cast<qreal>(i) + 0.5) * rowHeight;
         StepScene::PaintJumpMark(painter, {markX, middle}, scale, rows[i].state, rows[i].jump);
-        painter.setPen(Ink);
+        painter.setPen(colours::Ink);
         painter.setFont(font);
         painter.drawText(QRectF(markX * 2, middle - rowHeight / 2, 1e5, rowHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, rows[i].words);
@@ -111,7 +111,7 @@ QByteArray WorksheetPdf(const StepPicture& picture, const QString& title) {
 
     QPainter painter(&pdf);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Ink);
+    painter.setPen(colours::Ink);
     const qreal width = pdf.width();
     const qreal height = pdf.height();
     const qreal gap = print::Dpi / 6.0;
