@@ -4,38 +4,28 @@
 #include "codepanel.h"
 #include "fonts.h"
 #include "framepacer.h"
-#include "handout.h"
 #include "legendpanel.h"
 #include "lessonmenu.h"
 #include "lessonreplay.h"
 #include "panelsection.h"
-#include "picturefile.h"
-#include "pngbytes.h"
 #include "replaystops.h"
-#include "run/filenames.h"
 #include "shownreplay.h"
 #include "stackpanel.h"
 #include "stepboard.h"
 #include "stepcontrols.h"
+#include "stepfiles.h"
 #include "steplayout.h"
-#include "stepwords.h"
+#include "stepquiz.h"
 #include "wordspanel.h"
-#include "worksheet.h"
 
 #include <QAction>
 #include <QBoxLayout>
-#include <QDir>
-#include <QFileDialog>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -66,6 +56,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
       controls_(new StepControls(this, replay, *stops_, lessonMenu_)),
       panels_{board_, words_, codeSection_, stackSection_, legend_, controls_},
       saveAction_(new QAction(QStringLiteral("Сохранить рисунок…"), this)),
+      files_(new StepFiles(*this, *board_, view_, *shown_, [this] { return LessonTag(); })),
       pacer_(new FramePacer(*this, [this](std::int32_t step) {
           ShowStep(step);
           // Painting the board now paints whatever else of the window the step changed as
@@ -104,33 +95,34 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     // main replay's never move it; the quiz's answers come before both.
     replay.ShareKeys(board_);
     lesson_->ShareKeys(board_);
-    board_->installEventFilter(this);
+    quiz_ = new StepQuiz(this, *shown_, *words_, *board_);
     connect(board_, &StepBoard::jumpClicked, this, [this](int jump) {
-        if (quiz_.IsAsking())
+        if (IsAsking())
             Answer(jump);
     });
+    connect(quiz_, &StepQuiz::asking, this, [this](int step) {
+        pacer_->Forget(step);
+        ShowStep(step);
+    });
+    connect(quiz_, &StepQuiz::changed, this, [this] {
+        RefreshControls();
+        ShowReplayState();
+    });
     connect(controls_, &StepControls::actionClicked, this, [this](ReplayControl::Action action) {
-        if (!quiz_.IsAsking())
+        if (!IsAsking())
             shown_->ActionOf(action)->trigger();
     });
-    connect(controls_, &StepControls::saveClicked, this, &StepWindow::SaveAs);
+    connect(controls_, &StepControls::saveClicked, files_, &StepFiles::SaveAs);
     connect(lessonMenu_, &LessonMenu::mainRunChosen, this, &StepWindow::ShowMainRun);
     connect(lessonMenu_, &LessonMenu::lessonChosen, this, &StepWindow::ShowLesson);
     connect(lessonMenu_, &LessonMenu::quizModeChosen, this, &StepWindow::SetQuizMode);
-    connect(lessonMenu_, &LessonMenu::worksheetAsked, this, &StepWindow::SaveWorksheetAs);
+    connect(lessonMenu_, &LessonMenu::worksheetAsked, files_, &StepFiles::SaveWorksheetAs);
     BuildKeys();
     FollowReplays();
 
     voice_ = new Announcer(
         this, [this] { return words_->Words().replace(QLatin1Char('\n'), QLatin1Char(' ')); });
     ShowReplayState();
-
-    chooseFile_ = [this](const QString& suggested) {
-        const std::unique_ptr<QFileDialog> dialog(
-            NewPictureSaveDialog(this, QStringLiteral("Сохранить рисунок"), suggested, true));
-        return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
-    };
-    errorReport_ = [this](const QString& message) { ShowPlainError(this, windowTitle(), message); };
 
     zoom_ = NearestZoom(QSettings().value(ZoomKey, 100).toInt());
     // Wide, and with its title bar and a panel of the desktop inside the screen.
@@ -145,7 +137,7 @@ void StepWindow::BuildKeys() {
     saveAction_->setShortcut(QKeySequence::Save);
     saveAction_->setShortcutContext(Qt::WindowShortcut);
     addAction(saveAction_);
-    connect(saveAction_, &QAction::triggered, this, &StepWindow::SaveAs);
+    connect(saveAction_, &QAction::triggered, files_, &StepFiles::SaveAs);
     // Ctrl+Plus also as the keys give it without Shift, and on the keypad.
     connect(AddKey({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
                    QStringLiteral("Крупнее")),
@@ -167,7 +159,7 @@ void StepWindow::FollowReplays() {
     // The quiz looks at every step shown, as the stops do, not only at those drawn.
     connect(shown_, &ReplayControl::stepShown, this, [this](int step) {
         pacer_->Follow(step);
-        QuizSeesStep(step);
+        quiz_->SeeStep(step);
     });
     connect(shown_, &ReplayControl::resultsChanged, this, &StepWindow::ResultsChanged);
     connect(shown_, &ReplayControl::intervalChanged, this, [this] {
@@ -199,10 +191,9 @@ QAction* StepWindow::AddKey(const QList<QKeySequence>& keys, const QString& what
 // --- Showing a step ---
 
 Telling StepWindow::HowToTell() const {
-    if (quiz_.IsAsking())
+    if (IsAsking())
         return Telling::Concealed;
-    return quiz_.CurrentMode() == knight::quiz::Mode::Off ? Telling::WithNext
-                                                          : Telling::WithoutNext;
+    return QuizMode() == knight::quiz::Mode::Off ? Telling::WithNext : Telling::WithoutNext;
 }
 
 void StepWindow::ShowStep(std::int32_t step) {
@@ -252,8 +243,7 @@ void StepWindow::ResultsChanged() {
         setWindowTitle(Title + QStringLiteral(" — ") + shown_->StartSquare());
     // A new run, board or start square is a new quiz, and a verdict on the last one no longer
     // applies.
-    quiz_.NewRun();
-    ShowQuizLine();
+    quiz_->NewRun();
     if (run == nullptr)
         ShowNothing(QStringLiteral("Результатов поиска нет. Введите начальное поле в главном "
                                    "окне и нажмите Enter."));
@@ -266,7 +256,7 @@ void StepWindow::ResultsChanged() {
     RefreshControls();
     ShowReplayState();
     if (run != nullptr && step > 0)
-        QuizSeesStep(step);
+        quiz_->SeeStep(step);
 }
 
 void StepWindow::ShowReplayState() {
@@ -274,7 +264,6 @@ void StepWindow::ShowReplayState() {
     const QString pace = QStringLiteral("шаг поиска за %1 мс%2")
                              .arg(shown_->Interval())
                              .arg(running ? QString() : QStringLiteral(", пауза"));
-    words_->SetScore(QString::fromStdString(quiz_.ScoreText()));
     controls_->ShowState(
         running,
         !zoomNote_.isEmpty()
@@ -284,7 +273,7 @@ void StepWindow::ShowReplayState() {
 
 void StepWindow::RefreshControls() {
     // A question waiting holds the run where it is: nothing moves it but the answer.
-    controls_->Refresh(*shown_, quiz_.IsAsking());
+    controls_->Refresh(*shown_, IsAsking());
 }
 
 QString StepWindow::Words() const {
@@ -350,31 +339,6 @@ void StepWindow::EscapePressed() {
 void StepWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Arrange();
-}
-
-bool StepWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == board_ && event->type() == QEvent::KeyPress &&
-        quiz_.CurrentMode() != knight::quiz::Mode::Off) {
-        // The answers: 1..8 (the keypad's too) and Backspace. While a question waits, no other
-        // key of the replay's may move the run.
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-        if (plain && key->key() >= Qt::Key_1 && key->key() <= Qt::Key_8) {
-            if (quiz_.IsAsking())
-                Answer(key->key() - Qt::Key_0);
-            return true;
-        }
-        if (plain && key->key() == Qt::Key_Backspace) {
-            if (quiz_.IsAsking())
-                Answer(knight::quiz::Back);
-            return true;
-        }
-        // The window's own keys (speed, zoom, full screen, saving) are shortcuts and never
-        // come here; Tab still leaves the board.
-        if (quiz_.IsAsking() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
-            return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void StepWindow::ApplySizes(const TextSizes& sizes) {
@@ -494,48 +458,6 @@ void StepWindow::Arrange() {
     body_->activate();
 }
 
-// --- Saving ---
-
-void StepWindow::SaveAs() {
-    if (!view_.HasStep())
-        return;
-    const QString suggested =
-        QDir::current().filePath(QString::fromStdString(knight::StepPictureFileNameOf(
-            LessonTag().toStdString(), shown_->StartSquare().toStdString(), view_.Step())));
-    const QString fileName = chooseFile_(suggested);
-    if (!fileName.isEmpty())
-        SavePicture(fileName);
-}
-
-bool StepWindow::SavePicture(const QString& fileName) {
-    const qreal scale = board_->Scale();
-    // A picture on its own needs its legend, even where the screen shows it as a tooltip.
-    std::optional<StepScene> withLegend;
-    if (board_->Legend() == StepScene::LegendPlacement::Hidden)
-        withLegend.emplace(board_->Picture(), StepScene::LegendPlacement::Below);
-    const StepScene& scene = withLegend ? *withLegend : board_->Scene();
-    QByteArray bytes;
-    if (IsSvgFileName(fileName)) {
-        bytes = scene.Svg(scale, board_->Picture().title);
-    } else if (IsPdfFileName(fileName)) {
-        // What the screen shows, and no more: while a question waits, the words, the stack and
-        // the picture keep the answer to themselves on paper too.
-        if (view_.HasStep())
-            bytes = HandoutPdf(view_.picture, shown_->StartSquare(), view_.words, view_.stack);
-    } else {
-        // Twice as many pixels as the screen shows, sharp enough for a slide or a print; viewers
-        // learn the size it was on screen from the stated resolution.
-        bytes = PngBytes((scene.Size() * scale).toSize(), 2 * board_->devicePixelRatioF(),
-                         [&scene, scale](QPainter& painter) { scene.Paint(painter, scale); },
-                         QColor(Qt::white));
-    }
-    const QString reason = WriteWholeFile(fileName, bytes);
-    if (reason.isEmpty())
-        return true;
-    errorReport_(SaveFailureMessage(fileName, reason));
-    return false;
-}
-
 // --- What the window shows ---
 
 ReplayControl& StepWindow::Shown() const {
@@ -570,6 +492,27 @@ void StepWindow::Switch(ReplayControl& replay) {
     shown_->Show(replay); // a change of results: the window shows the new run
 }
 
+// --- «Угадай шаг» ---
+
+void StepWindow::SetQuizMode(knight::quiz::Mode mode) {
+    lessonMenu_->ShowQuizMode(mode);
+    if (!quiz_->SetMode(mode))
+        return;
+    Arrange(); // the quiz's lines take room from the panels, or give it back
+    if (view_.HasStep() && !IsAsking())
+        ShowStep(view_.Step()); // with or without what comes next, as the mode tells it
+}
+
+void StepWindow::Answer(int answer) {
+    quiz_->Answer(answer);
+}
+
+QString StepWindow::QuizText() const {
+    return words_->QuizText();
+}
+
+// --- Saving ---
+
 QString StepWindow::LessonTag() const {
     if (!ShowsLesson())
         return {};
@@ -577,108 +520,26 @@ QString StepWindow::LessonTag() const {
     return QStringLiteral("lesson%1x%2").arg(board.cols).arg(board.rows);
 }
 
-// --- «Угадай шаг» ---
-
-void StepWindow::SetQuizMode(knight::quiz::Mode mode) {
-    lessonMenu_->ShowQuizMode(mode);
-    if (!quiz_.SetMode(mode))
-        return;
-    ShowQuizLine();
-    Arrange(); // the quiz's lines take room from the panels, or give it back
-    if (shown_->Step() > 0)
-        QuizSeesStep(shown_->Step());
-    if (view_.HasStep() && !quiz_.IsAsking())
-        ShowStep(view_.Step()); // with or without what comes next, as the mode tells it
-    RefreshControls();
-    ShowReplayState();
+void StepWindow::SetFileChooser(FileChooser chooser) {
+    files_->SetFileChooser(std::move(chooser));
 }
 
-void StepWindow::ShowQuizLine() {
-    words_->SetQuizLine(quiz_.CurrentMode() != knight::quiz::Mode::Off,
-                        QString::fromStdString(quiz_.Line()));
+void StepWindow::SetErrorReport(ErrorReport report) {
+    files_->SetErrorReport(std::move(report));
 }
 
-void StepWindow::QuizSeesStep(int step) {
-    switch (quiz_.StepShown(shown_->Run(), step, shown_->IsRunning())) {
-    case knight::quiz::Session::Reaction::Ask:
-        // The question waits with the run held still: paused, and the stops with it. Pausing
-        // draws the step, so the question is up first, and the step is drawn once more in any
-        // case, with what comes next concealed.
-        shown_->SetRunning(false);
-        pacer_->Forget(step);
-        ShowStep(step);
-        break;
-    case knight::quiz::Session::Reaction::RunOn:
-        // Only the steps after a retreat are asked: the run goes on by itself to the next one.
-        shown_->SetRunning(true);
-        break;
-    case knight::quiz::Session::Reaction::None:
-        break;
-    }
-    ShowQuizLine();
-    RefreshControls();
-}
-
-void StepWindow::Answer(int answer) {
-    const knight::RecordedRun* run = shown_->Run();
-    if (run == nullptr)
-        return;
-    const std::optional<knight::quiz::Session::Answered> answered = quiz_.Answer(*run, answer);
-    if (!answered)
-        return;
-    ShowQuizLine();
-    ShowReplayState();
-    // The step the search really takes, whatever the answer: a wrong one never moves it.
-    shown_->JumpTo(answered->show);
-}
-
-QString StepWindow::QuizText() const {
-    return words_->QuizText();
-}
-
-// --- The worksheet ---
-
-std::int32_t StepWindow::WorksheetStep() const {
-    const knight::RecordedRun* run = shown_->Run();
-    if (run == nullptr)
-        return 0;
-    for (std::int32_t s = std::min(view_.Step(), run->StepCount()); s >= 1; --s)
-        if (!run->IsRetreat(s))
-            return s;
-    return 0;
-}
-
-void StepWindow::SaveWorksheetAs() {
-    const std::int32_t step = WorksheetStep();
-    if (step == 0)
-        return;
-    const QString suggested =
-        QDir::current().filePath(QString::fromStdString(knight::WorksheetFileNameOf(
-            LessonTag().toStdString(), shown_->StartSquare().toStdString(), step)));
-    QString fileName = chooseFile_(suggested);
-    if (fileName.isEmpty())
-        return;
-    // A worksheet is a PDF whatever type the dialog was left at.
-    if (!IsPdfFileName(fileName))
-        fileName += QStringLiteral(".pdf");
-    SaveWorksheet(fileName);
+bool StepWindow::SavePicture(const QString& fileName) {
+    return files_->SavePicture(fileName);
 }
 
 bool StepWindow::SaveWorksheet(const QString& fileName) {
-    const knight::RecordedRun* run = shown_->Run();
-    const std::int32_t step = WorksheetStep();
-    if (run == nullptr || step == 0)
-        return false;
-    const StepView view = ViewOfStep(*run, step, Telling::WithNext);
-    const knight::BoardShape board = run->Shape();
-    const QString title = QStringLiteral("Доска %1x%2, начальное поле %3, шаг поиска %4")
-                              .arg(board.cols)
-                              .arg(board.rows)
-                              .arg(shown_->StartSquare())
-                              .arg(step);
-    const QString reason = WriteWholeFile(fileName, WorksheetPdf(view.picture, title));
-    if (reason.isEmpty())
-        return true;
-    errorReport_(SaveFailureMessage(fileName, reason));
-    return false;
+    return files_->SaveWorksheet(fileName);
+}
+
+void StepWindow::SaveAs() {
+    files_->SaveAs();
+}
+
+void StepWindow::SaveWorksheetAs() {
+    files_->SaveWorksheetAs();
 }

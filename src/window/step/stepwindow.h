@@ -18,6 +18,7 @@
 #include "replaycontrol.h"
 #include "run/recordedrun.h"
 #include "steppanel.h"
+#include "stepquiz.h"
 #include "stepview.h"
 
 #include <QRect>
@@ -42,6 +43,8 @@ class ShownReplay;
 class StackPanel;
 class StepBoard;
 class StepControls;
+class StepFiles;
+class StepQuiz;
 class StepPanel;
 class WordsPanel;
 
@@ -69,12 +72,12 @@ public:
 
     // «Угадай шаг»: what is asked, whether a question waits for its answer, and the score.
     void SetQuizMode(knight::quiz::Mode mode);
-    knight::quiz::Mode QuizMode() const { return quiz_.CurrentMode(); }
-    bool IsAsking() const { return quiz_.IsAsking(); }
+    knight::quiz::Mode QuizMode() const { return quiz_->Session().CurrentMode(); }
+    bool IsAsking() const { return quiz_->Session().IsAsking(); }
     // Answers the question waiting: a jump 1..8 or quiz::Back. Then shows the step the search
     // really takes, right or wrong.
     void Answer(int answer);
-    const knight::quiz::Score& Score() const { return quiz_.ScoreSoFar(); }
+    const knight::quiz::Score& Score() const { return quiz_->Session().ScoreSoFar(); }
     // The verdict on the last answer, or the question waiting; empty when the quiz is off.
     QString QuizText() const;
 
@@ -104,9 +107,9 @@ public:
     // Asks for the file to save the picture in (an empty text when the user gave up), and shows
     // why saving failed. Dialogs unless a test puts its own here.
     using FileChooser = std::function<QString(const QString& suggested)>;
-    void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    void SetFileChooser(FileChooser chooser);
     using ErrorReport = std::function<void(const QString& message)>;
-    void SetErrorReport(ErrorReport report) { errorReport_ = std::move(report); }
+    void SetErrorReport(ErrorReport report);
 
     // Writes the board as on screen to `fileName`: SVG when the name ends in ".svg", a one-page
     // handout when it ends in ".pdf", otherwise PNG at twice the screen's pixel ratio. Replaces
@@ -120,7 +123,6 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildKeys();
@@ -144,9 +146,6 @@ private:
     void ApplySizes(const TextSizes& sizes);
     void EscapePressed();
     void Switch(ReplayControl& replay); // shows another replay's run
-    void QuizSeesStep(int step);        // asks there, or runs on to where it asks
-    void ShowQuizLine();
-    std::int32_t WorksheetStep() const; // 0 when there is none
     void RefreshControls();    // the buttons work as the shown replay's actions do, unless asked
     QString LessonTag() const; // in file names: "lesson4x5" while a lesson is shown
     Telling HowToTell() const;
@@ -170,10 +169,11 @@ private:
     QBoxLayout* body_;      // the board, then the side with the words, panels and controls
     QBoxLayout* panelsBox_; // the code and the stack
     QBoxLayout* side_;      // the words, the panels, the legend and the controls
+    StepFiles* files_;      // what the window saves
     FramePacer* pacer_;
     Announcer* voice_; // the window's own description: the words
     StepView view_;    // the step drawn now
-    knight::quiz::Session quiz_;
+    StepQuiz* quiz_;   // «Угадай шаг» over the replay shown
     knight::Square lessonStart_{1, 1};
     bool wide_ = true;
     int zoom_ = 100;
@@ -181,6 +181,4 @@ private:
     QString zoomNote_;     // said for a while after a zoom key that could not make the text larger
     QRect normalGeometry_; // before full screen
     bool wasMaximized_ = false;
-    FileChooser chooseFile_;
-    ErrorReport errorReport_;
 };
