@@ -9,11 +9,15 @@ CodeStep CodeAt(const StepExplanation& e) {
     return {e.move == e.board.Squares() ? CodeLine::RecordTour : CodeLine::Enter, next};
 }
 
-std::string SearchCodeLineFor(CodeLine line, BoardShape board) {
-    std::string text(SearchCodeLine(line));
-    if (const std::size_t at = text.find(SearchCodeSquaresFigure); at != std::string::npos)
-        text.replace(at, SearchCodeSquaresFigure.size(), std::to_string(board.Squares()));
+std::string SearchCodeLanguage::LineFor(std::size_t index, BoardShape board) const {
+    std::string text(lines[index]);
+    if (const std::size_t at = text.find(squaresFigure); at != std::string::npos)
+        text.replace(at, squaresFigure.size(), std::to_string(board.Squares()));
     return text;
+}
+
+std::string SearchCodeLineFor(CodeLine line, BoardShape board) {
+    return PseudoCode.LineFor(PseudoCode.Line(line), board);
 }
 
 } // namespace knight

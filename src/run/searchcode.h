@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,27 @@ constexpr std::string_view SearchCodeLine(CodeLine line) {
 // How the table writes the 5x5 board's number of squares, the one figure in it that depends on
 // the board.
 inline constexpr std::string_view SearchCodeSquaresFigure = "25";
+
+// A language the step window writes the search in: its lines, where each CodeLine stands among
+// them, and how they write the 5x5 board's number of squares. The pseudo-code above is one; a
+// language of another class is one more descriptor like it, and nothing else changes.
+struct SearchCodeLanguage {
+    std::string_view name; // as a menu lists it
+    std::span<const std::string_view> lines;
+    std::array<std::uint8_t, SearchCodeLineCount> lineOf; // CodeLine -> its index in lines
+    std::string_view squaresFigure;
+
+    std::size_t Line(CodeLine line) const { return lineOf[static_cast<std::size_t>(line)]; }
+    // Line `index`'s text for the code searching `board`: squaresFigure, where it stands,
+    // written as the board's number of squares.
+    std::string LineFor(std::size_t index, BoardShape board) const;
+};
+
+inline constexpr SearchCodeLanguage PseudoCode{
+    "Псевдокод", SearchCodeLines, {0, 1, 2, 3, 4, 5, 6, 7, 8}, SearchCodeSquaresFigure};
+
+// Every language the step window offers, the first one by default.
+inline constexpr const SearchCodeLanguage* SearchCodeLanguages[] = {&PseudoCode};
 
 // The line's text for the code searching `board`, in UTF-8: the table's text with
 // SearchCodeSquaresFigure, which stands in the one line that tests for the last move, written as

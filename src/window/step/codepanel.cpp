@@ -17,8 +17,6 @@ namespace {
 
 const QString Name = QStringLiteral("Код поиска");
 
-constexpr int LoopLine = static_cast<int>(knight::CodeLine::Loop);
-
 QString TextOf(std::string_view line) {
     return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
 }
@@ -46,7 +44,7 @@ CodePanel::CodePanel(QWidget* parent) : QListWidget(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTextElideMode(Qt::ElideNone);
     setFont(fonts::Mono());
-    for (const std::string_view line : knight::SearchCodeLines) {
+    for (const std::string_view line : language_->lines) {
         auto* row = new QListWidgetItem(TextOf(line), this);
         row->setFlags(Qt::ItemIsEnabled);
     }
@@ -58,8 +56,8 @@ QSize CodePanel::WholeSize() const {
     const QFontMetrics metrics(font());
     int widest = 0;
     for (int i = 0; i < count(); ++i) {
-        QString text = TextOf(knight::SearchCodeLines[static_cast<std::size_t>(i)]);
-        if (i == LoopLine)
+        QString text = TextOf(language_->lines[static_cast<std::size_t>(i)]);
+        if (i == LoopLine())
             text += WidestNote;
         QFont bold = font();
         bold.setBold(true);
@@ -83,13 +81,14 @@ void CodePanel::Highlight(int line, bool on) {
 }
 
 void CodePanel::SetBoard(knight::BoardShape board) {
-    constexpr int line = static_cast<int>(knight::CodeLine::IfLastMove);
-    const std::string text = knight::SearchCodeLineFor(knight::CodeLine::IfLastMove, board);
-    item(line)->setText(TextOf(text));
+    // Only the line that names the board's number of squares changes; the loop's keeps its note.
+    for (std::size_t i = 0; i < language_->lines.size(); ++i)
+        if (language_->lines[i].find(language_->squaresFigure) != std::string_view::npos)
+            item(static_cast<int>(i))->setText(TextOf(language_->LineFor(i, board)));
 }
 
 void CodePanel::Show(knight::CodeStep step) {
-    const int line = static_cast<int>(step.line);
+    const int line = static_cast<int>(language_->Line(step.line));
     if (line != highlighted_) {
         Highlight(highlighted_, false);
         Highlight(line, true);
@@ -98,8 +97,9 @@ void CodePanel::Show(knight::CodeStep step) {
     }
     if (step.jump != jump_) {
         jump_ = step.jump;
-        QListWidgetItem* loop = item(LoopLine);
-        loop->setText(TextOf(knight::SearchCodeLine(knight::CodeLine::Loop)) + LoopNote(jump_));
+        QListWidgetItem* loop = item(LoopLine());
+        loop->setText(TextOf(language_->lines[language_->Line(knight::CodeLine::Loop)]) +
+                      LoopNote(jump_));
         loop->setData(Qt::BackgroundRole,
                       jump_ != 0 ? QVariant(QBrush(colours::LoopFill)) : QVariant());
         // Dark ink on the light shade, whatever the palette's text colour.
@@ -114,9 +114,10 @@ void CodePanel::ShowNothing() {
     Highlight(highlighted_, false);
     highlighted_ = -1;
     jump_ = -1;
-    item(LoopLine)->setText(TextOf(knight::SearchCodeLine(knight::CodeLine::Loop)));
-    item(LoopLine)->setData(Qt::BackgroundRole, QVariant());
-    item(LoopLine)->setData(Qt::ForegroundRole, QVariant());
+    QListWidgetItem* loop = item(LoopLine());
+    loop->setText(TextOf(language_->lines[language_->Line(knight::CodeLine::Loop)]));
+    loop->setData(Qt::BackgroundRole, QVariant());
+    loop->setData(Qt::ForegroundRole, QVariant());
     SetDescription(QString());
 }
 
@@ -144,4 +145,8 @@ void CodePanel::SetSizes(const TextSizes& sizes) {
 
 void CodePanel::Tell(bool now) {
     now ? voice_->TellNow() : voice_->Changed();
+}
+
+int CodePanel::LoopLine() const {
+    return static_cast<int>(language_->Line(knight::CodeLine::Loop));
 }

@@ -1,4 +1,5 @@
-// The search as a class writes it, a recursive procedure in pseudo-code, with the line the step
+// The search as a class writes it, a recursive procedure in one of the languages of
+// knight::SearchCodeLanguages (the pseudo-code unless told otherwise), with the line the step
 // shown carries out highlighted and the jump the loop is on written beside the loop's line.
 //
 // The lines are made once from the procedure's text; a step changes at most the two
@@ -51,10 +52,12 @@ protected:
 private:
     void SetDescription(const QString& text) { description_ = text; }
     void Highlight(int line, bool on);
+    int LoopLine() const;
 
     int highlighted_ = -1;
     QString description_;
     int jump_ = -1;
+    const knight::SearchCodeLanguage* language_ = knight::SearchCodeLanguages[0];
     knight::BoardShape board_ = knight::FullBoard;
     Announcer* voice_;
 };
