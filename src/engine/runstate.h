@@ -73,6 +73,9 @@ struct RunState {
     std::int32_t ReplayStep = 0;    // step on show in the replay; 0 = none yet
     std::string ReportFileName;     // report of the current run; empty until the first run
     SnapshotStore StepHistory;      // the path at steps 1..StepCount
+    // Whether the run went through to its end, so that its results may be browsed, replayed
+    // and drawn; false after a reset, and during a run or one a failure stopped half-way.
+    bool RunFinished = false;
 };
 
 extern RunState State;

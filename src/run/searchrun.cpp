@@ -19,10 +19,6 @@ namespace {
 // message box.
 constexpr std::size_t ShownTextLimit = 40;
 
-// Whether the run in the run state went through FinishRun; see HasFinishedRun. The run state
-// itself has no room for it.
-bool runFinished = false;
-
 // Where the tours of the running search go.
 struct SolutionTarget {
     RunWindow& window;
@@ -79,7 +75,7 @@ void RunSearch(RunWindow& window) {
 }
 
 void ResetAll(RunWindow& window) {
-    runFinished = false;
+    State.RunFinished = false;
     std::fill(&State.SolutionSteps[1], &State.SolutionSteps[1] + State.SolutionCount, 0);
     State.SolutionCount = 0;
     State.StepCount = 0;
@@ -105,7 +101,7 @@ void SetUpSearch(std::string_view text) {
     if (!start)
         throw StartSquareError(text);
 
-    runFinished = false;
+    State.RunFinished = false;
     std::memset(State.PathCol, 0, sizeof State.PathCol);
     std::memset(State.PathRow, 0, sizeof State.PathRow);
     std::memset(State.Visited, 0, sizeof State.Visited);
@@ -158,11 +154,11 @@ void FinishRun(RunWindow& window, HtmlReport& report) {
         window.SetTimerEnabled(RunWindow::Timer::Timer1, true);
     window.SetButton2Caption(Button2StopCaption);
     window.SetTimerEnabled(RunWindow::Timer::Timer2, true);
-    runFinished = true;
+    State.RunFinished = true;
 }
 
 bool HasFinishedRun() {
-    return runFinished;
+    return State.RunFinished;
 }
 
 } // namespace knight
