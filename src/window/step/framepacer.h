@@ -27,8 +27,6 @@ public:
     void Forget(std::int32_t pending);
     void Stop() { frame_.stop(); }
 
-    std::int32_t Pending() const { return pending_; }
-    std::int32_t Drawn() const { return drawn_; }
     void SetDrawn(std::int32_t step) { drawn_ = step; }
 
 private:
