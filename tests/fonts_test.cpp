@@ -11,6 +11,7 @@
 #include "stepwindow.h"
 #include "support/formdriver.h"
 #include "support/scopedsettings.h"
+#include "support/wiredprogram.h"
 #include "support/workdir.h"
 #include "tform1.h"
 
@@ -102,21 +103,18 @@ class FontsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<knight::testing::ScopedWorkDir> dir_;
-    std::unique_ptr<knight::testing::ScopedSettings> settings_;
-    std::unique_ptr<TForm1> form_;
-    Companions* companions_ = nullptr; // owned by the form
+    std::unique_ptr<knight::testing::WiredProgram> program_;
+    TForm1* form_ = nullptr;           // the program's
+    Companions* companions_ = nullptr; // the program's
     StepWindow* step_ = nullptr;
 
 private slots:
     void initTestCase() {
         // As the program does when it starts; on Linux nothing lies beside the test.
         fonts::LoadShippedFonts();
-        dir_ = std::make_unique<knight::testing::ScopedWorkDir>();
-        settings_ = std::make_unique<knight::testing::ScopedSettings>();
-        form_ = std::make_unique<TForm1>();
-        companions_ = &Wire(*form_);
-        form_->show();
+        program_ = std::make_unique<knight::testing::WiredProgram>();
+        form_ = &program_->Form();
+        companions_ = &program_->Wired();
         knight::testing::TypeSquareAndEnter(
             knight::testing::Child<QLineEdit>(*form_, QStringLiteral("Edit1")),
             QStringLiteral("a1"));
@@ -126,11 +124,7 @@ private slots:
         QTRY_VERIFY(step_->isVisible());
         QVERIFY(companions_->OpenOverview() != nullptr);
     }
-    void cleanupTestCase() {
-        form_.reset();
-        settings_.reset();
-        dir_.reset();
-    }
+    void cleanupTestCase() { program_.reset(); }
 
     void eachPartDrawsInItsFamily_data();
     void eachPartDrawsInItsFamily();

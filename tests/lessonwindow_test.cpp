@@ -24,6 +24,7 @@
 #include "stepwindow.h"
 #include "support/formdriver.h"
 #include "support/scopedsettings.h"
+#include "support/wiredprogram.h"
 #include "support/workdir.h"
 #include "tform1.h"
 
@@ -83,10 +84,9 @@ class LessonWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<knight::testing::ScopedWorkDir> dir_;
-    std::unique_ptr<knight::testing::ScopedSettings> settings_;
-    std::unique_ptr<TForm1> form_;
-    Companions* companions_ = nullptr; // owned by the form
+    std::unique_ptr<knight::testing::WiredProgram> program_;
+    TForm1* form_ = nullptr;           // the program's
+    Companions* companions_ = nullptr; // the program's
     StepWindow* window_ = nullptr;
     QStringList errors_;
 
@@ -107,29 +107,23 @@ private:
 
 private slots:
     void initTestCase() {
-        dir_ = std::make_unique<knight::testing::ScopedWorkDir>();
-        settings_ = std::make_unique<knight::testing::ScopedSettings>();
-        form_ = std::make_unique<TForm1>();
-        companions_ = &Wire(*form_);
+        program_ = std::make_unique<knight::testing::WiredProgram>();
+        form_ = &program_->Form();
+        companions_ = &program_->Wired();
         form_->SetErrorReport([this](const QString& m) { errors_ << m; });
-        form_->show();
         auto* edit = knight::testing::Child<QLineEdit>(*form_, QStringLiteral("Edit1"));
         knight::testing::TypeSquareAndEnter(edit, QStringLiteral("a1"));
         QCOMPARE(State.SolutionCount, 304);
         form_->Timer1->stop();
         form_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form_));
         QTest::keyClick(edit, Qt::Key_F3);
         window_ = form_->findChild<StepWindow*>();
         QVERIFY(window_ != nullptr);
         QTRY_VERIFY(window_->isVisible());
         window_->SetErrorReport([this](const QString& m) { errors_ << m; });
     }
-    void cleanupTestCase() {
-        form_.reset();
-        settings_.reset();
-        dir_.reset();
-    }
+    void cleanupTestCase() { program_.reset(); }
     void init() {
         window_->SetQuizMode(knight::quiz::Mode::Off);
         window_->ShowLesson({3, 4}, {1, 1});

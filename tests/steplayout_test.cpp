@@ -10,8 +10,7 @@
 #include "stepboard.h"
 #include "stepwindow.h"
 #include "support/formdriver.h"
-#include "support/scopedsettings.h"
-#include "support/workdir.h"
+#include "support/wiredprogram.h"
 #include "tform1.h"
 
 #include <QAbstractButton>
@@ -47,9 +46,7 @@ class StepLayoutTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<knight::testing::ScopedWorkDir> dir_;
-    std::unique_ptr<knight::testing::ScopedSettings> settings_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<knight::testing::WiredProgram> program_;
     StepWindow* window_ = nullptr;
 
     template <class T> T* W(const char* name) {
@@ -58,26 +55,18 @@ private:
 
 private slots:
     void initTestCase() {
-        dir_ = std::make_unique<knight::testing::ScopedWorkDir>();
-        settings_ = std::make_unique<knight::testing::ScopedSettings>();
-        form_ = std::make_unique<TForm1>();
-        Companions& companions = Wire(*form_);
-        form_->show();
-        knight::testing::TypeSquareAndEnter(
-            knight::testing::Child<QLineEdit>(*form_, QStringLiteral("Edit1")),
-            QStringLiteral("a1"));
+        program_ = std::make_unique<knight::testing::WiredProgram>();
+        program_->Run(QStringLiteral("a1"));
         QCOMPARE(knight::State.SolutionCount, 304);
-        form_->Timer1->stop();
-        window_ = companions.OpenStep();
+        window_ = program_->Wired().OpenStep();
         QVERIFY(window_ != nullptr);
         // The longest words: the run's last steps, at a deep retreat.
-        form_->JumpReplayTo(knight::State.StepCount - 1);
+        program_->Form().JumpReplayTo(knight::State.StepCount - 1);
         QTRY_COMPARE(window_->ShownStep(), knight::State.StepCount - 1);
     }
     void cleanupTestCase() {
-        form_.reset();
-        settings_.reset();
-        dir_.reset();
+        QVERIFY(program_->Errors().isEmpty());
+        program_.reset();
     }
 
     void holdsAtEveryZoom_data() {

@@ -20,6 +20,7 @@
 #include "stepwords.h"
 #include "support/formdriver.h"
 #include "support/scopedsettings.h"
+#include "support/wiredprogram.h"
 #include "support/workdir.h"
 #include "tform1.h"
 
@@ -137,10 +138,9 @@ class StepWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<knight::testing::ScopedWorkDir> dir_;
-    std::unique_ptr<knight::testing::ScopedSettings> settings_;
-    std::unique_ptr<TForm1> form_;
-    Companions* companions_ = nullptr; // owned by the form
+    std::unique_ptr<knight::testing::WiredProgram> program_;
+    TForm1* form_ = nullptr;           // the program's
+    Companions* companions_ = nullptr; // the program's
     StepWindow* window_ = nullptr;
     QStringList errors_;
 
@@ -159,7 +159,7 @@ private:
     // Opens the window with its key, as a user would.
     void OpenWithF3() {
         form_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form_));
         QTest::keyClick(W<QLineEdit>(QStringLiteral("Edit1")), Qt::Key_F3);
         window_ = form_->findChild<StepWindow*>();
         QVERIFY(window_ != nullptr);
@@ -169,23 +169,17 @@ private:
 
 private slots:
     void initTestCase() {
-        dir_ = std::make_unique<knight::testing::ScopedWorkDir>();
-        settings_ = std::make_unique<knight::testing::ScopedSettings>();
-        form_ = std::make_unique<TForm1>();
-        companions_ = &Wire(*form_);
+        program_ = std::make_unique<knight::testing::WiredProgram>();
+        form_ = &program_->Form();
+        companions_ = &program_->Wired();
         form_->SetErrorReport([this](const QString& m) { errors_ << m; });
-        form_->show();
         knight::testing::TypeSquareAndEnter(W<QLineEdit>(QStringLiteral("Edit1")),
                                             QStringLiteral("a1"));
         QCOMPARE(State.SolutionCount, 304);
         form_->Timer1->stop(); // the browser's stepping would move the tour under the tests
         OpenWithF3();
     }
-    void cleanupTestCase() {
-        form_.reset();
-        settings_.reset();
-        dir_.reset();
-    }
+    void cleanupTestCase() { program_.reset(); }
     void cleanup() {
         QVERIFY2(errors_.isEmpty(), qPrintable(errors_.join(QLatin1Char('\n'))));
         for (QCheckBox* box : window_->findChildren<QCheckBox*>())
@@ -496,7 +490,7 @@ void StepWindowTest::zoomKeysChangeTheTextAndAreRemembered() {
     QCOMPARE(PixelSize(window_->Stack()), PixelSize(window_->Code()));
     // The next window, as the program's next run makes it, has the same zoom.
     QCOMPARE(QSettings().value(QStringLiteral("StepWindow/Zoom")).toInt(), to);
-    const StepWindow next(form_.get(), companions_->Replay());
+    const StepWindow next(form_, companions_->Replay());
     QCOMPARE(next.Zoom(), to);
     window_->SetZoom(100);
 }
