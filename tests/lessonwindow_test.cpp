@@ -456,7 +456,7 @@ void LessonWindowTest::aQuestionHoldsTheRunStill() {
     QVERIFY(window_->Stack()->Description().contains(QStringLiteral("прыжок ? из 8")));
     // A click on a jump's mark answers as its key does.
     const StepBoard& board = *window_->Board();
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // whatever the keys set off has happened
     QCOMPARE(window_->ShownStep(), 5);
     QVERIFY(!window_->Shown().IsRunning());
     QCOMPARE(window_->Score().asked, 0);
