@@ -17,9 +17,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -38,6 +40,28 @@ QRect InWindow(const QWidget& window, const QWidget& w) {
 
 int PixelSize(const QWidget* widget) {
     return widget->font().pixelSize();
+}
+
+// The contrast ratio of two colours, as the web's accessibility guidelines define it.
+double Contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double x = luminance(a) + 0.05, y = luminance(b) + 0.05;
+    return std::max(x, y) / std::min(x, y);
+}
+
+// What an item of a list draws its text in, on what: its own colours, or the list's.
+QPair<QColor, QColor> ItemColours(const QListWidget& list, int row) {
+    const QListWidgetItem* item = list.item(row);
+    const QVariant ink = item->data(Qt::ForegroundRole);
+    const QVariant fill = item->data(Qt::BackgroundRole);
+    return {ink.isValid() ? ink.value<QBrush>().color() : list.palette().color(QPalette::Text),
+            fill.isValid() ? fill.value<QBrush>().color() : list.palette().color(QPalette::Base)};
 }
 
 } // namespace
@@ -156,6 +180,50 @@ private slots:
             QCOMPARE(PixelSize(W<QLabel>("StepQuiz")), PixelSize(W<QLabel>("StepWords")));
             QCOMPARE(PixelSize(W<QLabel>("StepScore")), PixelSize(W<QLabel>("StepWords")));
         }
+    }
+
+    // Under a dark desktop theme every text stays readable on what it stands on: the lines and
+    // levels the step highlights, the loop's shaded line, the banner and the quiz's line.
+    void readableUnderADarkPalette() {
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(30, 30, 30));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Base, QColor(20, 20, 20));
+        dark.setColor(QPalette::Text, QColor(235, 235, 235));
+        dark.setColor(QPalette::Button, QColor(45, 45, 45));
+        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        const QPalette before = window_->palette();
+        window_->setPalette(dark);
+        const auto restore = qScopeGuard([this, before] { window_->setPalette(before); });
+        window_->SetQuizMode(knight::quiz::Mode::EveryStep);
+        // A step whose loop has a jump to go on with, so that its line is shaded.
+        program_->Form().JumpReplayTo(2);
+        QTRY_COMPARE(window_->ShownStep(), 2);
+        window_->SetQuizMode(knight::quiz::Mode::Off);
+        QCoreApplication::processEvents();
+
+        const auto* code = W<QListWidget>("StepCode");
+        const auto* stack = W<QListWidget>("StepStack");
+        QList<QPair<QString, QPair<QColor, QColor>>> texts;
+        for (int row = 0; row < code->count(); ++row)
+            texts.append({QStringLiteral("code line %1").arg(row), ItemColours(*code, row)});
+        for (int row = 0; row < window_->Stack()->Levels(); ++row)
+            texts.append({QStringLiteral("stack row %1").arg(row), ItemColours(*stack, row)});
+        for (const char* name : {"StepWords", "StepCodeTitle", "StepStackTitle", "StepSpeed",
+                                 "StepBanner", "StepQuiz", "StepScore"}) {
+            const auto* label = W<QLabel>(name);
+            texts.append({QLatin1String(name),
+                          {label->palette().color(QPalette::WindowText),
+                           label->palette().color(QPalette::Window)}});
+        }
+        texts.append({QStringLiteral("legend"),
+                      {W<QWidget>("StepLegend")->palette().color(QPalette::WindowText),
+                       W<QWidget>("StepLegend")->palette().color(QPalette::Window)}});
+        for (const auto& [what, colours] : std::as_const(texts))
+            QVERIFY2(Contrast(colours.first, colours.second) >= 4.5,
+                     qPrintable(QStringLiteral("%1: %2 on %3, %4:1")
+                                    .arg(what, colours.first.name(), colours.second.name())
+                                    .arg(Contrast(colours.first, colours.second), 0, 'f', 2)));
     }
 
     // Full screen on a projector the words and the panels stay large enough for the back of a
