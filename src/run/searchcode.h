@@ -1,10 +1,12 @@
 // The search written as a class writes it: a recursive procedure in pseudo-code, as data, and
 // which of its lines a recorded step carries out.
 //
-// The text is a table with one entry for each CodeLine, in that order, so that a table in
-// another language can stand beside it. Indentation is part of each line, four spaces a level.
-// The table is the code for the 5x5 board; on a smaller board the number of its last move,
-// written 25 in the table, reads as that board's number of squares (SearchCodeLineFor).
+// The pseudo-code is a table with one entry for each CodeLine, in that order; a language is a
+// descriptor of such a table (SearchCodeLanguage), which says where each CodeLine stands in it,
+// so that the code of another language can stand beside it with lines of its own. Indentation
+// is part of each line, four spaces a level. The tables are the code for the 5x5 board; on a
+// smaller board the number of its last move, written 25 in the table, reads as that board's
+// number of squares (SearchCodeLanguage::LineFor).
 #pragma once
 
 #include "run/recordedrun.h"
