@@ -154,6 +154,7 @@ private slots:
     void anInterruptedExportLeavesNothingBehind();
     void aFileSizeLimitIsAFileError_data();
     void aFileSizeLimitIsAFileError();
+    void refusedMemoryIsTold();
     void standardOutputIsNotAFileOfTheRun_data();
     void standardOutputIsNotAFileOfTheRun();
 };
@@ -494,6 +495,30 @@ void CommandLineTest::aFileSizeLimitIsAFileError() {
     QCOMPARE(process.exitCode(), 2);
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()), message);
     QCOMPARE(dir_->Entries(), std::vector<std::string>{left.toStdString()});
+}
+
+void CommandLineTest::refusedMemoryIsTold() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's shadow memory needs more address space than the limit leaves");
+#endif
+    QProcess process;
+    PrepareProcess(process, dir_->Path());
+    // As `ulimit -v 200000` leaves it: room for the program, not for the step store.
+    process.setChildProcessModifier([] {
+        const rlimit bytes{200'000 * 1024, 200'000 * 1024};
+        ::setrlimit(RLIMIT_AS, &bytes);
+    });
+    process.start(QStringLiteral(KNIGHT5_PROGRAM),
+                  {QStringLiteral("--square"), QStringLiteral("a1")});
+    QVERIFY(process.waitForFinished(120000));
+    // Ended by std::terminate before, with status 134 and the exception's English name.
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             QStringLiteral("knight5: Не хватает памяти: система не дала памяти для записи шагов "
+                            "поиска\n"));
+    QVERIFY(process.readAllStandardOutput().isEmpty());
+    QVERIFY(dir_->Entries().empty()); // no report begun
 }
 
 void CommandLineTest::standardOutputIsNotAFileOfTheRun_data() {

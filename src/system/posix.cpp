@@ -36,7 +36,7 @@ void* ReservePages(std::size_t bytes) {
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
-        throw std::bad_alloc();
+        throw PagesRefused();
     // The step store is written front to back; huge pages turn tens of thousands of first-touch
     // faults into a few hundred. Advice only: without it the memory works the same, just slower.
     madvise(p, bytes, MADV_HUGEPAGE);

@@ -90,6 +90,10 @@ std::string ErrnoReason(int errnum) {
     return "ошибка системы " + std::to_string(errnum) + " (" + std::strerror(errnum) + ")";
 }
 
+const char* PagesRefused::what() const noexcept {
+    return "Не хватает памяти: система не дала памяти для записи шагов поиска";
+}
+
 IoError::IoError(std::string fileName, std::string_view action, std::string reason, int errnum)
     : std::runtime_error("Не удалось " + std::string(action) + " файл " + fileName + ": " + reason),
       fileName_(std::move(fileName)), action_(action), reason_(std::move(reason)), errnum_(errnum) {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,8 +19,15 @@
 
 namespace knight {
 
-// Reserves `bytes` of zeroed memory that costs nothing until it is written. Throws
-// std::bad_alloc when the system refuses.
+// The system's refusal of the step store's memory (a limit on the address space, `ulimit -v`): a
+// std::bad_alloc whose what() is a sentence for the user, in Russian.
+class PagesRefused : public std::bad_alloc {
+public:
+    const char* what() const noexcept override;
+};
+
+// Reserves `bytes` of zeroed memory that costs nothing until it is written. Throws PagesRefused
+// when the system refuses.
 void* ReservePages(std::size_t bytes);
 // Gives back what ReservePages returned for the same `bytes`.
 void ReleasePages(void* pages, std::size_t bytes) noexcept;

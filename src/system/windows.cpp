@@ -100,12 +100,12 @@ std::string systemdetail::SystemReason(int errnum) {
 // The whole store is committed at once rather than reserved and committed as a run reaches it:
 // committing a page only counts it against the system's commit limit, and Windows backs it with
 // memory when it is first written, as Linux does. 160 MB of commit charge is nothing to a
-// desktop, a failure to get it shows at start-up rather than in the middle of a run, and the
+// desktop, a failure to get it shows as a run starts rather than in the middle of it, and the
 // search keeps writing its steps with a plain store, with no check and no fault handler.
 void* ReservePages(std::size_t bytes) {
     void* p = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     if (p == nullptr)
-        throw std::bad_alloc();
+        throw PagesRefused();
     return p;
 }
 
