@@ -303,6 +303,12 @@ bool PublishNoReplace(const std::string& temporary, const std::string& name) {
 
 const std::string_view systemdetail::PathSeparators = "/";
 
+void systemdetail::KeepModeOf(const std::string& path, std::intptr_t handle) {
+    struct stat st;
+    if (::fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(Fd(handle), st.st_mode & 07777);
+}
+
 int systemdetail::RenameReplacing(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0)
         return errno;
@@ -353,7 +359,7 @@ constexpr int InterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // async-signal-safe functions, so it cannot build a name or allocate.
 struct PendingRemoval {
     int dirFd = AT_FDCWD;
-    char name[NAME_MAX + 1] = {};
+    char name[PATH_MAX] = {};
     volatile sig_atomic_t armed = 0;
     struct sigaction previous[std::size(InterruptSignals)] = {};
 };
@@ -370,7 +376,7 @@ extern "C" void RemoveAndEnd(int signum) {
 
 RemovedOnInterrupt::RemovedOnInterrupt(const std::string& name) {
     if (name.size() >= sizeof Removal.name)
-        return; // no such name can stand in a directory
+        return; // no such path can be opened
     name.copy(Removal.name, name.size());
     Removal.name[name.size()] = '\0';
     // The name stays the file's even if the current directory should change meanwhile.

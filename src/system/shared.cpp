@@ -2,6 +2,7 @@
 
 #include "system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -203,15 +204,30 @@ std::optional<OutputFile::LockHold> OutputFile::TakeLockOf(const std::string& na
     throw IoError(name, Action, LastError());
 }
 
+std::string systemdetail::TemporaryPrefix(std::string_view name) {
+    // "." + stem + "." + the unique letters, within the longest name an entry may have.
+    constexpr std::size_t Room = NameLimit - UniqueLength - 2;
+    std::size_t kept = std::min(name.size(), Room);
+    // Never part of a character: UTF-8's continuation bytes are 10xxxxxx.
+    while (kept > 0 && kept < name.size() &&
+           (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80)
+        --kept;
+    return "." + std::string(name.substr(0, kept)) + ".";
+}
+
 void WriteFileReplacing(const std::string& path, std::string_view bytes) {
     const std::size_t slash = path.find_last_of(systemdetail::PathSeparators);
     const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
     // Beside the file, so that the last step is a rename within one directory.
-    const std::string prefix = path.substr(0, start) + "." + path.substr(start) + ".";
+    const std::string prefix =
+        path.substr(0, start) + systemdetail::TemporaryPrefix(std::string_view(path).substr(start));
     std::string temporary;
     try {
         OutputFile file = OutputFile::CreateUnique(prefix);
         temporary = file.Name();
+        const RemovedOnInterrupt interrupted(temporary);
+        // A file replaced keeps who may read it: a picture kept private stays private.
+        systemdetail::KeepModeOf(path, file.handle_);
         file.Write(bytes);
         file.Sync();
         file.Close();

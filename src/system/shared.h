@@ -86,6 +86,20 @@ inline constexpr std::string_view UniqueAlphabet =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 inline constexpr std::size_t UniqueLength = 6;
 
+// The longest name of a directory entry, in bytes: NAME_MAX on Linux. Windows counts 255 UTF-16
+// units, never fewer than the bytes of the same name in UTF-8.
+inline constexpr std::size_t NameLimit = 255;
+
+// The prefix of a temporary name beside the file `name` (no directory part): "." + the name +
+// ".", its stem cut at a whole character where the temporary name would be longer than
+// NameLimit, so that whenever the name fits, its temporary name fits too.
+std::string TemporaryPrefix(std::string_view name);
+
+// Gives the open file `handle` the permissions of the regular file at `path`, when there is one;
+// a symlink there is not followed. Nothing on Windows, whose files are not kept from readers by
+// mode bits. Failures are ignored: the file then has the mode any new file gets.
+void KeepModeOf(const std::string& path, std::intptr_t handle);
+
 inline bool IsUniqueName(std::string_view name, std::string_view prefix) {
     return name.size() == prefix.size() + UniqueLength && name.starts_with(prefix) &&
            name.find_first_not_of(UniqueAlphabet, prefix.size()) == std::string_view::npos;

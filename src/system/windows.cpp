@@ -448,6 +448,9 @@ bool PublishNoReplace(const std::string& temporary, const std::string& name) {
 
 const std::string_view systemdetail::PathSeparators = "/\\";
 
+void systemdetail::KeepModeOf(const std::string&, std::intptr_t) {
+}
+
 int systemdetail::RenameReplacing(const std::string& from, const std::string& to) {
     const std::optional<std::wstring> wideFrom = ToWide(from);
     const std::optional<std::wstring> wideTo = ToWide(to);
