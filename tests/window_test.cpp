@@ -613,7 +613,8 @@ void WindowTest::errorsAreReportedAndNothingIsWritten_data() {
     QTest::newRow("pasted markup")
         << QStringLiteral("<b>a1</b>") << false << QStringLiteral("«<U+003C>b>a1<U+003C>/b>»");
     QTest::newRow("unwritable directory")
-        << QStringLiteral("a1") << true << QStringLiteral("knight5a1pr.htm");
+        << QStringLiteral("a1") << true
+        << QStringLiteral("knight5a1pr.htm: текущий каталог удалён");
 }
 
 void WindowTest::errorsAreReportedAndNothingIsWritten() {

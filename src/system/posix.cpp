@@ -72,7 +72,7 @@ std::string NotRegularReasonOfMode(mode_t mode) {
     struct stat st;
     if (::fstatat(AT_FDCWD, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
         throw IoError(name, action, NotRegularReasonOfMode(st.st_mode));
-    throw IoError(name, action, err);
+    throw IoError(name, action, systemdetail::OpenFailureReason(name, err));
 }
 
 int OpenRetrying(int dirFd, const char* name, int flags) {
@@ -109,6 +109,12 @@ constexpr int ModeFlags[] = {
 
 std::string systemdetail::SystemReason(int errnum) {
     return ErrnoReason(errnum);
+}
+
+bool systemdetail::CurrentDirectoryRemoved(int err) {
+    // A directory removed while it is some process's current one lives on with no name.
+    struct stat st;
+    return err == ENOENT && ::stat(".", &st) == 0 && st.st_nlink == 0;
 }
 
 int systemdetail::LastError() {

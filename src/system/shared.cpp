@@ -75,6 +75,12 @@ constexpr ErrnoText ErrnoTexts[] = {
 
 } // namespace
 
+std::string OpenFailureReason(const std::string& name, int err) {
+    if (name.find_first_of(PathSeparators) == std::string::npos && CurrentDirectoryRemoved(err))
+        return "текущий каталог удалён";
+    return SystemReason(err);
+}
+
 std::string NotRegularReason(EntryKind kind) {
     for (const KindName& k : KindNames)
         if (k.kind == kind)
@@ -186,7 +192,7 @@ OutputFile OutputFile::CreateUnique(const std::string& prefix) {
         }
         err = NameTakenError;
     }
-    throw IoError(prefix + "XXXXXX", "создать", err);
+    throw IoError(prefix + "XXXXXX", "создать", OpenFailureReason(prefix, err));
 }
 
 std::optional<OutputFile::LockHold> OutputFile::TakeLockOf(const std::string& name) {

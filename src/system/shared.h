@@ -31,6 +31,15 @@ inline constexpr std::string_view LockedByAnotherRunReason =
 // "это каталог, а не обычный файл" and the like: the end of an IoError's sentence.
 std::string NotRegularReason(EntryKind kind);
 
+// Why a file `name` could not be created or opened (`err`, as LastError gives it): the system's
+// reason, except where the current directory has been removed meanwhile, which the system tells
+// as a missing file.
+std::string OpenFailureReason(const std::string& name, int err);
+
+// Whether `err` from opening a file means that the current directory is gone: removed while the
+// program was in it, as POSIX allows and Windows does not.
+bool CurrentDirectoryRemoved(int err);
+
 // The system's own text for an error code (errno, or GetLastError() on Windows), in UTF-8.
 // Defined by each implementation.
 std::string SystemReason(int errnum);

@@ -451,6 +451,10 @@ const std::string_view systemdetail::PathSeparators = "/\\";
 void systemdetail::KeepModeOf(const std::string&, std::intptr_t) {
 }
 
+bool systemdetail::CurrentDirectoryRemoved(int) {
+    return false; // a directory in use as a current one cannot be removed
+}
+
 int systemdetail::RenameReplacing(const std::string& from, const std::string& to) {
     const std::optional<std::wstring> wideFrom = ToWide(from);
     const std::optional<std::wstring> wideTo = ToWide(to);
