@@ -28,6 +28,7 @@ Square Neighbour(int move) {
 // left empty and around moves all taken.
 TEST(PackedPath, EverySquareAndNoneReadBackAtEveryMove) {
     SnapshotStore& store = State.StepHistory;
+    store.Reserve(); // as a run does before its first step
     for (int move = 1; move <= SquareCount; ++move) {
         for (const Square value : EverySquareAndNone()) {
             SCOPED_TRACE(::testing::Message()

@@ -12,6 +12,7 @@
 #include "run/searchcode.h"
 #include "run/searchrun.h"
 #include "run/stepexplain.h"
+#include "settings.h"
 #include "stackpanel.h"
 #include "stepboard.h"
 #include "stepwords.h"
@@ -34,7 +35,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QSettings>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -389,13 +389,13 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     ShowReplayState();
 
     chooseFile_ = [this](const QString& suggested) {
-        const std::unique_ptr<QFileDialog> dialog(
-            NewPictureSaveDialog(this, QStringLiteral("Сохранить рисунок"), suggested, true));
+        const std::unique_ptr<QFileDialog> dialog(NewStepSaveDialog(this, suggested));
         return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
     };
     errorReport_ = [this](const QString& message) { ShowPlainError(this, windowTitle(), message); };
 
-    zoom_ = NearestZoom(QSettings().value(ZoomKey, 100).toInt());
+    zoom_ = NearestZoom(
+        RememberedInt(ReadSetting(ZoomKey), ZoomSteps[0], *std::rbegin(ZoomSteps), 100));
     // Wide, and with its title bar and a panel of the desktop inside the screen.
     const QRect screen = this->screen()->availableGeometry();
     resize(std::min(1100, screen.width() * 3 / 4), std::min(760, screen.height() - 60));
@@ -414,7 +414,7 @@ void StepWindow::SetZoom(int percent) {
     if (percent == zoom_)
         return;
     zoom_ = percent;
-    QSettings().setValue(ZoomKey, zoom_);
+    WriteSetting(ZoomKey, zoom_);
     Arrange();
 }
 
@@ -1016,6 +1016,6 @@ bool StepWindow::SaveWorksheet(const QString& fileName) {
     const QString reason = WriteWholeFile(fileName, WorksheetPdf(picture, title));
     if (reason.isEmpty())
         return true;
-    errorReport_(SaveFailureMessage(fileName, reason));
+    errorReport_(SaveFailureMessage(fileName, reason, Saved::Worksheet));
     return false;
 }
