@@ -259,33 +259,30 @@ OutputFile::LockHold::~LockHold() {
         ::close(Fd(handle_));
 }
 
-void RemoveAbandoned(const std::string& prefix) {
+std::vector<std::string> systemdetail::ListFiles() {
+    std::vector<std::string> names;
     DIR* dir = ::opendir(".");
     if (dir == nullptr)
-        return;
-    const int dirFd = ::dirfd(dir);
-    // Names first, removals after: what readdir returns for a directory changing under it is
-    // left open.
-    std::vector<std::string> names;
+        return names;
     while (const dirent* entry = ::readdir(dir))
-        if ((entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN) &&
-            IsUniqueName(entry->d_name, prefix))
+        if (entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN)
             names.emplace_back(entry->d_name);
-    for (const std::string& name : names) {
-        // Read-only is enough to take the lock, and never changes the file.
-        const int fd = OpenRetrying(dirFd, name.c_str(),
-                                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st;
-        // The lock proves that no writer has the file open. Holding it, make sure the name
-        // still means this file before removing it.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && TryLock(fd) == Lock::Taken &&
-            StillNamed(fd, dirFd, name.c_str()))
-            ::unlinkat(dirFd, name.c_str(), 0);
-        ::close(fd);
-    }
     ::closedir(dir);
+    return names;
+}
+
+void systemdetail::RemoveIfUnlocked(const std::string& name) {
+    // Read-only is enough to take the lock, and never changes the file.
+    const int fd = OpenRetrying(AT_FDCWD, name.c_str(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st;
+    // Holding the lock, make sure the name still means this file before removing it.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && TryLock(fd) == Lock::Taken &&
+        knight::StillNamed(fd, AT_FDCWD, name.c_str()))
+        ::unlinkat(AT_FDCWD, name.c_str(), 0);
+    ::close(fd);
 }
 
 bool PublishNoReplace(const std::string& temporary, const std::string& name) {

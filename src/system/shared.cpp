@@ -247,6 +247,14 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes) {
     }
 }
 
+void RemoveAbandoned(const std::string& prefix) {
+    // Names first, removals after: what a listing returns for a directory changing under it is
+    // left open.
+    for (const std::string& name : systemdetail::ListFiles())
+        if (systemdetail::IsUniqueName(name, prefix))
+            systemdetail::RemoveIfUnlocked(name);
+}
+
 OutputFile::LockHold::LockHold(LockHold&& other) noexcept
     : handle_(std::exchange(other.handle_, NoHandle)) {
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace knight::systemdetail {
 
@@ -89,6 +90,16 @@ extern const std::string_view PathSeparators;
 // Opens the existing regular file `name` read-only, to take its lock and change nothing; anything
 // else under the name is refused, unfollowed. Failures throw IoError told of `name`, `action`.
 std::intptr_t OpenToLock(const std::string& name, std::string_view action);
+
+// The names of the current directory's entries that may be regular files: every entry but those
+// a listing tells apart as directories, symlinks or other reparse points, or anything else. Empty
+// when the directory cannot be listed.
+std::vector<std::string> ListFiles();
+
+// Removes the entry `name` of the current directory when it is a regular file that no opening
+// holds locked, and only that very file: the lock proves that no writer has it open. Never
+// follows a symlink; whatever cannot be looked at or removed stays, silently.
+void RemoveIfUnlocked(const std::string& name);
 
 // Names of temporary files: a prefix and UniqueLength letters and digits.
 inline constexpr std::string_view UniqueAlphabet =

@@ -397,36 +397,38 @@ OutputFile::LockHold::~LockHold() {
         CloseHandle(Handle(handle_));
 }
 
-void RemoveAbandoned(const std::string& prefix) {
+std::vector<std::string> systemdetail::ListFiles() {
+    std::vector<std::string> names;
     WIN32_FIND_DATAW entry;
     const HANDLE find =
         FindFirstFileExW(L"*", FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
     if (find == INVALID_HANDLE_VALUE)
-        return;
-    // Names first, removals after, as on a directory changing under a listing anything goes.
-    std::vector<std::wstring> names;
+        return names;
     do {
         if (KindOfAttributes(entry.dwFileAttributes))
             continue; // directories and reparse points are never removed
-        const std::optional<std::string> name = ToUtf8(entry.cFileName);
-        if (name && systemdetail::IsUniqueName(*name, prefix))
-            names.emplace_back(entry.cFileName);
+        if (std::optional<std::string> name = ToUtf8(entry.cFileName))
+            names.push_back(std::move(*name));
     } while (FindNextFileW(find, &entry));
     FindClose(find);
-    for (const std::wstring& name : names) {
-        // Read access takes the lock; DELETE removes the file through this very handle, so the
-        // file removed is the one found unlocked whatever the name means by then.
-        const HANDLE h =
-            CreateFileW(name.c_str(), GENERIC_READ | DELETE, ShareAll, nullptr, OPEN_EXISTING,
-                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            continue;
-        int err = 0;
-        // The lock proves that no writer has the file open.
-        if (!KindOfOpen(h, err) && err == 0 && TryLock(Raw(h)) == Lock::Taken)
-            RemoveOpen(h);
-        CloseHandle(h);
-    }
+    return names;
+}
+
+void systemdetail::RemoveIfUnlocked(const std::string& name) {
+    const std::optional<std::wstring> wide = ToWide(name);
+    if (!wide)
+        return;
+    // Read access takes the lock; DELETE removes the file through this very handle, so the file
+    // removed is the one found unlocked whatever the name means by then.
+    const HANDLE h =
+        CreateFileW(wide->c_str(), GENERIC_READ | DELETE, ShareAll, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    int err = 0;
+    if (!KindOfOpen(h, err) && err == 0 && TryLock(Raw(h)) == Lock::Taken)
+        RemoveOpen(h);
+    CloseHandle(h);
 }
 
 bool PublishNoReplace(const std::string& temporary, const std::string& name) {
