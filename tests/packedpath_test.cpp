@@ -84,6 +84,7 @@ TEST(PackedPath, PlaceAndClearTouchOnlyTheirMove) {
 // from the highest bit set is not off by one.
 TEST(PackedPath, EveryLengthReadsBack) {
     SnapshotStore& store = State.StepHistory;
+    store.Reserve(); // as a run does before its first step
     for (const Square last : {Square{1, 1}, Square{5, 5}}) {
         for (int length = 0; length <= SquareCount; ++length) {
             SCOPED_TRACE(::testing::Message()
