@@ -412,9 +412,14 @@ void WindowTest::assistiveTechnologySeesAFrameAndReadsCellsAsSquares() {
             const QList<QAccessibleInterface*> rowHeader = cell->rowHeaderCells();
             QCOMPARE(columnHeader.size(), 1);
             QCOMPARE(rowHeader.size(), 1);
-            QCOMPARE(columnHeader[0]->text(QAccessible::Name) +
-                         rowHeader[0]->text(QAccessible::Name),
-                     QString::fromLatin1(square));
+            const QString name =
+                columnHeader[0]->text(QAccessible::Name) + rowHeader[0]->text(QAccessible::Name);
+            // Qt makes the header cells anew for each call and keeps them nowhere: given to its
+            // cache, they can be freed.
+            for (QAccessibleInterface* header : columnHeader + rowHeader)
+                QAccessible::deleteAccessibleInterface(
+                    QAccessible::registerAccessibleInterface(header));
+            QCOMPARE(name, QString::fromLatin1(square));
         }
     }
 }
