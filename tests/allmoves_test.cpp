@@ -517,7 +517,7 @@ TEST_F(AllMovesExport, WithTheDirectoryGoneTheErrorNamesTheExportsFile) {
         FAIL() << "the export should end with an I/O error";
     } catch (const IoError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Не удалось создать файл knight5a1pr_all: нет такого файла или каталога");
+                  "Не удалось создать файл knight5a1pr_all: текущий каталог удалён");
     }
     ExpectButton1LeftForExport();
 }

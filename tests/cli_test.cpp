@@ -154,6 +154,8 @@ private slots:
     void anInterruptedExportLeavesNothingBehind();
     void aFileSizeLimitIsAFileError_data();
     void aFileSizeLimitIsAFileError();
+    void refusedMemoryIsTold();
+    void aRemovedCurrentFolderIsTold();
     void standardOutputIsNotAFileOfTheRun_data();
     void standardOutputIsNotAFileOfTheRun();
 };
@@ -166,11 +168,22 @@ void CommandLineTest::helpAndVersion() {
     for (const char* part : {"Использование: ", "Параметры:", "-s, --square <поле>", "-e, --export",
                              "-h, --help", "-v, --version"})
         QVERIFY2(text.contains(QString::fromUtf8(part)), part);
+    // It listed --help-all, which printed the same again: Qt's options are not the program's.
+    QVERIFY2(!text.contains(QStringLiteral("--help-all")), qPrintable(text));
     QCOMPARE(help.err, QByteArray());
+    const Outcome helpAll = RunProgram({QStringLiteral("--help-all")}, dir_->Path());
+    QCOMPARE(helpAll.exitCode, 1);
+    QVERIFY(helpAll.out.isEmpty());
 
+    // Who holds the copyright and the licence, as GNU's programs say it.
     const Outcome version = RunProgram({QStringLiteral("--version")}, dir_->Path());
     QCOMPARE(version.exitCode, 0);
-    QCOMPARE(version.out, QByteArray("knight5 " KNIGHT5_VERSION "\n"));
+    QCOMPARE(QString::fromUtf8(version.out),
+             QStringLiteral("knight5 " KNIGHT5_VERSION "\n"
+                            "Copyright (C) 2026 the knight5 developers\n"
+                            "Лицензия MIT: <https://opensource.org/licenses/MIT>.\n"
+                            "Это свободное ПО: вы можете изменять и распространять его.\n"
+                            "Нет НИКАКИХ ГАРАНТИЙ в пределах, допускаемых законом.\n"));
     QVERIFY(dir_->Entries().empty());
 }
 
@@ -375,7 +388,6 @@ void CommandLineTest::unwritableOutputIsAnError_data() {
     QTest::addColumn<bool>("writesReport");
     QTest::newRow("a run") << QStringList{QStringLiteral("--square"), QStringLiteral("c3")} << true;
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << false;
-    QTest::newRow("help-all") << QStringList{QStringLiteral("--help-all")} << false;
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << false;
 }
 
@@ -494,6 +506,46 @@ void CommandLineTest::aFileSizeLimitIsAFileError() {
     QCOMPARE(process.exitCode(), 2);
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()), message);
     QCOMPARE(dir_->Entries(), std::vector<std::string>{left.toStdString()});
+}
+
+void CommandLineTest::refusedMemoryIsTold() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's shadow memory needs more address space than the limit leaves");
+#endif
+    QProcess process;
+    PrepareProcess(process, dir_->Path());
+    // As `ulimit -v 200000` leaves it: room for the program, not for the step store.
+    process.setChildProcessModifier([] {
+        const rlimit bytes{200'000 * 1024, 200'000 * 1024};
+        ::setrlimit(RLIMIT_AS, &bytes);
+    });
+    process.start(QStringLiteral(KNIGHT5_PROGRAM),
+                  {QStringLiteral("--square"), QStringLiteral("a1")});
+    QVERIFY(process.waitForFinished(120000));
+    // Ended by std::terminate before, with status 134 and the exception's English name.
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             QStringLiteral("knight5: Не хватает памяти: система не дала памяти для записи шагов "
+                            "поиска\n"));
+    QVERIFY(process.readAllStandardOutput().isEmpty());
+    QVERIFY(dir_->Entries().empty()); // no report begun
+}
+
+void CommandLineTest::aRemovedCurrentFolderIsTold() {
+    QProcess process;
+    PrepareProcess(process, dir_->Path());
+    // Removed once the program is in it, as another shell might remove it meanwhile.
+    const std::string folder = dir_->Path().string();
+    process.setChildProcessModifier([folder] { ::rmdir(folder.c_str()); });
+    process.start(QStringLiteral(KNIGHT5_PROGRAM),
+                  {QStringLiteral("--square"), QStringLiteral("a1")});
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.exitCode(), 2);
+    // It said "нет такого файла или каталога" of the report, as if the file were missing.
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             QStringLiteral("knight5: Не удалось создать файл knight5a1pr.htm: текущий каталог "
+                            "удалён\n"));
 }
 
 void CommandLineTest::standardOutputIsNotAFileOfTheRun_data() {

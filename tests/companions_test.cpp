@@ -8,6 +8,7 @@
 #include "overviewwindow.h"
 #include "replaycontrol.h"
 #include "run/searchrun.h"
+#include "settings.h"
 #include "stepboard.h"
 #include "stepwindow.h"
 #include "support/formdriver.h"
@@ -16,14 +17,22 @@
 #include "tform1.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <deque>
 #include <memory>
+#include <optional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -85,6 +94,10 @@ private slots:
 
     void placeFollowsTheScreens_data();
     void placeFollowsTheScreens();
+    void aRememberedPlaceIsUsableOrNone_data();
+    void aRememberedPlaceIsUsableOrNone();
+    void aTinyPlaceLeftOpensAWindowThatShows();
+    void settingsThatAreNoFileAreLeftAlone();
     void bothOpenOnTheScreenClearOfTheStartSquareBox();
     void f2AndF3WorkFromEveryWindow();
     void thePlaceLeftIsTakenAtTheNextStart();
@@ -307,6 +320,65 @@ void CompanionsTest::goToStaysInTheStepWindow() {
     disconnect(watch);
     for (const QWidget* w : std::as_const(focused))
         QVERIFY2(w->window() == step, qPrintable(w->objectName()));
+}
+
+void CompanionsTest::aRememberedPlaceIsUsableOrNone_data() {
+    QTest::addColumn<QVariant>("remembered");
+    QTest::addColumn<std::optional<QRect>>("place");
+    const QSize least(400, 300);
+    QTest::newRow("a place") << QVariant(QRect(10, 20, 500, 560))
+                             << std::optional(QRect(10, 20, 500, 560));
+    // A window of 1x1 pixels was made and never seen, for the whole session.
+    QTest::newRow("1x1 pixels") << QVariant(QRect(10, 20, 1, 1))
+                                << std::optional(QRect(QPoint(10, 20), least));
+    QTest::newRow("narrow") << QVariant(QRect(10, 20, 50, 560))
+                            << std::optional(QRect(10, 20, 400, 560));
+    QTest::newRow("empty") << QVariant(QRect(10, 20, 0, 560)) << std::optional<QRect>();
+    QTest::newRow("text") << QVariant(QStringLiteral("abc")) << std::optional<QRect>();
+    QTest::newRow("a number") << QVariant(7) << std::optional<QRect>();
+    QTest::newRow("not set") << QVariant() << std::optional<QRect>();
+    QTest::newRow("far beyond any screen")
+        << QVariant(QRect(2'000'000'000, 0, 500, 560)) << std::optional<QRect>();
+    QTest::newRow("wider than any screen")
+        << QVariant(QRect(0, 0, 2'000'000'000, 560)) << std::optional<QRect>();
+}
+
+void CompanionsTest::aRememberedPlaceIsUsableOrNone() {
+    QFETCH(QVariant, remembered);
+    QFETCH(std::optional<QRect>, place);
+    QCOMPARE(RememberedPlace(remembered, QSize(400, 300)), place);
+}
+
+void CompanionsTest::aTinyPlaceLeftOpensAWindowThatShows() {
+    form_.reset();
+    QSettings().setValue(QStringLiteral("Places/StepWindow"), QRect(40, 40, 1, 1));
+    StartProgram();
+    StepWindow* step = companions_->OpenStep();
+    QVERIFY(QTest::qWaitForWindowExposed(step));
+    QVERIFY(step->isVisible());
+    QVERIFY2(step->width() >= 200 && step->height() >= 150,
+             qPrintable(QStringLiteral("%1x%2").arg(step->width()).arg(step->height())));
+}
+
+void CompanionsTest::settingsThatAreNoFileAreLeftAlone() {
+    // The settings where Qt looks for them on Linux: under XDG_CONFIG_HOME, set for this test.
+    const QTemporaryDir config;
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&previous] { qputenv("XDG_CONFIG_HOME", previous); });
+    QVERIFY(QDir(config.path()).mkpath(QStringLiteral("knight5")));
+    const QString file = config.path() + QStringLiteral("/knight5/knight5.conf");
+    QVERIFY(SettingsCanBeOpened());
+    // Qt's settings would wait in open() for a writer to the pipe, for good.
+    QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    QVERIFY(!SettingsCanBeOpened());
+    QCOMPARE(ReadSetting(QStringLiteral("StepWindow/Zoom")), QVariant());
+    WriteSetting(QStringLiteral("StepWindow/Zoom"), 150);
+    QVERIFY(QFileInfo(file).exists() && !QFileInfo(file).isFile());
+    QVERIFY(QFile::remove(file));
+    // A directory there stops them as well; the organisation's own file is read too.
+    QVERIFY(QDir(config.path()).mkpath(QStringLiteral("knight5.conf")));
+    QVERIFY(!SettingsCanBeOpened());
 }
 
 QTEST_MAIN(CompanionsTest)

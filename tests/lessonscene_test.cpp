@@ -6,7 +6,9 @@
 #include "picturefile.h"
 #include "stepboard.h"
 #include "stepscene.h"
+#include "support/filesizelimit.h"
 #include "support/workdir.h"
+#include "system/system.h"
 #include "worksheet.h"
 
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 using knight::JumpState;
@@ -457,8 +460,8 @@ void LessonSceneTest::aWorksheetIsTwoA4PagesOfAnEntry() {
 
 void LessonSceneTest::aWorksheetNotSavedLeavesTheOldFile() {
     const knight::testing::ScopedWorkDir dir;
-    // A name so long that no temporary file can be made beside it, even for root.
-    const QString name = QString(250, QLatin1Char('x')) + QStringLiteral(".pdf");
+    // Cut off by the file-size limit half-way, which holds for root too.
+    const QString name = QStringLiteral("sheet.pdf");
     QFile old(name);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("old worksheet");
@@ -466,8 +469,12 @@ void LessonSceneTest::aWorksheetNotSavedLeavesTheOldFile() {
 
     const QByteArray pdf = WorksheetPdf(EntryOnFourByFive(), QStringLiteral("Доска 4x5"));
     QVERIFY(!pdf.isEmpty());
-    const QString reason = WriteWholeFile(name, pdf);
-    QVERIFY(!reason.isEmpty());
+    QString reason;
+    {
+        const knight::testing::FileSizeLimit limit(16);
+        reason = WriteWholeFile(name, pdf);
+    }
+    QCOMPARE(reason, QString::fromStdString(knight::ErrnoReason(EFBIG)));
     const QString message = SaveFailureMessage(name, reason);
     QVERIFY2(message.contains(name) && message.endsWith(reason), qPrintable(message));
     QVERIFY(old.open(QIODevice::ReadOnly));

@@ -28,6 +28,7 @@ Square Neighbour(int move) {
 // left empty and around moves all taken.
 TEST(PackedPath, EverySquareAndNoneReadBackAtEveryMove) {
     SnapshotStore& store = State.StepHistory;
+    store.Reserve(); // as a run does before its first step
     for (int move = 1; move <= SquareCount; ++move) {
         for (const Square value : EverySquareAndNone()) {
             SCOPED_TRACE(::testing::Message()
@@ -83,6 +84,7 @@ TEST(PackedPath, PlaceAndClearTouchOnlyTheirMove) {
 // from the highest bit set is not off by one.
 TEST(PackedPath, EveryLengthReadsBack) {
     SnapshotStore& store = State.StepHistory;
+    store.Reserve(); // as a run does before its first step
     for (const Square last : {Square{1, 1}, Square{5, 5}}) {
         for (int length = 0; length <= SquareCount; ++length) {
             SCOPED_TRACE(::testing::Message()

@@ -18,6 +18,7 @@
 #include "stepboard.h"
 #include "stepwindow.h"
 #include "stepwords.h"
+#include "support/filesizelimit.h"
 #include "support/formdriver.h"
 #include "support/scopedsettings.h"
 #include "support/wiredprogram.h"
@@ -35,18 +36,22 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using knight::State;
@@ -195,6 +200,11 @@ private slots:
     void fitsTheScreen();
     void zoomKeysChangeTheTextAndAreRemembered_data();
     void zoomKeysChangeTheTextAndAreRemembered();
+    void aRememberedZoomIsOneOfTheStepsOrTheDefault_data();
+    void aRememberedZoomIsOneOfTheStepsOrTheDefault();
+    void theWorksheetIsSavedUnderTheNameAskedAbout_data();
+    void theWorksheetIsSavedUnderTheNameAskedAbout();
+    void aNameTooLongIsToldInTheDialog();
     void theJumpsAreDrawnFromWhereTheSearchGoesOn_data();
     void theJumpsAreDrawnFromWhereTheSearchGoesOn();
     void theBoardMarksTheSquaresOfTheStep_data();
@@ -493,6 +503,116 @@ void StepWindowTest::zoomKeysChangeTheTextAndAreRemembered() {
     const StepWindow next(form_, companions_->Replay());
     QCOMPARE(next.Zoom(), to);
     window_->SetZoom(100);
+}
+
+void StepWindowTest::aRememberedZoomIsOneOfTheStepsOrTheDefault_data() {
+    QTest::addColumn<QVariant>("remembered");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("a step") << QVariant(75) << 75;
+    QTest::newRow("between steps") << QVariant(QStringLiteral("130")) << 125;
+    // Overflowed in the nearest step's arithmetic, and came out as 300.
+    QTest::newRow("the least int") << QVariant(QStringLiteral("-2147483648")) << 100;
+    // Each read as 0 and came out as 50.
+    QTest::newRow("letters") << QVariant(QStringLiteral("abc")) << 100;
+    QTest::newRow("NaN") << QVariant(QStringLiteral("NaN")) << 100;
+    QTest::newRow("1e9") << QVariant(QStringLiteral("1e9")) << 100;
+    QTest::newRow("past the largest") << QVariant(QStringLiteral("1000")) << 100;
+}
+
+void StepWindowTest::aRememberedZoomIsOneOfTheStepsOrTheDefault() {
+    QFETCH(QVariant, remembered);
+    QFETCH(int, zoom);
+    QSettings().setValue(QStringLiteral("StepWindow/Zoom"), remembered);
+    const StepWindow next(form_, companions_->Replay());
+    QCOMPARE(next.Zoom(), zoom);
+    QSettings().remove(QStringLiteral("StepWindow/Zoom"));
+}
+
+namespace {
+
+// Waits, while `open` runs, for the message box it opens, and answers it: its text, or nothing
+// when no box came.
+QString AnswerBox(const std::function<void()>& open, QMessageBox::StandardButton answer) {
+    QString seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        poll.stop();
+        seen = box->text();
+        box->button(answer)->click();
+    });
+    poll.start();
+    open();
+    return seen;
+}
+
+} // namespace
+
+void StepWindowTest::theWorksheetIsSavedUnderTheNameAskedAbout_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("file");
+    // Written as sheet.png.pdf and notes.txt.pdf, over a file of that name without a question.
+    QTest::newRow("no suffix") << QStringLiteral("sheet") << QStringLiteral("sheet.pdf");
+    QTest::newRow("another suffix")
+        << QStringLiteral("notes.txt") << QStringLiteral("notes.txt.pdf");
+    QTest::newRow("a PDF") << QStringLiteral("sheet.PDF") << QStringLiteral("sheet.PDF");
+}
+
+void StepWindowTest::theWorksheetIsSavedUnderTheNameAskedAbout() {
+    QFETCH(QString, typed);
+    QFETCH(QString, file);
+    const QString existing = QDir::current().absoluteFilePath(file);
+    {
+        QFile f(existing);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("old") == 3);
+    }
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        const std::unique_ptr<QFileDialog> dialog(NewStepSaveDialog(
+            nullptr, QDir::current().filePath(QStringLiteral("knight5a1sheet3.pdf"))));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Сохранить лист"));
+        QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Документ PDF (*.pdf)")});
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name != nullptr);
+        name->setText(typed);
+        const QString asked =
+            AnswerBox([&] { static_cast<QDialog*>(dialog.get())->accept(); }, answer);
+        QCOMPARE(asked, QStringLiteral("Файл «%1» уже существует.\nЗаменить его?")
+                            .arg(QDir::toNativeSeparators(existing)));
+        QCOMPARE(dialog->result() == QDialog::Accepted, answer == QMessageBox::Yes);
+        if (answer == QMessageBox::Yes)
+            QCOMPARE(WorksheetFileName(dialog->selectedFiles().value(0)), existing);
+    }
+    // And what fails to be saved is a worksheet, not a picture.
+    QCOMPARE(SaveFailureMessage(file, QStringLiteral("нет места"), Saved::Worksheet),
+             QStringLiteral("Не удалось сохранить лист в файл «%1»: нет места").arg(file));
+    QVERIFY(QFile::remove(existing));
+}
+
+void StepWindowTest::aNameTooLongIsToldInTheDialog() {
+    for (QFileDialog* made : {NewStepSaveDialog(nullptr, QStringLiteral("a.png")),
+                              NewStepSaveDialog(nullptr, QStringLiteral("a.pdf"))}) {
+        const std::unique_ptr<QFileDialog> dialog(made);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* notice = dialog->findChild<QLabel*>(QStringLiteral("nameTooLong"));
+        QVERIFY(name != nullptr && notice != nullptr);
+        // Qt greyed out «Сохранить» for 256 bytes and said nothing.
+        for (const auto& [text, told] :
+             {std::pair{QString(255, QLatin1Char('a')), false},
+              std::pair{QString(256, QLatin1Char('a')), true},
+              std::pair{QString(128, QChar(0x436)), true}, // 256 bytes in 128 letters
+              std::pair{QStringLiteral("sub/") + QString(250, QLatin1Char('a')), false}}) {
+            name->setText(text);
+            QCOMPARE(notice->isVisible(), told);
+        }
+        QVERIFY(notice->text().contains(QStringLiteral("255 байт")));
+    }
 }
 
 void StepWindowTest::theJumpsAreDrawnFromWhereTheSearchGoesOn_data() {
@@ -967,8 +1087,8 @@ void StepWindowTest::savesAOnePageA4Handout() {
 }
 
 void StepWindowTest::aFailedSaveLeavesTheOldFile() {
-    // A name so long that no temporary file can be made beside it, even for root.
-    const QString name = QString(250, QLatin1Char('x')) + QStringLiteral(".png");
+    // Cut off by the file-size limit half-way, which holds for root too.
+    const QString name = QStringLiteral("board.png");
     QFile old(name);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("old picture");
@@ -977,7 +1097,10 @@ void StepWindowTest::aFailedSaveLeavesTheOldFile() {
 
     QStringList reported;
     window_->SetErrorReport([&reported](const QString& m) { reported << m; });
-    QVERIFY(!window_->SavePicture(name));
+    {
+        const knight::testing::FileSizeLimit limit(16);
+        QVERIFY(!window_->SavePicture(name));
+    }
     window_->SetErrorReport([this](const QString& m) { errors_ << m; });
     QCOMPARE(reported.size(), 1);
     QVERIFY(reported[0].contains(name));

@@ -19,9 +19,12 @@
 #include <vector>
 
 #ifndef _WIN32
+#include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -169,6 +172,101 @@ TEST(SystemFiles, AFileWrittenInFullReplacesTheOldOneOrNothing) {
 }
 
 #ifndef _WIN32
+
+// The longest names a directory takes, and one byte more. (Windows also limits the whole path,
+// which these long names in a temporary folder would pass.)
+struct LongName {
+    const char* name;
+    std::string fileName;
+    bool fits;
+    friend void PrintTo(const LongName& n, std::ostream* os) { *os << n.name; }
+};
+
+class LongNames : public ::testing::TestWithParam<LongName> {};
+
+TEST_P(LongNames, AFileSavesWheneverItsNameFits) {
+    const ScopedWorkDir dir;
+    const std::string& name = GetParam().fileName;
+    if (GetParam().fits) {
+        WriteFileReplacing(name, "old");
+        WriteFileReplacing(name, "new"); // a temporary name beside a file of that name
+        EXPECT_EQ(ReadFile(Utf8Path(name)), "new");
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{name});
+    } else {
+        try {
+            WriteFileReplacing(name, "new");
+            FAIL() << "a name longer than a directory takes was saved";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.Reason(), "слишком длинное имя файла");
+        }
+        EXPECT_TRUE(dir.Entries().empty());
+    }
+}
+
+std::string Repeated(std::string_view piece, std::size_t times, std::string_view end = {}) {
+    std::string s;
+    for (std::size_t i = 0; i < times; ++i)
+        s += piece;
+    return s += end;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UpToTheLimit, LongNames,
+    ::testing::Values(LongName{"Bytes248", Repeated("a", 244, ".png"), true},
+                      LongName{"Bytes255", Repeated("a", 251, ".png"), true},
+                      // 127 two-byte letters: the stem is cut between letters, never inside one.
+                      LongName{"Cyrillic254", Repeated("ж", 125, ".png"), true},
+                      LongName{"Cyrillic253", "a" + Repeated("ж", 124, ".png"), true},
+                      LongName{"Bytes256", Repeated("a", 252, ".png"), false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// What a replaced file leaves to its successor, and what an interrupt leaves of a save.
+TEST(SystemFiles, AReplacedFileKeepsItsPermissions) {
+    const ScopedWorkDir dir;
+    const mode_t mask = ::umask(022);
+    WriteNew("private.png", "old");
+    ASSERT_EQ(::chmod("private.png", 0600), 0);
+    WriteFileReplacing("private.png", "new");
+    WriteFileReplacing("fresh.png", "new");
+    ::umask(mask);
+    struct stat st;
+    ASSERT_EQ(::stat("private.png", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(::stat("fresh.png", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+class InterruptedSave : public ::testing::TestWithParam<int> {};
+
+TEST_P(InterruptedSave, LeavesNoTemporaryFile) {
+    const ScopedWorkDir dir;
+    WriteNew("board.png", "old");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The write that crosses the file-size limit is where the signal comes, mid-save.
+        static int signum;
+        signum = GetParam();
+        std::signal(SIGXFSZ, [](int) { ::raise(signum); });
+        const rlimit lim{4, 4};
+        if (::setrlimit(RLIMIT_FSIZE, &lim) == 0) {
+            try {
+                WriteFileReplacing("board.png", "more than four bytes");
+            } catch (...) {
+            }
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), GetParam());
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"board.png"});
+    EXPECT_EQ(ReadFile("board.png"), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSignal, InterruptedSave, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& row) { return std::string(sigabbrev_np(row.param)); });
 
 // Sets the variables a display is chosen by for as long as it lives, and puts them back after.
 class DisplayEnvironment {

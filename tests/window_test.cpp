@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sys/resource.h>
 #include <tuple>
 
 using knight::State;
@@ -108,6 +109,7 @@ private slots:
     void replayWithoutToursWhileBrowserIdles();
     void editDuringSteppingAndReplayStopsBoth();
     void button1ExportsOnceAndReportsErrors();
+    void refusedMemoryEndsTheRunWithAnError();
 };
 
 void WindowTest::layout_data() {
@@ -410,9 +412,14 @@ void WindowTest::assistiveTechnologySeesAFrameAndReadsCellsAsSquares() {
             const QList<QAccessibleInterface*> rowHeader = cell->rowHeaderCells();
             QCOMPARE(columnHeader.size(), 1);
             QCOMPARE(rowHeader.size(), 1);
-            QCOMPARE(columnHeader[0]->text(QAccessible::Name) +
-                         rowHeader[0]->text(QAccessible::Name),
-                     QString::fromLatin1(square));
+            const QString name =
+                columnHeader[0]->text(QAccessible::Name) + rowHeader[0]->text(QAccessible::Name);
+            // Qt makes the header cells anew for each call and keeps them nowhere: given to its
+            // cache, they can be freed.
+            for (QAccessibleInterface* header : columnHeader + rowHeader)
+                QAccessible::deleteAccessibleInterface(
+                    QAccessible::registerAccessibleInterface(header));
+            QCOMPARE(name, QString::fromLatin1(square));
         }
     }
 }
@@ -611,7 +618,8 @@ void WindowTest::errorsAreReportedAndNothingIsWritten_data() {
     QTest::newRow("pasted markup")
         << QStringLiteral("<b>a1</b>") << false << QStringLiteral("«<U+003C>b>a1<U+003C>/b>»");
     QTest::newRow("unwritable directory")
-        << QStringLiteral("a1") << true << QStringLiteral("knight5a1pr.htm");
+        << QStringLiteral("a1") << true
+        << QStringLiteral("knight5a1pr.htm: текущий каталог удалён");
 }
 
 void WindowTest::errorsAreReportedAndNothingIsWritten() {
@@ -845,6 +853,26 @@ void WindowTest::button1ExportsOnceAndReportsErrors() {
         qPrintable(errors_.first()));
     QCOMPARE(Button(1)->text(), QStringLiteral("Вывести все ходы в файл"));
     QVERIFY(Button(1)->isEnabled());
+}
+
+void WindowTest::refusedMemoryEndsTheRunWithAnError() {
+    // Its own ctest entry runs it alone under `ulimit -v`, room for the window but not for the
+    // step store; with the memory there, there is nothing to see.
+    rlimit space{};
+    if (::getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur == RLIM_INFINITY)
+        QSKIP("no limit on the address space");
+
+    Edit(1)->setText(QStringLiteral("a1"));
+    PressEnter();
+    QCOMPARE(errors_, QStringList{QStringLiteral(
+                          "Не хватает памяти: система не дала памяти для записи шагов поиска")});
+    QVERIFY(dir_->Entries().empty());
+    QVERIFY(Memo2()->toPlainText().isEmpty());
+    QVERIFY(Button(1)->isHidden());
+    QVERIFY(!form_->Timer1->isActive());
+    // The window goes on: a start square typed again is refused the same way, not a crash.
+    PressEnter();
+    QCOMPARE(errors_.size(), 2);
 }
 
 QTEST_MAIN(WindowTest)

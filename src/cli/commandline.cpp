@@ -31,6 +31,13 @@ constexpr char Description[] =
     "Код завершения: 0 — готово; 1 — ошибка в командной строке; 2 — ошибка файла\n"
     "или файл всех ходов уже существует.";
 
+// What --version prints after the name and the version, as GNU programs print it: who holds the
+// copyright and under which licence (LICENSE).
+constexpr char VersionNotice[] = "Copyright (C) 2026 the knight5 developers\n"
+                                 "Лицензия MIT: <https://opensource.org/licenses/MIT>.\n"
+                                 "Это свободное ПО: вы можете изменять и распространять его.\n"
+                                 "Нет НИКАКИХ ГАРАНТИЙ в пределах, допускаемых законом.\n";
+
 // Writes all of `text` to standard output and makes sure it got there; an errno value when not.
 int WriteOutput(const std::string& text) {
     errno = 0;
@@ -121,7 +128,12 @@ int RunCommandLine(int argc, char* argv[]) {
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(Description));
-    parser.addHelpOption();
+    // Qt's own help option would bring --help-all along, which prints the same as --help here:
+    // the program has none of Qt's extra options. The words are Qt's, from its translation.
+    const QCommandLineOption helpOption(
+        {QStringLiteral("h"), QStringLiteral("help")},
+        QCoreApplication::translate("QCommandLineParser", "Displays help on commandline options."));
+    parser.addOption(helpOption);
     parser.addVersionOption();
     const QCommandLineOption squareOption(
         {QStringLiteral("s"), QStringLiteral("square")},
@@ -137,13 +149,12 @@ int RunCommandLine(int argc, char* argv[]) {
     // program prints them itself, as UTF-8, and tells when standard output takes nothing.
     if (!parser.parse(QCoreApplication::arguments()))
         return RefuseUsage(ParseErrorText(parser));
-    // --help-all would add Qt's options for QML debugging, which this program has nothing of.
-    const bool help =
-        parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
+    const bool help = parser.isSet(helpOption);
     if (help || parser.isSet(QStringLiteral("version"))) {
         const QString text = help ? parser.helpText()
                                   : QCoreApplication::applicationName() + QLatin1Char(' ') +
-                                        QCoreApplication::applicationVersion() + QLatin1Char('\n');
+                                        QCoreApplication::applicationVersion() + QLatin1Char('\n') +
+                                        QString::fromUtf8(VersionNotice);
         const int error = closedOutput != 0 ? closedOutput : WriteOutput(text.toStdString());
         return OutputOutcome(error);
     }

@@ -1,6 +1,6 @@
 // The window of a run on the command line: the results list goes to a stream line by line as the
-// run adds it, and the export's outcome is kept to be told at the end. Nothing else that a run
-// shows has a place on a console.
+// run adds it, and a failed write is kept to be told at the end. Nothing else that a run shows
+// has a place on a console; the export's outcome comes back from ExportAllMoves as a value.
 #pragma once
 
 #include "run/runwindow.h"
@@ -23,20 +23,17 @@ public:
     void AddMemo2Line(std::string_view line) override;
     void SetBoxText(Box, std::string_view) override {}
     void SetTimerEnabled(Timer, bool) override {}
-    void SetButton1Caption(std::string_view caption) override { button1Caption_ = caption; }
+    void SetButton1Caption(std::string_view) override {}
     void SetButton1Visible(bool) override {}
     void SetButton1Enabled(bool) override {}
     void SetButton2Caption(std::string_view) override {}
 
-    // What the export said on Button1.
-    const std::string& Button1Caption() const { return button1Caption_; }
     // The errno of the first line that could not be written, 0 while all went well.
     int WriteError() const { return writeError_; }
 
 private:
     std::string startSquare_;
     std::FILE* out_;
-    std::string button1Caption_;
     int writeError_ = 0;
 };
 

@@ -4,11 +4,14 @@
 
 namespace knight {
 
-SnapshotStore::SnapshotStore() : records_(static_cast<PackedPath*>(ReservePages(Bytes))) {
+SnapshotStore::~SnapshotStore() {
+    if (records_ != nullptr)
+        ReleasePages(records_, Bytes);
 }
 
-SnapshotStore::~SnapshotStore() {
-    ReleasePages(records_, Bytes);
+void SnapshotStore::Reserve() {
+    if (records_ == nullptr)
+        records_ = static_cast<PackedPath*>(ReservePages(Bytes));
 }
 
 SnapshotStore::Path SnapshotStore::Snapshot(std::int32_t step) const {
@@ -22,6 +25,7 @@ SnapshotStore::Path SnapshotStore::Snapshot(std::int32_t step) const {
 }
 
 void SnapshotStore::SetSnapshot(std::int32_t step, const Path& path) {
+    Reserve();
     PackedPath packed;
     for (int m = 1; m <= SquareCount; ++m)
         if (path.col[m - 1] != 0)

@@ -19,8 +19,9 @@ namespace knight {
 // measured against it and lost: laid out step-major they took about 1.4 times its CPU time warm
 // and 2.2 times on first touch, laid out move-major 3.9 and 4.3 times.
 //
-// The whole capacity is reserved once (ReservePages) and never zero-filled by us: pages are only
-// backed by memory once a run writes them, so a short run costs what it uses.
+// The whole capacity is reserved once (ReservePages), when the first run starts, and never
+// zero-filled by us: pages are only backed by memory once a run writes them, so a short run costs
+// what it uses. Not at start-up: a refusal there would end the process before it could say why.
 // Records above the current StepCount may hold an earlier run's snapshots and are never read.
 class SnapshotStore {
 public:
@@ -31,7 +32,7 @@ public:
         std::uint8_t row[SquareCount];
     };
 
-    SnapshotStore();
+    SnapshotStore() = default;
     ~SnapshotStore();
     SnapshotStore(const SnapshotStore&) = delete;
     SnapshotStore& operator=(const SnapshotStore&) = delete;
@@ -48,6 +49,10 @@ public:
     const PackedPath& Packed(std::int32_t step) const { return records_[step - 1]; }
     void Put(std::int32_t step, const PackedPath& path) { records_[step - 1] = path; }
 
+    // Reserves the capacity unless that is done; every step is read or written after it. Throws
+    // PagesRefused (a std::bad_alloc) when the system refuses.
+    void Reserve();
+
     Path Snapshot(std::int32_t step) const;
     // Each move of `path` holds a square on the board, or column and row 0. The search records
     // through Put; this is for snapshots made by hand.
@@ -57,7 +62,7 @@ public:
         sizeof(PackedPath) * static_cast<std::size_t>(HistoryCapacity);
 
 private:
-    PackedPath* records_;
+    PackedPath* records_ = nullptr;
 };
 
 // Everything a run leaves behind, together in one place. Arrays indexed by move or by square

@@ -13,6 +13,7 @@ void SetSolutionCallback(SolutionCallback callback, void* context) {
 }
 
 void ExtendPath(std::uint8_t depth) {
+    State.StepHistory.Reserve();
     detail::Search<detail::StepRecorder>(depth, detail::StepRecorder::Before(depth));
 }
 

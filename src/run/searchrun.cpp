@@ -100,6 +100,8 @@ void SetUpSearch(std::string_view text) {
     const std::optional<Square> start = ParseStartSquare(text);
     if (!start)
         throw StartSquareError(text);
+    // Before the report is begun, so that memory refused leaves no report half written.
+    State.StepHistory.Reserve();
 
     State.RunFinished = false;
     std::memset(State.PathCol, 0, sizeof State.PathCol);

@@ -36,7 +36,7 @@ void* ReservePages(std::size_t bytes) {
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
-        throw std::bad_alloc();
+        throw PagesRefused();
     // The step store is written front to back; huge pages turn tens of thousands of first-touch
     // faults into a few hundred. Advice only: without it the memory works the same, just slower.
     madvise(p, bytes, MADV_HUGEPAGE);
@@ -72,7 +72,7 @@ std::string NotRegularReasonOfMode(mode_t mode) {
     struct stat st;
     if (::fstatat(AT_FDCWD, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
         throw IoError(name, action, NotRegularReasonOfMode(st.st_mode));
-    throw IoError(name, action, err);
+    throw IoError(name, action, systemdetail::OpenFailureReason(name, err));
 }
 
 int OpenRetrying(int dirFd, const char* name, int flags) {
@@ -109,6 +109,12 @@ constexpr int ModeFlags[] = {
 
 std::string systemdetail::SystemReason(int errnum) {
     return ErrnoReason(errnum);
+}
+
+bool systemdetail::CurrentDirectoryRemoved(int err) {
+    // A directory removed while it is some process's current one lives on with no name.
+    struct stat st;
+    return err == ENOENT && ::stat(".", &st) == 0 && st.st_nlink == 0;
 }
 
 int systemdetail::LastError() {
@@ -253,33 +259,30 @@ OutputFile::LockHold::~LockHold() {
         ::close(Fd(handle_));
 }
 
-void RemoveAbandoned(const std::string& prefix) {
+std::vector<std::string> systemdetail::ListFiles() {
+    std::vector<std::string> names;
     DIR* dir = ::opendir(".");
     if (dir == nullptr)
-        return;
-    const int dirFd = ::dirfd(dir);
-    // Names first, removals after: what readdir returns for a directory changing under it is
-    // left open.
-    std::vector<std::string> names;
+        return names;
     while (const dirent* entry = ::readdir(dir))
-        if ((entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN) &&
-            IsUniqueName(entry->d_name, prefix))
+        if (entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN)
             names.emplace_back(entry->d_name);
-    for (const std::string& name : names) {
-        // Read-only is enough to take the lock, and never changes the file.
-        const int fd = OpenRetrying(dirFd, name.c_str(),
-                                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st;
-        // The lock proves that no writer has the file open. Holding it, make sure the name
-        // still means this file before removing it.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && TryLock(fd) == Lock::Taken &&
-            StillNamed(fd, dirFd, name.c_str()))
-            ::unlinkat(dirFd, name.c_str(), 0);
-        ::close(fd);
-    }
     ::closedir(dir);
+    return names;
+}
+
+void systemdetail::RemoveIfUnlocked(const std::string& name) {
+    // Read-only is enough to take the lock, and never changes the file.
+    const int fd = OpenRetrying(AT_FDCWD, name.c_str(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st;
+    // Holding the lock, make sure the name still means this file before removing it.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && TryLock(fd) == Lock::Taken &&
+        knight::StillNamed(fd, AT_FDCWD, name.c_str()))
+        ::unlinkat(AT_FDCWD, name.c_str(), 0);
+    ::close(fd);
 }
 
 bool PublishNoReplace(const std::string& temporary, const std::string& name) {
@@ -302,6 +305,12 @@ bool PublishNoReplace(const std::string& temporary, const std::string& name) {
 }
 
 const std::string_view systemdetail::PathSeparators = "/";
+
+void systemdetail::KeepModeOf(const std::string& path, std::intptr_t handle) {
+    struct stat st;
+    if (::fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(Fd(handle), st.st_mode & 07777);
+}
 
 int systemdetail::RenameReplacing(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0)
@@ -353,7 +362,7 @@ constexpr int InterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // async-signal-safe functions, so it cannot build a name or allocate.
 struct PendingRemoval {
     int dirFd = AT_FDCWD;
-    char name[NAME_MAX + 1] = {};
+    char name[PATH_MAX] = {};
     volatile sig_atomic_t armed = 0;
     struct sigaction previous[std::size(InterruptSignals)] = {};
 };
@@ -370,7 +379,7 @@ extern "C" void RemoveAndEnd(int signum) {
 
 RemovedOnInterrupt::RemovedOnInterrupt(const std::string& name) {
     if (name.size() >= sizeof Removal.name)
-        return; // no such name can stand in a directory
+        return; // no such path can be opened
     name.copy(Removal.name, name.size());
     Removal.name[name.size()] = '\0';
     // The name stays the file's even if the current directory should change meanwhile.

@@ -2,6 +2,7 @@
 
 #include "system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -74,6 +75,12 @@ constexpr ErrnoText ErrnoTexts[] = {
 
 } // namespace
 
+std::string OpenFailureReason(const std::string& name, int err) {
+    if (name.find_first_of(PathSeparators) == std::string::npos && CurrentDirectoryRemoved(err))
+        return "текущий каталог удалён";
+    return SystemReason(err);
+}
+
 std::string NotRegularReason(EntryKind kind) {
     for (const KindName& k : KindNames)
         if (k.kind == kind)
@@ -88,6 +95,10 @@ std::string ErrnoReason(int errnum) {
         if (e.errnum == errnum)
             return e.text;
     return "ошибка системы " + std::to_string(errnum) + " (" + std::strerror(errnum) + ")";
+}
+
+const char* PagesRefused::what() const noexcept {
+    return "Не хватает памяти: система не дала памяти для записи шагов поиска";
 }
 
 IoError::IoError(std::string fileName, std::string_view action, std::string reason, int errnum)
@@ -181,7 +192,7 @@ OutputFile OutputFile::CreateUnique(const std::string& prefix) {
         }
         err = NameTakenError;
     }
-    throw IoError(prefix + "XXXXXX", "создать", err);
+    throw IoError(prefix + "XXXXXX", "создать", OpenFailureReason(prefix, err));
 }
 
 std::optional<OutputFile::LockHold> OutputFile::TakeLockOf(const std::string& name) {
@@ -199,15 +210,30 @@ std::optional<OutputFile::LockHold> OutputFile::TakeLockOf(const std::string& na
     throw IoError(name, Action, LastError());
 }
 
+std::string systemdetail::TemporaryPrefix(std::string_view name) {
+    // "." + stem + "." + the unique letters, within the longest name an entry may have.
+    constexpr std::size_t Room = NameLimit - UniqueLength - 2;
+    std::size_t kept = std::min(name.size(), Room);
+    // Never part of a character: UTF-8's continuation bytes are 10xxxxxx.
+    while (kept > 0 && kept < name.size() &&
+           (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80)
+        --kept;
+    return "." + std::string(name.substr(0, kept)) + ".";
+}
+
 void WriteFileReplacing(const std::string& path, std::string_view bytes) {
     const std::size_t slash = path.find_last_of(systemdetail::PathSeparators);
     const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
     // Beside the file, so that the last step is a rename within one directory.
-    const std::string prefix = path.substr(0, start) + "." + path.substr(start) + ".";
+    const std::string prefix =
+        path.substr(0, start) + systemdetail::TemporaryPrefix(std::string_view(path).substr(start));
     std::string temporary;
     try {
         OutputFile file = OutputFile::CreateUnique(prefix);
         temporary = file.Name();
+        const RemovedOnInterrupt interrupted(temporary);
+        // A file replaced keeps who may read it: a picture kept private stays private.
+        systemdetail::KeepModeOf(path, file.handle_);
         file.Write(bytes);
         file.Sync();
         file.Close();
@@ -219,6 +245,14 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes) {
         // The user chose `path`; the temporary name means nothing to them.
         throw e.OfFile(path);
     }
+}
+
+void RemoveAbandoned(const std::string& prefix) {
+    // Names first, removals after: what a listing returns for a directory changing under it is
+    // left open.
+    for (const std::string& name : systemdetail::ListFiles())
+        if (systemdetail::IsUniqueName(name, prefix))
+            systemdetail::RemoveIfUnlocked(name);
 }
 
 OutputFile::LockHold::LockHold(LockHold&& other) noexcept

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace knight::systemdetail {
 
@@ -30,6 +31,15 @@ inline constexpr std::string_view LockedByAnotherRunReason =
 
 // "это каталог, а не обычный файл" and the like: the end of an IoError's sentence.
 std::string NotRegularReason(EntryKind kind);
+
+// Why a file `name` could not be created or opened (`err`, as LastError gives it): the system's
+// reason, except where the current directory has been removed meanwhile, which the system tells
+// as a missing file.
+std::string OpenFailureReason(const std::string& name, int err);
+
+// Whether `err` from opening a file means that the current directory is gone: removed while the
+// program was in it, as POSIX allows and Windows does not.
+bool CurrentDirectoryRemoved(int err);
 
 // The system's own text for an error code (errno, or GetLastError() on Windows), in UTF-8.
 // Defined by each implementation.
@@ -81,10 +91,34 @@ extern const std::string_view PathSeparators;
 // else under the name is refused, unfollowed. Failures throw IoError told of `name`, `action`.
 std::intptr_t OpenToLock(const std::string& name, std::string_view action);
 
+// The names of the current directory's entries that may be regular files: every entry but those
+// a listing tells apart as directories, symlinks or other reparse points, or anything else. Empty
+// when the directory cannot be listed.
+std::vector<std::string> ListFiles();
+
+// Removes the entry `name` of the current directory when it is a regular file that no opening
+// holds locked, and only that very file: the lock proves that no writer has it open. Never
+// follows a symlink; whatever cannot be looked at or removed stays, silently.
+void RemoveIfUnlocked(const std::string& name);
+
 // Names of temporary files: a prefix and UniqueLength letters and digits.
 inline constexpr std::string_view UniqueAlphabet =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 inline constexpr std::size_t UniqueLength = 6;
+
+// The longest name of a directory entry, in bytes: NAME_MAX on Linux. Windows counts 255 UTF-16
+// units, never fewer than the bytes of the same name in UTF-8.
+inline constexpr std::size_t NameLimit = 255;
+
+// The prefix of a temporary name beside the file `name` (no directory part): "." + the name +
+// ".", its stem cut at a whole character where the temporary name would be longer than
+// NameLimit, so that whenever the name fits, its temporary name fits too.
+std::string TemporaryPrefix(std::string_view name);
+
+// Gives the open file `handle` the permissions of the regular file at `path`, when there is one;
+// a symlink there is not followed. Nothing on Windows, whose files are not kept from readers by
+// mode bits. Failures are ignored: the file then has the mode any new file gets.
+void KeepModeOf(const std::string& path, std::intptr_t handle);
 
 inline bool IsUniqueName(std::string_view name, std::string_view prefix) {
     return name.size() == prefix.size() + UniqueLength && name.starts_with(prefix) &&

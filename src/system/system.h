@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,8 +19,15 @@
 
 namespace knight {
 
-// Reserves `bytes` of zeroed memory that costs nothing until it is written. Throws
-// std::bad_alloc when the system refuses.
+// The system's refusal of the step store's memory (a limit on the address space, `ulimit -v`): a
+// std::bad_alloc whose what() is a sentence for the user, in Russian.
+class PagesRefused : public std::bad_alloc {
+public:
+    const char* what() const noexcept override;
+};
+
+// Reserves `bytes` of zeroed memory that costs nothing until it is written. Throws PagesRefused
+// when the system refuses.
 void* ReservePages(std::size_t bytes);
 // Gives back what ReservePages returned for the same `bytes`.
 void ReleasePages(void* pages, std::size_t bytes) noexcept;
@@ -127,6 +135,8 @@ public:
     const std::string& Name() const { return name_; }
 
 private:
+    friend void WriteFileReplacing(const std::string& path, std::string_view bytes);
+
     enum class Opening {
         CreateOrOpen, // create if missing, else open as it is
         Append,       // open an existing file, every write at its end
@@ -166,8 +176,10 @@ bool EntryExists(const std::string& name);
 // Writes `bytes` as the whole file at `path` (UTF-8, with a directory part or without), replacing
 // what stands there, so that the path holds either its old contents or all of the new, never a
 // part: written under a temporary name beside it ("." + the file's name + "." + six letters and
-// digits), forced to the disk, then given the name in one step. A symlink under the name is
-// replaced, not followed. Every failure throws IoError told of `path`, with the program's own
+// digits, the name shortened there as far as the longest name allows), forced to the disk, then
+// given the name in one step; an interrupt meanwhile removes it (RemovedOnInterrupt). A regular
+// file replaced leaves its permissions to the new one. A symlink under the name is replaced, not
+// followed. Every failure throws IoError told of `path`, with the program's own
 // words for its reason (ErrnoReason), and leaves no temporary file. For files the user chose a
 // place for, such as the pictures: the window shows e.what() as it shows any other file error.
 void WriteFileReplacing(const std::string& path, std::string_view bytes);
@@ -177,10 +189,10 @@ void WriteFileReplacing(const std::string& path, std::string_view bytes);
 void RemoveFile(const std::string& name) noexcept;
 
 // While it lives, an interrupt, a termination request or a hangup (SIGINT, SIGTERM, SIGHUP; on
-// Windows Ctrl+C, Ctrl+Break and the console closing) first removes the file `name` from the
-// current directory and then ends the process as it would have anyway, with the signal's usual
-// status. For a temporary file that must not outlive an interrupted writer. A signal that was
-// ignored when it was set up stays ignored. One at a time in a process.
+// Windows Ctrl+C, Ctrl+Break and the console closing) first removes the file `name` (in the
+// current directory, or a path) and then ends the process as it would have anyway, with the
+// signal's usual status. For a temporary file that must not outlive an interrupted writer. A signal
+// that was ignored when it was set up stays ignored. One at a time in a process.
 class RemovedOnInterrupt {
 public:
     explicit RemovedOnInterrupt(const std::string& name);

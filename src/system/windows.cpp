@@ -100,12 +100,12 @@ std::string systemdetail::SystemReason(int errnum) {
 // The whole store is committed at once rather than reserved and committed as a run reaches it:
 // committing a page only counts it against the system's commit limit, and Windows backs it with
 // memory when it is first written, as Linux does. 160 MB of commit charge is nothing to a
-// desktop, a failure to get it shows at start-up rather than in the middle of a run, and the
+// desktop, a failure to get it shows as a run starts rather than in the middle of it, and the
 // search keeps writing its steps with a plain store, with no check and no fault handler.
 void* ReservePages(std::size_t bytes) {
     void* p = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     if (p == nullptr)
-        throw std::bad_alloc();
+        throw PagesRefused();
     return p;
 }
 
@@ -397,36 +397,38 @@ OutputFile::LockHold::~LockHold() {
         CloseHandle(Handle(handle_));
 }
 
-void RemoveAbandoned(const std::string& prefix) {
+std::vector<std::string> systemdetail::ListFiles() {
+    std::vector<std::string> names;
     WIN32_FIND_DATAW entry;
     const HANDLE find =
         FindFirstFileExW(L"*", FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
     if (find == INVALID_HANDLE_VALUE)
-        return;
-    // Names first, removals after, as on a directory changing under a listing anything goes.
-    std::vector<std::wstring> names;
+        return names;
     do {
         if (KindOfAttributes(entry.dwFileAttributes))
             continue; // directories and reparse points are never removed
-        const std::optional<std::string> name = ToUtf8(entry.cFileName);
-        if (name && systemdetail::IsUniqueName(*name, prefix))
-            names.emplace_back(entry.cFileName);
+        if (std::optional<std::string> name = ToUtf8(entry.cFileName))
+            names.push_back(std::move(*name));
     } while (FindNextFileW(find, &entry));
     FindClose(find);
-    for (const std::wstring& name : names) {
-        // Read access takes the lock; DELETE removes the file through this very handle, so the
-        // file removed is the one found unlocked whatever the name means by then.
-        const HANDLE h =
-            CreateFileW(name.c_str(), GENERIC_READ | DELETE, ShareAll, nullptr, OPEN_EXISTING,
-                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            continue;
-        int err = 0;
-        // The lock proves that no writer has the file open.
-        if (!KindOfOpen(h, err) && err == 0 && TryLock(Raw(h)) == Lock::Taken)
-            RemoveOpen(h);
-        CloseHandle(h);
-    }
+    return names;
+}
+
+void systemdetail::RemoveIfUnlocked(const std::string& name) {
+    const std::optional<std::wstring> wide = ToWide(name);
+    if (!wide)
+        return;
+    // Read access takes the lock; DELETE removes the file through this very handle, so the file
+    // removed is the one found unlocked whatever the name means by then.
+    const HANDLE h =
+        CreateFileW(wide->c_str(), GENERIC_READ | DELETE, ShareAll, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    int err = 0;
+    if (!KindOfOpen(h, err) && err == 0 && TryLock(Raw(h)) == Lock::Taken)
+        RemoveOpen(h);
+    CloseHandle(h);
 }
 
 bool PublishNoReplace(const std::string& temporary, const std::string& name) {
@@ -447,6 +449,13 @@ bool PublishNoReplace(const std::string& temporary, const std::string& name) {
 }
 
 const std::string_view systemdetail::PathSeparators = "/\\";
+
+void systemdetail::KeepModeOf(const std::string&, std::intptr_t) {
+}
+
+bool systemdetail::CurrentDirectoryRemoved(int) {
+    return false; // a directory in use as a current one cannot be removed
+}
 
 int systemdetail::RenameReplacing(const std::string& from, const std::string& to) {
     const std::optional<std::wstring> wideFrom = ToWide(from);

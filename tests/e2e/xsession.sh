@@ -27,14 +27,18 @@ wait_for() {
 }
 
 xsession_start() {
-    local n
-    for n in $(seq 90 190); do
-        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || break
-    done
-    export DISPLAY=:$n
-    Xvfb "$DISPLAY" -screen 0 "${XSESSION_SCREEN:-1280x800x24}" -nolisten tcp >/dev/null 2>&1 &
+    # The server picks a free display number itself and tells it once it listens: a number
+    # picked here could be taken by another server starting at the same time, as tests running
+    # in parallel start theirs.
+    local number
+    number=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "${XSESSION_SCREEN:-1280x800x24}" -nolisten tcp \
+        3>"$number" >/dev/null 2>&1 &
     xsession_pids+=($!)
-    wait_for 20 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; return 1; }
+    wait_for 20 test -s "$number" || { echo "Xvfb did not start" >&2; rm -f "$number"; return 1; }
+    export DISPLAY=:$(head -n 1 "$number")
+    rm -f "$number"
+    wait_for 20 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb does not answer" >&2; return 1; }
 
     WORKDIR=$(mktemp -d)
     (cd "$WORKDIR" && exec "$@") &

@@ -99,7 +99,7 @@ TForm1::TForm1(QWidget* parent)
         label->resize(label->sizeHint().width(), label->height()); // labels fit their text
     SetUpGrid(StringGrid1);
     SetUpGrid(StringGrid2);
-    new GridVoice(*this, StringGrid1, StringGrid2);
+    voice_ = new GridVoice(*this, StringGrid1, StringGrid2);
     move(18, 10);
 
     // The keyboard. Tab is Qt's: no control keeps it (tabKeyNavigation and tabChangesFocus in the
@@ -141,6 +141,10 @@ TForm1::TForm1(QWidget* parent)
         [this] { emit replayIntervalChanged(Timer2->interval()); });
 
     FormCreate();
+}
+
+TForm1::~TForm1() {
+    delete voice_;
 }
 
 template <class Body> void TForm1::Guarded(Body&& body) {

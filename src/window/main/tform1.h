@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 
+class GridVoice;
 class QKeyEvent;
 class QTableWidget;
 
@@ -22,6 +23,9 @@ class TForm1 : public QWidget, public knight::RunWindow, private Ui::TForm1 {
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    // Lets go of the grids' voice first: it listens to Timer1, and the timers die with the
+    // window's children, after this object has stopped being a TForm1.
+    ~TForm1() override;
 
     // Shows an error that ended a handler. The standard report is a critical message box over
     // the window; tests put a recorder here.
@@ -114,6 +118,7 @@ private:
     template <class Body> void Guarded(Body&& body);
 
     ErrorReport errorReport_;
+    GridVoice* voice_;
     QPropertyNotifier replayRunningNotifier_;
     QPropertyNotifier replayIntervalNotifier_;
 };

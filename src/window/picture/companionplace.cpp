@@ -1,5 +1,7 @@
 #include "companionplace.h"
 
+#include "settings.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -8,12 +10,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QScreen>
-#include <QSettings>
 #include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace {
 
@@ -111,6 +113,18 @@ QRect Over(const CompanionLayout& l, const QRect& screen) {
 
 } // namespace
 
+std::optional<QRect> RememberedPlace(const QVariant& value, QSize least) {
+    // Far beyond any desktop, a place is a corrupt one, and the rule's sums would overflow.
+    constexpr int Farthest = 1 << 20;
+    if (value.typeId() != QMetaType::QRect)
+        return std::nullopt;
+    const QRect r = value.toRect();
+    if (r.isEmpty() || std::abs(r.x()) > Farthest || std::abs(r.y()) > Farthest ||
+        r.width() > Farthest || r.height() > Farthest)
+        return std::nullopt;
+    return QRect(r.topLeft(), r.size().expandedTo(least));
+}
+
 QRect CompanionPlace(const CompanionLayout& l) {
     if (l.remembered.has_value()) {
         if (const std::optional<QRect> screen = ScreenUnder(*l.remembered, l.screens))
@@ -165,7 +179,7 @@ private:
         const bool normal = !(window_.windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized));
         const QRect place =
             normal ? window_.frameGeometry() : window_.normalGeometry().marginsAdded(frame_);
-        QSettings().setValue(SettingsKey(window_), place);
+        WriteSetting(SettingsKey(window_), place);
     }
 
     QWidget& window_;
@@ -192,9 +206,9 @@ void PlaceCompanion(QWidget& window, const QWidget& main, const std::function<QR
         if (other != &window && other->parentWidget() == &main && other->isVisible())
             layout.others.append(other->frameGeometry());
     }
-    const QVariant remembered = QSettings().value(SettingsKey(window));
-    if (remembered.canConvert<QRect>() && !remembered.toRect().isEmpty())
-        layout.remembered = remembered.toRect();
+    // The window's own minimum, and never less than a window one can see and take hold of.
+    const QSize least = window.minimumSize().expandedTo(QSize(200, 150)).grownBy(frame);
+    layout.remembered = RememberedPlace(ReadSetting(SettingsKey(window)), least);
 
     const QRect place = CompanionPlace(layout);
     window.resize(place.size().shrunkBy(frame));

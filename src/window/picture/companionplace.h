@@ -8,6 +8,7 @@
 #include <QList>
 #include <QRect>
 #include <QSize>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -37,8 +38,15 @@ struct CompanionLayout {
 // Always within that screen, unless the screen is smaller than `keep` leaves room for.
 QRect CompanionPlace(const CompanionLayout& layout);
 
+// The place read back from the settings for a window whose frame is at least `least`: nothing
+// for anything but a rectangle of sensible size on a plausible desktop (so that the default
+// place is taken), and a size below `least` grown to it, so that the window is never too small
+// to be seen or used.
+std::optional<QRect> RememberedPlace(const QVariant& value, QSize least);
+
 // Places `window`, a companion of `main`, by the rule above at its present size, before it is
 // first shown; `keep` gives the part of the main window to keep clear, in global coordinates.
+// A remembered place smaller than the window's minimum size, or than 200x150, is grown to it.
 // From then on the window's place is remembered in the program's settings, under the window's
 // object name, each time it is hidden and when the program ends.
 void PlaceCompanion(QWidget& window, const QWidget& main, const std::function<QRect()>& keep);

@@ -7,9 +7,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QIdentityProxyModel>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QRegularExpression>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -40,8 +47,10 @@ constexpr std::size_t ShownNameLimit = 400;
 // markup: a name such as "<b>x</b>.png" would not be shown as it is. This one asks ours.
 class PictureSaveDialog : public QFileDialog {
 public:
-    PictureSaveDialog(QWidget* parent, const QString& title, const QString& folder)
-        : QFileDialog(parent, title, folder) {
+    // `finalName` turns the name the dialog gives into the file that will be written.
+    PictureSaveDialog(QWidget* parent, const QString& title, const QString& folder,
+                      std::function<QString(const QString&)> finalName = {})
+        : QFileDialog(parent, title, folder), finalName_(std::move(finalName)) {
         setOption(QFileDialog::DontConfirmOverwrite);
     }
 
@@ -49,14 +58,40 @@ public:
         // The files as the dialog would take them, the added suffix included.
         const QStringList files = selectedFiles();
         if (acceptMode() == AcceptSave && files.size() == 1) {
-            const QFileInfo file(files.first());
+            const QFileInfo file(finalName_ ? finalName_(files.first()) : files.first());
             if (file.exists() && !file.isDir() &&
                 !AskToReplace(this, windowTitle(), file.absoluteFilePath()))
                 return;
         }
         QFileDialog::accept();
     }
+
+private:
+    std::function<QString(const QString&)> finalName_;
 };
+
+// The longest name a folder takes, in bytes of UTF-8, as the file system counts it.
+constexpr qsizetype NameLimit = 255;
+
+// Qt's dialog greys out its save button for a name longer than the folder takes, and says
+// nothing; this line under the name says why.
+void TellOfLongNames(QFileDialog& dialog) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (name == nullptr || grid == nullptr)
+        return;
+    auto* notice = new QLabel(
+        QStringLiteral("Имя файла длиннее %1 байт: такое имя система не примет.").arg(NameLimit),
+        &dialog);
+    notice->setObjectName(QStringLiteral("nameTooLong"));
+    notice->setWordWrap(true);
+    notice->hide();
+    grid->addWidget(notice, grid->rowCount(), 0, 1, grid->columnCount());
+    QObject::connect(name, &QLineEdit::textChanged, notice, [notice](const QString& text) {
+        const QString last = text.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+        notice->setVisible(last.toUtf8().size() > NameLimit);
+    });
+}
 
 // A message box whose text is plain text from the start: set before the format, the text would
 // be parsed as markup once, and an image it names loaded.
@@ -67,10 +102,12 @@ void SetPlainText(QMessageBox& box, const QString& text) {
 
 } // namespace
 
-QFileDialog* NewPictureSaveDialog(QWidget* parent, const QString& title, const QString& suggested,
-                                  bool offerPdf) {
+namespace {
+
+PictureSaveDialog* NewSaveDialog(QWidget* parent, const QString& title, const QString& suggested,
+                                 std::function<QString(const QString&)> finalName = {}) {
     const QFileInfo file(suggested);
-    auto* dialog = new PictureSaveDialog(parent, title, file.absolutePath());
+    auto* dialog = new PictureSaveDialog(parent, title, file.absolutePath(), std::move(finalName));
     // Qt's own dialog, not the desktop's: only it speaks the program's language, Qt's Russian
     // texts and Russian dates alike, and only it lets the program ask before replacing a file.
     // Its widgets exist from here on, which the dates' model needs.
@@ -78,6 +115,33 @@ QFileDialog* NewPictureSaveDialog(QWidget* parent, const QString& title, const Q
     dialog->setProxyModel(new RussianDates(dialog));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
+    TellOfLongNames(*dialog);
+    return dialog;
+}
+
+} // namespace
+
+QFileDialog* NewStepSaveDialog(QWidget* parent, const QString& suggested) {
+    if (!IsPdfFileName(suggested))
+        return NewPictureSaveDialog(parent, QStringLiteral("Сохранить рисунок"), suggested, true);
+    PictureSaveDialog* dialog =
+        NewSaveDialog(parent, QStringLiteral("Сохранить лист"), suggested, WorksheetFileName);
+    dialog->setNameFilters({PdfFilter});
+    // "sheet" becomes "sheet.pdf" in the dialog already; a name with another suffix gets it
+    // from WorksheetFileName, the question before replacing a file included.
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    dialog->selectFile(QFileInfo(suggested).fileName());
+    return dialog;
+}
+
+QString WorksheetFileName(const QString& chosen) {
+    return IsPdfFileName(chosen) ? chosen : chosen + QStringLiteral(".pdf");
+}
+
+QFileDialog* NewPictureSaveDialog(QWidget* parent, const QString& title, const QString& suggested,
+                                  bool offerPdf) {
+    const QFileInfo file(suggested);
+    PictureSaveDialog* dialog = NewSaveDialog(parent, title, suggested);
     dialog->setNameFilters(offerPdf ? QStringList{PngFilter, SvgFilter, PdfFilter}
                                     : QStringList{PngFilter, SvgFilter});
     // The dialog adds the suffix before it checks for a file to replace, so that the question
@@ -113,9 +177,10 @@ void ShowPlainError(QWidget* parent, const QString& title, const QString& messag
     box.exec();
 }
 
-QString SaveFailureMessage(const QString& fileName, const QString& reason) {
-    return QStringLiteral("Не удалось сохранить рисунок в файл «%1»: %2")
-        .arg(ShownFileName(QDir::toNativeSeparators(fileName)), reason);
+QString SaveFailureMessage(const QString& fileName, const QString& reason, Saved what) {
+    return QStringLiteral("Не удалось сохранить %1 в файл «%2»: %3")
+        .arg(what == Saved::Worksheet ? QStringLiteral("лист") : QStringLiteral("рисунок"),
+             ShownFileName(QDir::toNativeSeparators(fileName)), reason);
 }
 
 bool IsSvgFileName(const QString& fileName) {

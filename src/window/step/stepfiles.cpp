@@ -22,8 +22,9 @@ StepFiles::StepFiles(QWidget& window, const StepBoard& board, const StepView& vi
     : QObject(&window), window_(window), board_(board), view_(view), shown_(shown),
       lessonTag_(std::move(lessonTag)) {
     chooseFile_ = [this](const QString& suggested) {
-        const std::unique_ptr<QFileDialog> dialog(
-            NewPictureSaveDialog(&window_, QStringLiteral("Сохранить рисунок"), suggested, true));
+        // A picture's name gets the picture's dialog, a worksheet's the worksheet's, which
+        // asks about the very name the worksheet is then written under.
+        const std::unique_ptr<QFileDialog> dialog(NewStepSaveDialog(&window_, suggested));
         return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
     };
     errorReport_ = [this](const QString& message) {
@@ -88,13 +89,9 @@ void StepFiles::SaveWorksheetAs() {
     const QString suggested =
         QDir::current().filePath(QString::fromStdString(knight::WorksheetFileNameOf(
             lessonTag_().toStdString(), shown_.StartSquare().toStdString(), step)));
-    QString fileName = chooseFile_(suggested);
-    if (fileName.isEmpty())
-        return;
-    // A worksheet is a PDF whatever type the dialog was left at.
-    if (!IsPdfFileName(fileName))
-        fileName += QStringLiteral(".pdf");
-    SaveWorksheet(fileName);
+    const QString chosen = chooseFile_(suggested);
+    if (!chosen.isEmpty())
+        SaveWorksheet(WorksheetFileName(chosen));
 }
 
 bool StepFiles::SaveWorksheet(const QString& fileName) {
@@ -112,6 +109,6 @@ bool StepFiles::SaveWorksheet(const QString& fileName) {
     const QString reason = WriteWholeFile(fileName, WorksheetPdf(view.picture, title));
     if (reason.isEmpty())
         return true;
-    errorReport_(SaveFailureMessage(fileName, reason));
+    errorReport_(SaveFailureMessage(fileName, reason, Saved::Worksheet));
     return false;
 }

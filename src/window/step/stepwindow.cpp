@@ -9,6 +9,7 @@
 #include "lessonreplay.h"
 #include "panelsection.h"
 #include "replaystops.h"
+#include "settings.h"
 #include "shownreplay.h"
 #include "stackpanel.h"
 #include "stepboard.h"
@@ -22,7 +23,6 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QScreen>
-#include <QSettings>
 #include <QTimer>
 
 #include <algorithm>
@@ -124,7 +124,9 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
         this, [this] { return words_->Words().replace(QLatin1Char('\n'), QLatin1Char(' ')); });
     ShowReplayState();
 
-    zoom_ = NearestZoom(QSettings().value(ZoomKey, 100).toInt());
+    // A remembered zoom out of range or not a number at all is no zoom.
+    zoom_ = NearestZoom(
+        RememberedInt(ReadSetting(ZoomKey), ZoomSteps[0], *std::rbegin(ZoomSteps), 100));
     // Wide, and with its title bar and a panel of the desktop inside the screen.
     const QRect screen = this->screen()->availableGeometry();
     resize(std::min(1100, screen.width() * 3 / 4), std::min(760, screen.height() - 60));
@@ -299,7 +301,7 @@ void StepWindow::SetZoom(int percent) {
         return;
     const bool larger = percent > zoom_;
     zoom_ = percent;
-    QSettings().setValue(ZoomKey, zoom_);
+    WriteSetting(ZoomKey, zoom_);
     Arrange();
     // Larger than fits: the zoom stays where the panels still fit, and says so for a while.
     if (larger && shownZoom_ < zoom_) {
