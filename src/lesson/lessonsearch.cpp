@@ -48,11 +48,12 @@ void Refuse(BoardShape board, Square start) {
         throw LessonInputError(reason, board, start);
 }
 
-// The search itself. Call k of Visit stands on move k of the path; `taken` marks the squares
-// of the path by their SquareNumber, so a square is free when its bit is clear.
-class Search {
+// The search itself, telling a Sink (a LessonSink, or a class with the same two calls) of every
+// step and tour. Call k of Visit stands on move k of the path; `taken` marks the squares of the
+// path by their SquareNumber, so a square is free when its bit is clear.
+template <class Sink> class Search {
 public:
-    Search(BoardShape board, LessonSink& sink) : board_(board), sink_(sink) {}
+    Search(BoardShape board, Sink& sink) : board_(board), sink_(sink) {}
 
     LessonCounts Run(Square start) {
         taken_ = Bit(start);
@@ -92,19 +93,25 @@ private:
     }
 
     BoardShape board_;
-    LessonSink& sink_;
+    Sink& sink_;
     std::uint32_t taken_ = 0;
     LessonCounts counts_;
 };
 
-// Keeps what it hears in a LessonRun.
-class Keeper final : public LessonSink {
+// Hears nothing but the counts, which the search keeps itself.
+struct Counter {
+    void Step(std::int32_t, const PackedPath&) {}
+    void Tour(std::int32_t, std::int32_t) {}
+};
+
+// Keeps what it hears in a LessonRun whose vectors hold room for all of it already.
+class Keeper {
 public:
     Keeper(std::vector<PackedPath>& steps, std::vector<std::int32_t>& tours)
         : steps_(steps), tours_(tours) {}
 
-    void Step(std::int32_t, const PackedPath& path) override { steps_.push_back(path); }
-    void Tour(std::int32_t, std::int32_t step) override { tours_.push_back(step); }
+    void Step(std::int32_t, const PackedPath& path) { steps_.push_back(path); }
+    void Tour(std::int32_t, std::int32_t step) { tours_.push_back(step); }
 
 private:
     std::vector<PackedPath>& steps_;
@@ -129,14 +136,21 @@ LessonInputError::LessonInputError(LessonInput reason, BoardShape board, Square 
 
 LessonCounts StreamLesson(BoardShape board, Square start, LessonSink& sink) {
     Refuse(board, start);
-    return Search(board, sink).Run(start);
+    return Search<LessonSink>(board, sink).Run(start);
 }
 
 LessonRun SearchLesson(BoardShape board, Square start) {
     Refuse(board, start);
     LessonRun run(board, start);
+    // Sized before it is kept, by a search that only counts: a vector grown as it goes copies
+    // itself at every doubling into memory touched for the first time, which on 4x5 and larger
+    // costs more a step than the search itself. Counting costs a few nanoseconds a step.
+    Counter counter;
+    const LessonCounts counts = Search<Counter>(board, counter).Run(start);
+    run.steps_.reserve(static_cast<std::size_t>(counts.steps));
+    run.tours_.reserve(static_cast<std::size_t>(counts.tours));
     Keeper keeper(run.steps_, run.tours_);
-    Search(board, keeper).Run(start);
+    Search<Keeper>(board, keeper).Run(start);
     return run;
 }
 
