@@ -8,6 +8,7 @@
 #include "run/searchrun.h"
 
 #include "focusring.h"
+#include "framepacer.h"
 #include "gridvoice.h"
 #include "scrollbarkeys.h"
 
@@ -100,6 +101,9 @@ TForm1::TForm1(QWidget* parent)
     SetUpGrid(StringGrid1);
     SetUpGrid(StringGrid2);
     new GridVoice(*this, StringGrid1, StringGrid2);
+    // The replay and the browser change the grids and the edits at every tick, up to a thousand
+    // times a second; the screen shows sixty of them.
+    new FramePacer(this);
     move(18, 10);
 
     // The keyboard. Tab is Qt's: no control keeps it (tabKeyNavigation and tabChangesFocus in the

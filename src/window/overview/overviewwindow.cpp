@@ -2,6 +2,7 @@
 
 #include "announcer.h"
 #include "engine/runstate.h"
+#include "framepacer.h"
 #include "overviewpicture.h"
 #include "overviewplot.h"
 #include "picturefile.h"
@@ -65,6 +66,8 @@ OverviewWindow::OverviewWindow(QWidget* parent, ReplayControl& replay)
     setObjectName(QStringLiteral("OverviewWindow"));
     setWindowTitle(Title);
     resize(960, 460);
+    // The replay's line moves at every step shown, up to a thousand times a second.
+    new FramePacer(this);
 
     status_->setObjectName(QStringLiteral("OverviewStatus"));
     status_->setTextInteractionFlags(Qt::NoTextInteraction);
