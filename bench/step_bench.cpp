@@ -261,11 +261,10 @@ void SceneOfTitledRandomStep(benchmark::State& st) {
 constexpr knight::BoardShape LessonBoard{4, 5};
 constexpr knight::Square LessonStart{1, 1};
 
-// Each run keeps its steps in a vector of its own, 1.1 MB grown through smaller ones. Whether
-// that memory's pages are touched for the first time is the allocator's affair: glibc hands
-// out new pages until it has seen a larger block freed, as the cases before this one free them,
-// and then reuses its own. Run alone (--benchmark_filter=lesson), this case shows the first
-// touch, which on a virtual machine, where a page fault is dear, is most of its time.
+// Each run keeps its steps in chunks of 64 KB, each reserved whole when the search reaches it.
+// Whether a chunk's pages are touched for the first time is the allocator's affair: glibc reuses
+// blocks of that size once they are freed, as the cases before this one free them. Run alone
+// (--benchmark_filter=lesson), the first case shows the first touch.
 void LessonKept(benchmark::State& st) {
     for (auto _ : st) {
         const knight::LessonRun run = knight::SearchLesson(LessonBoard, LessonStart);

@@ -98,24 +98,28 @@ private:
     LessonCounts counts_;
 };
 
-// Hears nothing but the counts, which the search keeps itself.
-struct Counter {
-    void Step(std::int32_t, const PackedPath&) {}
-    void Tour(std::int32_t, std::int32_t) {}
-};
-
-// Keeps what it hears in a LessonRun whose vectors hold room for all of it already.
+// Keeps what it hears in a LessonRun, a chunk at a time.
 class Keeper {
 public:
-    Keeper(std::vector<PackedPath>& steps, std::vector<std::int32_t>& tours)
-        : steps_(steps), tours_(tours) {}
+    Keeper(std::vector<std::vector<PackedPath>>& chunks, std::int32_t& steps,
+           std::vector<std::int32_t>& tours, std::size_t chunkSteps)
+        : chunks_(chunks), steps_(steps), tours_(tours), chunkSteps_(chunkSteps) {}
 
-    void Step(std::int32_t, const PackedPath& path) { steps_.push_back(path); }
+    void Step(std::int32_t, const PackedPath& path) {
+        if (chunks_.empty() || chunks_.back().size() == chunkSteps_) {
+            chunks_.emplace_back();
+            chunks_.back().reserve(chunkSteps_);
+        }
+        chunks_.back().push_back(path);
+        ++steps_;
+    }
     void Tour(std::int32_t, std::int32_t step) { tours_.push_back(step); }
 
 private:
-    std::vector<PackedPath>& steps_;
+    std::vector<std::vector<PackedPath>>& chunks_;
+    std::int32_t& steps_;
     std::vector<std::int32_t>& tours_;
+    std::size_t chunkSteps_;
 };
 
 } // namespace
@@ -142,14 +146,7 @@ LessonCounts StreamLesson(BoardShape board, Square start, LessonSink& sink) {
 LessonRun SearchLesson(BoardShape board, Square start) {
     Refuse(board, start);
     LessonRun run(board, start);
-    // Sized before it is kept, by a search that only counts: a vector grown as it goes copies
-    // itself at every doubling into memory touched for the first time, which on 4x5 and larger
-    // costs more a step than the search itself. Counting costs a few nanoseconds a step.
-    Counter counter;
-    const LessonCounts counts = Search<Counter>(board, counter).Run(start);
-    run.steps_.reserve(static_cast<std::size_t>(counts.steps));
-    run.tours_.reserve(static_cast<std::size_t>(counts.tours));
-    Keeper keeper(run.steps_, run.tours_);
+    Keeper keeper(run.chunks_, run.steps_, run.tours_, LessonRun::ChunkSteps);
     Search<Keeper>(board, keeper).Run(start);
     return run;
 }
