@@ -281,12 +281,18 @@ std::string KeptName(knight::BoardShape board) {
     return "lesson/kept_a1/" + std::to_string(board.cols) + "x" + std::to_string(board.rows);
 }
 
+std::string StreamedName(knight::BoardShape board) {
+    return "lesson/streamed_a1/" + std::to_string(board.cols) + "x" + std::to_string(board.rows);
+}
+
 void LessonKeptOn(benchmark::State& st, knight::BoardShape board) {
     for (auto _ : st) {
         const knight::LessonRun run = knight::SearchLesson(board, LessonStart);
         benchmark::DoNotOptimize(run.StepCount());
     }
 }
+
+void LessonStreamedOn(benchmark::State& st, knight::BoardShape board);
 
 // Hears every step and keeps nothing but the last path.
 class LessonDrain final : public knight::LessonSink {
@@ -300,6 +306,14 @@ public:
 private:
     knight::PackedPath last_;
 };
+
+// The search alone on `board`: what a step costs before anything is kept. On the small boards
+// a run is short enough for the branch predictor to learn it over the repetitions.
+void LessonStreamedOn(benchmark::State& st, knight::BoardShape board) {
+    LessonDrain drain;
+    for (auto _ : st)
+        benchmark::DoNotOptimize(knight::StreamLesson(board, LessonStart, drain));
+}
 
 void LessonStreamed(benchmark::State& st) {
     LessonDrain drain;
@@ -347,8 +361,10 @@ public:
             LessonDrain drain;
             const double steps = knight::StreamLesson(board, LessonStart, drain).steps;
             const double ns = t->wall * 1e9 / steps;
-            std::printf("  %-40s %9.1f ns a step (%.0f steps)\n",
-                        ("lesson kept, " + KeptName(board).substr(15)).c_str(), ns, steps);
+            const Times* alone = Median(StreamedName(board));
+            std::printf("  %-40s %9.1f ns a step, the search alone %.1f ns (%.0f steps)\n",
+                        ("lesson kept, " + KeptName(board).substr(15)).c_str(), ns,
+                        alone != nullptr ? alone->wall * 1e9 / steps : 0.0, steps);
             cheapest = cheapest == 0 ? ns : std::min(cheapest, ns);
             dearest = std::max(dearest, ns);
         }
@@ -450,11 +466,16 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(name, &PaintPartOfRandomStep, part)
             ->Repetitions(Repetitions)
             ->ReportAggregatesOnly(true);
-    for (const knight::BoardShape board : KeptBoards)
+    for (const knight::BoardShape board : KeptBoards) {
         benchmark::RegisterBenchmark(KeptName(board).c_str(), &LessonKeptOn, board)
             ->Repetitions(Repetitions)
             ->ReportAggregatesOnly(true)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(StreamedName(board).c_str(), &LessonStreamedOn, board)
+            ->Repetitions(Repetitions)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("replay/tick", &ReplayTick, &form)
         ->Repetitions(Repetitions)
         ->ReportAggregatesOnly(true);
