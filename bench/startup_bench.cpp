@@ -6,7 +6,8 @@
 //     whole processes;
 //   - what the dynamic loader loads for each (LD_DEBUG=files), and whether any of it is the
 //     window toolkit.
-// The programs' paths are set by the build. Medians of Rounds runs each.
+// The programs' paths are set by the build; another knight5 may be named as the one argument,
+// to compare a build of another version. Medians of Rounds runs each.
 
 #include "benchsupport.h"
 
@@ -129,12 +130,13 @@ void Report(const char* what, const Pair& p, double target, bool memory) {
 
 } // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+    const std::string program = argc > 1 ? argv[1] : KNIGHT5_PROGRAM;
     // --square writes its report into the working directory: a scratch one.
     const knight::bench::ScratchDirectory dir("knight_startup_bench");
-    const std::vector<std::string> version{KNIGHT5_PROGRAM, "--version"};
+    const std::vector<std::string> version{program, "--version"};
     const std::vector<std::string> hello{KNIGHT_QTCORE_HELLO};
-    const std::vector<std::string> square{KNIGHT5_PROGRAM, "--square", "a2"};
+    const std::vector<std::string> square{program, "--square", "a2"};
     const std::vector<std::string> bare{KNIGHT_BARE_SEARCH, "a2"};
     const std::vector<std::string> whole{KNIGHT_BARE_SEARCH, "--whole", "a2"};
 
@@ -145,12 +147,19 @@ int main() {
     PrintLoaded("the bare search from a2", bare);
 
     // One of each first, so that every file they read is in the page cache.
-    for (const auto* argv : {&version, &hello, &square, &bare, &whole})
-        Start(*argv);
+    for (const auto* command : {&version, &hello, &square, &bare, &whole})
+        Start(*command);
     Pair v, s, w;
     for (int round = 0; round < Rounds; ++round) {
-        const Run a = Start(version), b = Start(hello), c = Start(square), d = Start(bare);
-        const Run e = Start(whole);
+        // Each pair in turn one way round and the other, so that neither always follows the
+        // heavy runs, whose memory the system is still taking back as the next one starts.
+        const bool turn = round % 2 == 0;
+        Run a, b, c, d, e;
+        (turn ? a : b) = Start(turn ? version : hello);
+        (turn ? b : a) = Start(turn ? hello : version);
+        (turn ? c : d) = Start(turn ? square : bare);
+        (turn ? d : c) = Start(turn ? bare : square);
+        e = Start(whole);
         w.time.push_back(c.seconds);
         w.base.push_back(e.seconds);
         v.time.push_back(a.seconds);
