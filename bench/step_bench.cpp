@@ -8,7 +8,8 @@
 //     an empty 1 ms timer, in this one process, in alternating rounds so that the machine's load
 //     falls on all alike, and the window's frames painted a second beside the screen's rate;
 //   - the main window alone at 1 ms a step: frames sent to the display and CPU time a second,
-//     with its repaints held to the screen's pace and, as the baseline, without;
+//     with its repaints held to the screen's pace and, as the baseline, without; the same for
+//     the overview's frames as its line follows the replay;
 //   - a lesson's search on 4x5 from a1, kept whole for the window and streamed without keeping
 //     anything: Google Benchmark, medians of repetitions.
 //
@@ -20,6 +21,8 @@
 #include "framepacer.h"
 #include "lesson/lessonsearch.h"
 #include "medianreporter.h"
+#include "overviewplot.h"
+#include "overviewwindow.h"
 #include "run/callstack.h"
 #include "run/searchcode.h"
 #include "run/searchrun.h"
@@ -519,6 +522,23 @@ int main(int argc, char** argv) {
     std::printf("  %-40s %9.1f%% (target >= %.0f%%: %s)\n", "ticks, paced / every tick",
                 100 * Median(pacedTicks) / Median(eachTicks), 100 * TickRateTarget,
                 Verdict(Median(pacedTicks) >= TickRateTarget * Median(eachTicks)));
+
+    // The overview beside it: the replay's line moves at every step.
+    OverviewWindow* overview = companions.OpenOverview();
+    auto* overviewPacer = overview->findChild<FramePacer*>();
+    const PaintCounter plotPaints(overview->findChild<OverviewPlot*>());
+    const auto plotFrames = [&plotPaints] { return plotPaints.Count(); };
+    std::vector<double> linePaced, lineEach;
+    for (int round = 0; round < Rounds; ++round) {
+        linePaced.push_back(Measure(*form.Timer2, plotFrames).paints);
+        overview->removeEventFilter(overviewPacer);
+        lineEach.push_back(Measure(*form.Timer2, plotFrames).paints);
+        overview->installEventFilter(overviewPacer);
+    }
+    overview->hide();
+    std::printf("  %-40s %9.1f /s paced, %.1f /s at every tick (screen: %.0f frames/s: %s)\n",
+                "overview's frames, its line moving", Median(linePaced), Median(lineEach),
+                screenRate, Verdict(Median(linePaced) <= screenRate * 1.02));
 
     // The step window full screen on a projector's 1366x768.
     StepWindow* window = companions.OpenStep();
