@@ -138,6 +138,8 @@ private slots:
 
     void helpAndVersion();
     void helpShowsTheProgramsNameNeutralised();
+    void theCommandLineLoadsNoWindowToolkit_data();
+    void theCommandLineLoadsNoWindowToolkit();
     void aDisplayThatCannotBeOpenedIsNamed_data();
     void aDisplayThatCannotBeOpenedIsNamed();
     void theWindowWithoutAWorkingDisplayExplains_data();
@@ -198,6 +200,39 @@ void CommandLineTest::helpShowsTheProgramsNameNeutralised() {
     QVERIFY2(text.contains(QStringLiteral("knight5<U+001B>]0;owned<U+0007><U+003C>i>")),
              qPrintable(text));
     QVERIFY(!help.out.contains('\x1b') && !help.out.contains('\x07'));
+}
+
+// Whatever it is asked, the command line maps QtCore and nothing of the window toolkit: no Qt
+// Gui or Widgets, no X, GL or font library. The dynamic loader names every file it loads.
+void CommandLineTest::theCommandLineLoadsNoWindowToolkit_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")};
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")};
+    QTest::newRow("--square a2") << QStringList{QStringLiteral("--square"), QStringLiteral("a2")};
+    QTest::newRow("a wrong option") << QStringList{QStringLiteral("--colour")};
+}
+
+void CommandLineTest::theCommandLineLoadsNoWindowToolkit() {
+    if (QSysInfo::kernelType() != QLatin1String("linux"))
+        QSKIP("the files loaded are named by the Linux dynamic loader");
+    QFETCH(QStringList, arguments);
+    QProcess process;
+    PrepareProcess(process, dir_->Path());
+    QProcessEnvironment env = process.processEnvironment();
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(KNIGHT5_PROGRAM), arguments);
+    QVERIFY(process.waitForFinished(120000));
+    QStringList loaded;
+    const QRegularExpression file(
+        QStringLiteral("file=(\\S+)\\s+\\[\\d+\\];\\s+(needed|dynamically)"));
+    for (const QString& line : QString::fromLocal8Bit(process.readAllStandardError()).split('\n'))
+        if (const QRegularExpressionMatch m = file.match(line); m.hasMatch())
+            loaded << m.captured(1).section(QLatin1Char('/'), -1);
+    QVERIFY2(loaded.contains(QStringLiteral("libQt6Core.so.6")), qPrintable(loaded.join(' ')));
+    const QRegularExpression toolkit(QStringLiteral(
+        "^lib(Qt6Gui|Qt6Widgets|Qt6XcbQpa|X11|xcb|GL|EGL|OpenGL|fontconfig|freetype|harfbuzz)\\b"));
+    QVERIFY2(loaded.filter(toolkit).isEmpty(), qPrintable(loaded.filter(toolkit).join(' ')));
 }
 
 void CommandLineTest::aDisplayThatCannotBeOpenedIsNamed_data() {

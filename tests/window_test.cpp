@@ -106,6 +106,7 @@ private slots:
     void scrollBarsSetIntervals_data();
     void scrollBarsSetIntervals();
     void replayFromA1();
+    void aFastReplayHoldsEachStepAtItsTick();
     void replayWithoutToursWhileBrowserIdles();
     void editDuringSteppingAndReplayStopsBoth();
     void button1ExportsOnceAndReportsErrors();
@@ -789,6 +790,69 @@ void WindowTest::replayFromA1() {
     for (int b : {2, 3, 4})
         QTest::mouseClick(Button(b), Qt::LeftButton);
     QCOMPARE(State.ReplayStep, 1);
+}
+
+namespace {
+
+// The grid as GridText reads it, worked out from the step history: move m on its square.
+QString ExpectedGrid(std::int32_t s) {
+    QStringList rows;
+    for (int row = knight::BoardSize; row >= 1; --row) {
+        QStringList cells;
+        for (int col = 1; col <= knight::BoardSize; ++col) {
+            QString cell = QStringLiteral(".");
+            for (int m = 1; m <= knight::SquareCount; ++m) {
+                const knight::Square at = State.StepHistory.At(s, m);
+                if (at.col == col && at.row == row)
+                    cell = QString::number(m);
+            }
+            cells << cell;
+        }
+        rows << cells.join(QLatin1Char(' '));
+    }
+    return rows.join(QStringLiteral(" / "));
+}
+
+// Counts the paint events of a widget.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
+
+// At 1 ms a step the window paints at the screen's pace, yet the replay's grid and step field
+// hold each step at the tick that shows it, and the last step shown reaches the screen.
+void WindowTest::aFastReplayHoldsEachStepAtItsTick() {
+    RunFrom("a1");
+    W<QScrollBar>("ScrollBar2")->setValue(1);
+    int ticks = 0;
+    QStringList wrong;
+    connect(form_.get(), &TForm1::replayStepShown, this, [&](std::int32_t s) {
+        ++ticks;
+        if (GridText(2) != ExpectedGrid(s) || Edit(3)->text() != QStringLiteral("Ход %1").arg(s))
+            wrong << QString::number(s);
+    });
+    const PaintCount grid(Grid(2)->viewport());
+    form_->Timer2->start();
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 300, 20000);
+    form_->Timer2->stop();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 10).join(QLatin1Char(' '))));
+    QVERIFY(grid.paints > 0);
+
+    // A step shown within a frame of the last paint is held back, not dropped.
+    for (int i = 0; i < 2; ++i) {
+        const int before = grid.paints;
+        form_->Timer2Timer();
+        QTRY_VERIFY(grid.paints > before);
+    }
 }
 
 void WindowTest::replayWithoutToursWhileBrowserIdles() {

@@ -48,11 +48,12 @@ void Refuse(BoardShape board, Square start) {
         throw LessonInputError(reason, board, start);
 }
 
-// The search itself. Call k of Visit stands on move k of the path; `taken` marks the squares
-// of the path by their SquareNumber, so a square is free when its bit is clear.
-class Search {
+// The search itself, telling a Sink (a LessonSink, or a class with the same two calls) of every
+// step and tour. Call k of Visit stands on move k of the path; `taken` marks the squares of the
+// path by their SquareNumber, so a square is free when its bit is clear.
+template <class Sink> class Search {
 public:
-    Search(BoardShape board, LessonSink& sink) : board_(board), sink_(sink) {}
+    Search(BoardShape board, Sink& sink) : board_(board), sink_(sink) {}
 
     LessonCounts Run(Square start) {
         taken_ = Bit(start);
@@ -92,23 +93,33 @@ private:
     }
 
     BoardShape board_;
-    LessonSink& sink_;
+    Sink& sink_;
     std::uint32_t taken_ = 0;
     LessonCounts counts_;
 };
 
-// Keeps what it hears in a LessonRun.
-class Keeper final : public LessonSink {
+// Keeps what it hears in a LessonRun, a chunk at a time.
+class Keeper {
 public:
-    Keeper(std::vector<PackedPath>& steps, std::vector<std::int32_t>& tours)
-        : steps_(steps), tours_(tours) {}
+    Keeper(std::vector<std::vector<PackedPath>>& chunks, std::int32_t& steps,
+           std::vector<std::int32_t>& tours, std::size_t chunkSteps)
+        : chunks_(chunks), steps_(steps), tours_(tours), chunkSteps_(chunkSteps) {}
 
-    void Step(std::int32_t, const PackedPath& path) override { steps_.push_back(path); }
-    void Tour(std::int32_t, std::int32_t step) override { tours_.push_back(step); }
+    void Step(std::int32_t, const PackedPath& path) {
+        if (chunks_.empty() || chunks_.back().size() == chunkSteps_) {
+            chunks_.emplace_back();
+            chunks_.back().reserve(chunkSteps_);
+        }
+        chunks_.back().push_back(path);
+        ++steps_;
+    }
+    void Tour(std::int32_t, std::int32_t step) { tours_.push_back(step); }
 
 private:
-    std::vector<PackedPath>& steps_;
+    std::vector<std::vector<PackedPath>>& chunks_;
+    std::int32_t& steps_;
     std::vector<std::int32_t>& tours_;
+    std::size_t chunkSteps_;
 };
 
 } // namespace
@@ -129,14 +140,14 @@ LessonInputError::LessonInputError(LessonInput reason, BoardShape board, Square 
 
 LessonCounts StreamLesson(BoardShape board, Square start, LessonSink& sink) {
     Refuse(board, start);
-    return Search(board, sink).Run(start);
+    return Search<LessonSink>(board, sink).Run(start);
 }
 
 LessonRun SearchLesson(BoardShape board, Square start) {
     Refuse(board, start);
     LessonRun run(board, start);
-    Keeper keeper(run.steps_, run.tours_);
-    Search(board, keeper).Run(start);
+    Keeper keeper(run.chunks_, run.steps_, run.tours_, LessonRun::ChunkSteps);
+    Search<Keeper>(board, keeper).Run(start);
     return run;
 }
 

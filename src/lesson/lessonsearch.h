@@ -83,9 +83,10 @@ LessonCounts StreamLesson(BoardShape board, Square start, LessonSink& sink);
 class LessonRun final : public RecordedRun {
 public:
     BoardShape Shape() const override { return board_; }
-    std::int32_t StepCount() const override { return static_cast<std::int32_t>(steps_.size()); }
+    std::int32_t StepCount() const override { return steps_; }
     const PackedPath& Packed(std::int32_t s) const override {
-        return steps_[static_cast<std::size_t>(s - 1)];
+        const auto i = static_cast<std::size_t>(s - 1);
+        return chunks_[i / ChunkSteps][i % ChunkSteps];
     }
     std::int32_t TourCount() const override { return static_cast<std::int32_t>(tours_.size()); }
     std::int32_t TourStep(std::int32_t k) const override {
@@ -101,7 +102,12 @@ private:
 
     BoardShape board_;
     Square start_;
-    std::vector<PackedPath> steps_;   // [s - 1]: the path at step s
+    // The paths in chunks of a fixed size, each reserved whole when the search reaches it: a
+    // run of unknown length is kept without a copy, and a chunk small enough for the allocator
+    // to reuse spares a long run most of its first touches of fresh memory.
+    static constexpr std::size_t ChunkSteps = std::size_t{1} << 12; // 64 KB
+    std::vector<std::vector<PackedPath>> chunks_; // [(s - 1) / ChunkSteps][(s - 1) % ChunkSteps]
+    std::int32_t steps_ = 0;
     std::vector<std::int32_t> tours_; // [k - 1]: the step that completed tour k
 };
 

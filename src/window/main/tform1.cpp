@@ -9,6 +9,7 @@
 
 #include "focusring.h"
 #include "gridvoice.h"
+#include "repaintpacer.h"
 #include "scrollbarkeys.h"
 
 #include <QAccessible>
@@ -100,6 +101,9 @@ TForm1::TForm1(QWidget* parent)
     SetUpGrid(StringGrid1);
     SetUpGrid(StringGrid2);
     voice_ = new GridVoice(*this, StringGrid1, StringGrid2);
+    // The replay and the browser change the grids and the edits at every tick, up to a thousand
+    // times a second; the screen shows sixty of them.
+    new RepaintPacer(this);
     move(18, 10);
 
     // The keyboard. Tab is Qt's: no control keeps it (tabKeyNavigation and tabChangesFocus in the

@@ -4,6 +4,7 @@
 #include "overviewpicture.h"
 #include "overviewplot.h"
 #include "picturefile.h"
+#include "repaintpacer.h"
 #include "replaycontrol.h"
 #include "run/recordedrun.h"
 #include "run/searchshape.h"
@@ -82,6 +83,8 @@ OverviewWindow::OverviewWindow(QWidget* parent, ReplayControl& replay)
     setObjectName(QStringLiteral("OverviewWindow"));
     setWindowTitle(Title);
     resize(960, 460);
+    // The replay's line moves at every step shown, up to a thousand times a second.
+    new RepaintPacer(this);
 
     status_->setObjectName(QStringLiteral("OverviewStatus"));
     status_->setTextInteractionFlags(Qt::NoTextInteraction);

@@ -470,6 +470,27 @@ void StepScene::PaintJumpMark(QPainter& painter, QPointF centre, qreal scale, Ju
     painter.restore();
 }
 
+namespace {
+
+// Qt strokes a solid line with flat ends through its fast line rasteriser, but a round cap or
+// join through its general stroker, several times as dear: that one call was most of a board's
+// paint. A dot of the line's width at each point gives the very shape of round caps and joins;
+// only the antialiased rim where a dot and a line meet is blended twice.
+void RoundEnds(QPainter& painter, const QColor& colour, qreal width, const QPointF* points,
+               qsizetype count) {
+    QPen pen(colour, width);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    for (qsizetype k = 1; k < count; ++k)
+        painter.drawLine(points[k - 1], points[k]);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    for (qsizetype k = 0; k < count; ++k)
+        painter.drawEllipse(points[k], width / 2, width / 2);
+}
+
+} // namespace
+
 void StepScene::PaintItems(QPainter& painter, qreal scale, const std::vector<Item>& items,
                            std::size_t first, std::size_t last) {
     painter.save();
@@ -492,26 +513,28 @@ void StepScene::PaintItems(QPainter& painter, qreal scale, const std::vector<Ite
             painter.setBrush(r->fill.alpha() == 0 ? QBrush(Qt::NoBrush) : QBrush(r->fill));
             painter.drawRect(r->rect);
         } else if (const auto* l = std::get_if<Line>(&item)) {
-            QPen pen = penOf(l->color, l->width);
-            if (l->dashed) {
-                pen.setCapStyle(Qt::FlatCap);
-                pen.setDashPattern({3, 2});
-            }
             QPointF end = l->to;
             QPolygonF head;
             if (l->arrowHead)
                 head = ArrowHead(l->from, l->to, l->width, &end);
-            painter.setPen(pen);
-            painter.drawLine(l->from, end);
+            if (l->dashed) {
+                QPen pen = penOf(l->color, l->width);
+                pen.setCapStyle(Qt::FlatCap);
+                pen.setDashPattern({3, 2});
+                painter.setPen(pen);
+                painter.drawLine(l->from, end);
+            } else if (l->color.alpha() != 0 && l->width > 0) {
+                const QPointF ends[] = {l->from, end};
+                RoundEnds(painter, l->color, l->width, ends, 2);
+            }
             if (l->arrowHead) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(l->color);
                 painter.drawPolygon(head);
             }
         } else if (const auto* p = std::get_if<Polyline>(&item)) {
-            painter.setPen(penOf(p->color, p->width));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPolyline(p->points);
+            if (p->color.alpha() != 0 && p->width > 0)
+                RoundEnds(painter, p->color, p->width, p->points.constData(), p->points.size());
         } else if (const auto* c = std::get_if<Circle>(&item)) {
             painter.setPen(penOf(c->stroke, c->strokeWidth));
             painter.setBrush(c->fill);
