@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The faces suite (tests/fonts_test.cpp) as the Windows package draws: built for Windows, it runs
+# The faces suite (tests/window/picture/fonts_test.cpp) as the Windows package draws: built for Windows, it runs
 # from a copy of the unpacked package, so that it loads the package's fonts and DLLs as the
 # program does, under Wine in a prefix with no font of Windows' or of the machine's, on a virtual
 # screen of 1366x768.
