@@ -17,6 +17,9 @@ knight_packages=(
     # Liberation Serif has the metrics of Times New Roman and Cyrillic letters; without it two-digit
     # numbers no longer fit a grid cell.
     fonts-liberation2
+    # The step window's layout test runs once more with the system's monospace font set to each
+    # of these, as desktops have it: the window asks for its fonts by family and must not change.
+    fonts-noto-mono fonts-dejavu-core
     # The end-to-end test drives the real program on a virtual X server.
     xvfb xauth xdotool x11-utils
     # tools/format.sh, which formats the C++ sources and checks that they are formatted.
