@@ -2,6 +2,7 @@
 
 #include "announcer.h"
 #include "fonts.h"
+#include "steplayout.h"
 #include "stepview.h"
 
 #include "stepcolours.h"
@@ -136,11 +137,7 @@ void CodePanel::Show(const StepView& view) {
 }
 
 void CodePanel::SetSizes(const TextSizes& sizes) {
-    QFont text = font();
-    if (text.pixelSize() == sizes.panel)
-        return;
-    text.setPixelSize(sizes.panel);
-    setFont(text);
+    SetTextSize(*this, sizes.panel);
 }
 
 void CodePanel::Tell(bool now) {

@@ -1,5 +1,6 @@
 #include "legendpanel.h"
 
+#include "steplayout.h"
 #include "stepscene.h"
 #include "stepview.h"
 
@@ -59,11 +60,7 @@ void LegendPanel::Show(const StepView& view) {
 }
 
 void LegendPanel::SetSizes(const TextSizes& sizes) {
-    QFont text = font();
-    if (text.pixelSize() == sizes.panel)
-        return;
-    text.setPixelSize(sizes.panel);
-    setFont(text);
+    SetTextSize(*this, sizes.panel);
     updateGeometry();
 }
 

@@ -1,5 +1,7 @@
 #include "panelsection.h"
 
+#include "steplayout.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -15,11 +17,6 @@ PanelSection::PanelSection(QWidget* parent, const char* titleName, const QString
 }
 
 void PanelSection::SetSizes(const TextSizes& sizes) {
-    QFont font = title_->font();
-    if (font.pixelSize() != sizes.controls || !font.bold()) {
-        font.setPixelSize(sizes.controls);
-        font.setBold(true);
-        title_->setFont(font);
-    }
+    SetTextSize(*title_, sizes.controls, true);
     panel_.SetSizes(sizes);
 }

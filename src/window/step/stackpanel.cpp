@@ -1,6 +1,7 @@
 #include "stackpanel.h"
 
 #include "announcer.h"
+#include "steplayout.h"
 #include "stepview.h"
 
 #include "stepwords.h"
@@ -109,11 +110,7 @@ void StackPanel::Show(const StepView& view) {
 }
 
 void StackPanel::SetSizes(const TextSizes& sizes) {
-    QFont text = font();
-    if (text.pixelSize() == sizes.panel)
-        return;
-    text.setPixelSize(sizes.panel);
-    setFont(text);
+    SetTextSize(*this, sizes.panel);
 }
 
 void StackPanel::Tell(bool now) {

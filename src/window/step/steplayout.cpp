@@ -1,5 +1,7 @@
 #include "steplayout.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -32,6 +34,15 @@ TextSizes SizesFor(QSize window, bool wide, int zoom) {
         return static_cast<int>(std::lround(std::max<double>(least, full * scale) * zoom / 100));
     };
     return {px(30, 13), px(38, 16), px(20, 12), px(18, 12)};
+}
+
+void SetTextSize(QWidget& widget, int pixels, bool bold) {
+    QFont font = widget.font();
+    if (font.pixelSize() == pixels && font.bold() == bold)
+        return;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    widget.setFont(font);
 }
 
 bool IsWideSize(QSize size) {

@@ -6,6 +6,8 @@
 
 #include <QSize>
 
+class QWidget;
+
 // The zoom's steps in percent, as a browser's; 100 is the size the window's size gives.
 inline constexpr int ZoomSteps[] = {50, 67, 75, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300};
 
@@ -20,6 +22,10 @@ int ZoomOut(int percent);
 // measured against the same screen turned upright. Never below what a desk reads, before the
 // zoom.
 TextSizes SizesFor(QSize window, bool wide, int zoom);
+
+// Sets `widget`'s text `pixels` high, bold or not, in its own family; nothing when it is so
+// already, since a new font lays the widget out anew.
+void SetTextSize(QWidget& widget, int pixels, bool bold = false);
 
 // A window is wide when a board as high as the window leaves the words and panels room beside it.
 bool IsWideSize(QSize size);

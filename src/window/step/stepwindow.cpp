@@ -33,14 +33,6 @@ namespace {
 const QString Title = QStringLiteral("Шаг поиска");
 const QString ZoomKey = QStringLiteral("StepWindow/Zoom");
 
-void SetPixelSize(QWidget* widget, int pixels) {
-    QFont font = widget->font();
-    if (font.pixelSize() == pixels)
-        return;
-    font.setPixelSize(pixels);
-    widget->setFont(font);
-}
-
 } // namespace
 
 StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
@@ -344,7 +336,7 @@ void StepWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void StepWindow::ApplySizes(const TextSizes& sizes) {
-    SetPixelSize(this, sizes.controls);
+    SetTextSize(*this, sizes.controls);
     for (StepPanel* panel : panels_)
         panel->SetSizes(sizes);
     // The panels' own layouts take the new sizes now, not at the next event: the measures

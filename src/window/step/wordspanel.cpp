@@ -2,6 +2,7 @@
 
 #include "announcer.h"
 #include "lesson/quiz.h"
+#include "steplayout.h"
 #include "stepview.h"
 #include "stepwords.h"
 
@@ -53,15 +54,6 @@ knight::StepExplanation TourSample(std::int32_t step) {
 
 QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-void SetPixelSize(QWidget* widget, int pixels, bool bold = false) {
-    QFont font = widget->font();
-    if (font.pixelSize() == pixels && font.bold() == bold)
-        return;
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    widget->setFont(font);
 }
 
 } // namespace
@@ -127,11 +119,11 @@ void WordsPanel::Show(const StepView& view) {
 }
 
 void WordsPanel::SetSizes(const TextSizes& sizes) {
-    SetPixelSize(words_, sizes.sentence);
-    SetPixelSize(banner_, sizes.banner, true);
+    SetTextSize(*words_, sizes.sentence);
+    SetTextSize(*banner_, sizes.banner, true);
     // The verdict and the score are what the back row reads: as large as the words.
-    SetPixelSize(quizLine_, sizes.sentence, true);
-    SetPixelSize(score_, sizes.sentence, true);
+    SetTextSize(*quizLine_, sizes.sentence, true);
+    SetTextSize(*score_, sizes.sentence, true);
     quizLine_->setMargin(std::max(2, sizes.panel / 4));
     const int gap = std::max(4, sizes.controls / 3);
     banner_->setContentsMargins(gap, gap / 2, gap, gap / 2);
