@@ -218,7 +218,14 @@ std::string systemdetail::TemporaryPrefix(std::string_view name) {
     while (kept > 0 && kept < name.size() &&
            (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80)
         --kept;
-    return "." + std::string(name.substr(0, kept)) + ".";
+    // Appended piece by piece: GCC 12 for MinGW at -O3 takes "." + std::string(...) for an
+    // overlapping copy (-Wrestrict), which it is not.
+    std::string prefix;
+    prefix.reserve(kept + 2);
+    prefix += '.';
+    prefix.append(name.substr(0, kept));
+    prefix += '.';
+    return prefix;
 }
 
 void WriteFileReplacing(const std::string& path, std::string_view bytes) {
