@@ -44,14 +44,16 @@ private:
     QStringList captions_;
 };
 
-const QString SaveText = QStringLiteral("Сохранить рисунок…");
-
 } // namespace
+
+QString StepControls::SaveText() {
+    return QStringLiteral("Сохранить рисунок…");
+}
 
 StepControls::StepControls(QWidget* parent, const ReplayControl& keys, ReplayStops& stops,
                            QMenu* lesson)
     : QWidget(parent), lesson_(new CaptionButton(QStringLiteral("Урок"), this)),
-      save_(new CaptionButton(SaveText, this)), line_(new QLabel(this)), stops_(stops) {
+      save_(new CaptionButton(SaveText(), this)), line_(new QLabel(this)), stops_(stops) {
     using Action = ReplayControl::Action;
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(AddButton(Action::PreviousTour, "StepPreviousTour",
@@ -83,7 +85,7 @@ StepControls::StepControls(QWidget* parent, const ReplayControl& keys, ReplaySto
 
     line_->setObjectName(QStringLiteral("StepSpeed"));
     save_->setObjectName(QStringLiteral("StepSave"));
-    save_->setAccessibleName(SaveText);
+    save_->setAccessibleName(SaveText());
     save_->setToolTip(QStringLiteral("Сохранить доску как рисунок PNG или SVG, или лист для "
                                      "урока в PDF (Ctrl+S)"));
     connect(save_, &QPushButton::clicked, this, &StepControls::saveClicked);

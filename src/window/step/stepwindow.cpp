@@ -47,7 +47,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
       legend_(new LegendPanel(this)),
       controls_(new StepControls(this, replay, *stops_, lessonMenu_)),
       panels_{board_, words_, codeSection_, stackSection_, legend_, controls_},
-      saveAction_(new QAction(QStringLiteral("Сохранить рисунок…"), this)),
+      saveAction_(new QAction(StepControls::SaveText(), this)),
       files_(new StepFiles(*this, *board_, view_, *shown_, [this] { return LessonTag(); })),
       pacer_(new FramePacer(*this, [this](std::int32_t step) {
           ShowStep(step);
