@@ -8,11 +8,6 @@ using knight::StepExplanation;
 
 namespace {
 
-QString Number(qint64 n) {
-    // Groups of three digits, held together by no-break spaces: "3 470 158".
-    return QLocale(QLocale::Russian, QLocale::Russia).toString(n);
-}
-
 // "1", "1 и 3", "1, 2 и 7".
 QString ListOf(const QList<int>& numbers) {
     QStringList parts;
@@ -63,7 +58,7 @@ QString SquareName(knight::Square s) {
 }
 
 QString StepTitle(std::int32_t step, std::int32_t stepCount) {
-    return QStringLiteral("Шаг поиска %1 из %2").arg(Number(step), Number(stepCount));
+    return QStringLiteral("Шаг поиска %1 из %2").arg(GroupedNumber(step), GroupedNumber(stepCount));
 }
 
 QString StepWords(const StepExplanation& e, std::int32_t stepCount, bool next) {
@@ -102,7 +97,8 @@ QString StepWords(const StepExplanation& e, std::int32_t stepCount, bool next) {
 QString TourBanner(const StepExplanation& e, int tourCount) {
     if (e.tour == 0)
         return {};
-    return QStringLiteral("Найдено решение %1 из %2").arg(Number(e.tour), Number(tourCount));
+    return QStringLiteral("Найдено решение %1 из %2")
+        .arg(GroupedNumber(e.tour), GroupedNumber(tourCount));
 }
 
 QString StackRowText(const knight::CallFrame& frame) {
@@ -111,4 +107,9 @@ QString StackRowText(const knight::CallFrame& frame) {
         return head + QStringLiteral("прыжок ? из 8");
     return frame.jump == 0 ? head + QStringLiteral("назад")
                            : head + QStringLiteral("прыжок %1 из 8").arg(frame.jump);
+}
+
+QString GroupedNumber(qint64 n) {
+    // Groups of three digits, held together by no-break spaces: "3 470 158".
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(n);
 }

@@ -21,6 +21,9 @@ QString TourBanner(const knight::StepExplanation& e, int tourCount);
 // The first part of the first line, "Шаг поиска 31 из 3 470 158": the title of the picture.
 QString StepTitle(std::int32_t step, std::int32_t stepCount);
 
+// A number as the window writes it, its digits in groups of three: "3 470 158".
+QString GroupedNumber(qint64 n);
+
 // A square as it is written, "c3".
 QString SquareName(knight::Square s);
 
