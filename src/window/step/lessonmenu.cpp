@@ -55,6 +55,9 @@ LessonMenu::LessonMenu(QWidget* parent)
     addSeparator();
     addAction(worksheet_);
     connect(worksheet_, &QAction::triggered, this, &LessonMenu::worksheetAsked);
+    QAction* compare = addAction(QStringLiteral("Сравнить стратегии…"));
+    compare->setObjectName(QStringLiteral("StepCompare"));
+    connect(compare, &QAction::triggered, this, &LessonMenu::compareAsked);
 }
 
 void LessonMenu::ShowMainRun() {

@@ -1,6 +1,7 @@
 // «Урок»: the step window's menu of what it shows and asks. The board: the main window's last
 // run, or a lesson board the window searches itself; the lesson's start square; the quiz's
-// mode; and the worksheet. The menu only says what was chosen; the window does it.
+// mode; the worksheet; and the strategies compared on the board shown. The menu only says what was
+// chosen; the window does it.
 #pragma once
 
 #include "engine/board.h"
@@ -29,6 +30,7 @@ signals:
     void lessonChosen(knight::BoardShape board, knight::Square start);
     void quizModeChosen(knight::quiz::Mode mode);
     void worksheetAsked();
+    void compareAsked();
 
 private:
     void ListStartSquares(knight::BoardShape board, knight::Square start);

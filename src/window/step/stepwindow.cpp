@@ -2,6 +2,7 @@
 
 #include "announcer.h"
 #include "codepanel.h"
+#include "comparedialog.h"
 #include "fonts.h"
 #include "framepacer.h"
 #include "legendpanel.h"
@@ -109,6 +110,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     connect(lessonMenu_, &LessonMenu::lessonChosen, this, &StepWindow::ShowLesson);
     connect(lessonMenu_, &LessonMenu::quizModeChosen, this, &StepWindow::SetQuizMode);
     connect(lessonMenu_, &LessonMenu::worksheetAsked, files_, &StepFiles::SaveWorksheetAs);
+    connect(lessonMenu_, &LessonMenu::compareAsked, this, &StepWindow::Compare);
     BuildKeys();
     FollowReplays();
 
@@ -536,4 +538,14 @@ void StepWindow::SaveAs() {
 
 void StepWindow::SaveWorksheetAs() {
     files_->SaveWorksheetAs();
+}
+
+void StepWindow::Compare() {
+    const knight::RecordedRun* run = shown_->Run();
+    if (run == nullptr)
+        return;
+    // The run's start square is its first step's only square.
+    auto* dialog = new CompareDialog(this, run->Shape(), run->At(1, 1));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }

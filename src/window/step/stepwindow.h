@@ -120,6 +120,8 @@ public slots:
     void SaveAs();
     void SaveWorksheetAs();
     void ToggleFullScreen();
+    // «Сравнить»: the strategies on the board and start square shown, in a window of their own.
+    void Compare();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -11,6 +11,7 @@
 // which goes on with jump 4 to b1 at step 18.
 #include "codepanel.h"
 #include "companions.h"
+#include "comparedialog.h"
 #include "engine/runstate.h"
 #include "gridkeys.h"
 #include "lesson/quiz.h"
@@ -37,6 +38,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <deque>
@@ -146,6 +148,7 @@ private slots:
     void theScoreCountsAndResets();
     void whatIsSavedHidesTheAnswerAsTheScreenDoes();
     void anotherRunDropsTheVerdict();
+    void compareIsOfTheBoardShown();
     void aQuestionHoldsTheRunStill();
     void onlyRetreatsRunsOnToTheNextRetreat();
     void theWorksheetIsWrittenOrRefused();
@@ -434,6 +437,20 @@ void LessonWindowTest::anotherRunDropsTheVerdict() {
     QTRY_VERIFY(window_->QuizText().startsWith(QStringLiteral("Верно")));
     window_->ShowLesson({4, 3}, {1, 1});
     QVERIFY(!window_->QuizText().startsWith(QStringLiteral("Верно")));
+}
+
+void LessonWindowTest::compareIsOfTheBoardShown() {
+    auto* compare = window_->findChild<QAction*>(QStringLiteral("StepCompare"));
+    QVERIFY(compare != nullptr);
+    compare->trigger();
+    CompareDialog* dialog = window_->findChild<CompareDialog*>();
+    QVERIFY(dialog != nullptr);
+    QVERIFY(dialog->windowTitle().contains(QStringLiteral("3x4")));
+    QVERIFY(dialog->windowTitle().contains(QStringLiteral("a1")));
+    QTRY_VERIFY(dialog->IsDone());
+    QCOMPARE(dialog->Table()->item(0, 1)->text(), QStringLiteral("134"));
+    dialog->close();
+    QTRY_VERIFY(window_->findChild<CompareDialog*>() == nullptr);
 }
 
 void LessonWindowTest::aQuestionHoldsTheRunStill() {
