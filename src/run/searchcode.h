@@ -3,10 +3,11 @@
 //
 // The pseudo-code is a table with one entry for each CodeLine, in that order; a language is a
 // descriptor of such a table (SearchCodeLanguage), which says where each CodeLine stands in it,
-// so that the code of another language can stand beside it with lines of its own. Indentation
-// is part of each line, four spaces a level. The tables are the code for the 5x5 board; on a
-// smaller board the number of its last move, written 25 in the table, reads as that board's
-// number of squares (SearchCodeLanguage::LineFor).
+// so that the code of another language (Python, Pascal, C++: complete programs) can stand beside
+// it with lines of its own. Indentation is part of each line, four spaces a level in the
+// pseudo-code. The tables are the code for the 5x5 board from a1; on another board or from
+// another square the figures that depend on them read as that run has them: in the pseudo-code
+// the number of its last move, written 25 in the table (SearchCodeLanguage::LineFor).
 #pragma once
 
 #include "run/recordedrun.h"
@@ -80,26 +81,70 @@ constexpr std::string_view SearchCodeLine(CodeLine line) {
 // the board.
 inline constexpr std::string_view SearchCodeSquaresFigure = "25";
 
+// What a figure written in a language's code stands for: the tables are the code for the 5x5
+// board from a1, and each such figure reads as the run shown has it.
+enum class CodeFigure : std::uint8_t {
+    Squares,     // the board's number of squares, 25
+    Columns,     // 5
+    Rows,        // 5
+    StartColumn, // the start square's column, 1 for a
+    StartRow,    // the start square's row, 1
+};
+
+// One figure in a language's code: the first `text` in line `line` is `figure`.
+struct CodeFigureAt {
+    std::uint8_t line;
+    CodeFigure figure;
+    std::string_view text;
+};
+
 // A language the step window writes the search in: its lines, where each CodeLine stands among
-// them, and how they write the 5x5 board's number of squares. The pseudo-code above is one; a
-// language of another class is one more descriptor like it, and nothing else changes.
+// them, and the figures in them that follow the board and the start square. The pseudo-code
+// above is one; a language of another class is one more descriptor like it, and nothing else
+// changes. A complete program has more lines than the procedure's nine (its declarations, the
+// table of jumps, the main program): only the ones lineOf names are ever highlighted.
+//
+// The lines are those of the file `file` in the repository's folder code/, a test checks, so
+// that the program a class types from the window is the one the tests compile and run.
 struct SearchCodeLanguage {
     std::string_view name; // as a menu lists it
+    std::string_view key;  // as the settings keep the choice; never changes
+    std::string_view file; // in code/
     std::span<const std::string_view> lines;
     std::array<std::uint8_t, SearchCodeLineCount> lineOf; // CodeLine -> its index in lines
-    std::string_view squaresFigure;
+    std::span<const CodeFigureAt> figures;
 
-    std::size_t Line(CodeLine line) const { return lineOf[static_cast<std::size_t>(line)]; }
-    // Line `index`'s text for the code searching `board`: squaresFigure, where it stands,
-    // written as the board's number of squares.
-    std::string LineFor(std::size_t index, BoardShape board) const;
+    constexpr std::size_t Line(CodeLine line) const {
+        return lineOf[static_cast<std::size_t>(line)];
+    }
+    // Whether line `index` holds a figure that depends on the run.
+    bool Varies(std::size_t index) const;
+    // Line `index`'s text for the code searching `board` from `start`: each of its figures
+    // written as that run has it.
+    std::string LineFor(std::size_t index, BoardShape board, Square start = {1, 1}) const;
+};
+
+inline constexpr CodeFigureAt PseudoCodeFigures[] = {
+    {static_cast<std::uint8_t>(CodeLine::IfLastMove), CodeFigure::Squares, SearchCodeSquaresFigure},
 };
 
 inline constexpr SearchCodeLanguage PseudoCode{
-    "Псевдокод", SearchCodeLines, {0, 1, 2, 3, 4, 5, 6, 7, 8}, SearchCodeSquaresFigure};
+    "Псевдокод",      "pseudocode", "search.txt", SearchCodeLines, {0, 1, 2, 3, 4, 5, 6, 7, 8},
+    PseudoCodeFigures};
+
+// Complete programs in the languages a school class writes: the board's size and the start
+// square are constants at the top, and each makes the steps of the program's own search, in the
+// same order, and prints how many steps and tours it made.
+extern const SearchCodeLanguage PythonCode;
+extern const SearchCodeLanguage PascalCode; // Free Pascal and PascalABC.NET alike
+extern const SearchCodeLanguage CppCode;
 
 // Every language the step window offers, the first one by default.
-inline constexpr const SearchCodeLanguage* SearchCodeLanguages[] = {&PseudoCode};
+inline constexpr const SearchCodeLanguage* SearchCodeLanguages[] = {&PseudoCode, &PythonCode,
+                                                                    &PascalCode, &CppCode};
+
+// The language kept under `key`, or the default one for a key no language has.
+const SearchCodeLanguage& SearchCodeLanguageOf(std::string_view key);
 
 // The line's text for the code searching `board`, in UTF-8: the table's text with
 // SearchCodeSquaresFigure, which stands in the one line that tests for the last move, written as

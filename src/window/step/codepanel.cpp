@@ -11,6 +11,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -45,10 +47,7 @@ CodePanel::CodePanel(QWidget* parent) : QListWidget(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTextElideMode(Qt::ElideNone);
     setFont(fonts::Mono());
-    for (const std::string_view line : language_->lines) {
-        auto* row = new QListWidgetItem(TextOf(line), this);
-        row->setFlags(Qt::ItemIsEnabled);
-    }
+    FillLines();
     ShowNothing();
     voice_ = new Announcer(this, [this] { return Description(); });
 }
@@ -81,11 +80,45 @@ void CodePanel::Highlight(int line, bool on) {
     it->setData(Qt::ForegroundRole, on ? QVariant(QBrush(colours::HighlightInk)) : QVariant());
 }
 
-void CodePanel::SetBoard(knight::BoardShape board) {
-    // Only the line that names the board's number of squares changes; the loop's keeps its note.
+void CodePanel::FillLines() {
+    clear();
+    for (std::size_t i = 0; i < language_->lines.size(); ++i) {
+        auto* row = new QListWidgetItem(TextOf(language_->LineFor(i, board_, start_)), this);
+        row->setFlags(Qt::ItemIsEnabled);
+    }
+}
+
+void CodePanel::SetLanguage(const knight::SearchCodeLanguage& language) {
+    if (&language == language_)
+        return;
+    const int shown = highlighted_;
+    const auto line = [this, shown]() -> std::optional<knight::CodeLine> {
+        for (std::size_t i = 0; i < knight::SearchCodeLineCount; ++i)
+            if (static_cast<int>(language_->lineOf[i]) == shown)
+                return static_cast<knight::CodeLine>(i);
+        return std::nullopt;
+    }();
+    const int jump = jump_;
+    language_ = &language;
+    highlighted_ = -1;
+    FillLines();
+    if (!line) {
+        ShowNothing();
+        return;
+    }
+    // The new loop line has no note yet, whatever jump the old one showed.
+    jump_ = std::numeric_limits<int>::min();
+    Show(knight::CodeStep{*line, jump});
+}
+
+void CodePanel::SetRun(knight::BoardShape board, knight::Square start) {
+    board_ = board;
+    start_ = start;
+    // Only the lines that name a figure of the run change; the loop's, which has none, keeps
+    // its note.
     for (std::size_t i = 0; i < language_->lines.size(); ++i)
-        if (language_->lines[i].find(language_->squaresFigure) != std::string_view::npos)
-            item(static_cast<int>(i))->setText(TextOf(language_->LineFor(i, board)));
+        if (language_->Varies(i))
+            item(static_cast<int>(i))->setText(TextOf(language_->LineFor(i, board, start)));
 }
 
 void CodePanel::Show(knight::CodeStep step) {
@@ -129,10 +162,14 @@ void CodePanel::changeEvent(QEvent* event) {
 }
 
 void CodePanel::Show(const StepView& view) {
-    if (view.board != board_) {
-        board_ = view.board;
-        SetBoard(board_);
-    }
+    // The start square is move 1 of every path but the last step's, which backs out of it.
+    knight::Square start = start_;
+    if (view.HasStep())
+        start = view.picture.length > 0 ? view.picture.path[0] : view.picture.step->square;
+    if (!view.board.Contains(start))
+        start = {1, 1};
+    if (view.board != board_ || start != start_)
+        SetRun(view.board, start);
     view.HasStep() ? Show(view.line) : ShowNothing();
 }
 

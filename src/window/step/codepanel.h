@@ -2,8 +2,9 @@
 // knight::SearchCodeLanguages (the pseudo-code unless told otherwise), with the line the step
 // shown carries out highlighted and the jump the loop is on written beside the loop's line.
 //
-// The lines are made once from the procedure's text; a step changes at most the two
-// highlighted lines and the loop's note.
+// The lines are made from the language's text when the language is chosen; a step changes at
+// most the two highlighted lines and the loop's note, and a run on another board or from another
+// square the few lines that name them.
 #pragma once
 
 #include "run/recordedrun.h"
@@ -25,9 +26,13 @@ class CodePanel : public QListWidget, public StepPanel {
 public:
     explicit CodePanel(QWidget* parent = nullptr);
 
-    // The procedure as it reads for `board`: its test for the last move counts that board's
-    // squares.
-    void SetBoard(knight::BoardShape board);
+    // The code in `language`, as it reads for the run shown; the step shown stays highlighted.
+    // The panel's whole size changes with it: the window lays itself out again.
+    void SetLanguage(const knight::SearchCodeLanguage& language);
+    const knight::SearchCodeLanguage& Language() const { return *language_; }
+    // The code as it reads for the search of `board` from `start`: its board's size, its start
+    // square and the test for the last move follow them. `start` is a square of `board`.
+    void SetRun(knight::BoardShape board, knight::Square start = {1, 1});
     void Show(knight::CodeStep step);
     void ShowNothing();
 
@@ -52,6 +57,7 @@ protected:
 private:
     void SetDescription(const QString& text) { description_ = text; }
     void Highlight(int line, bool on);
+    void FillLines();
     int LoopLine() const;
 
     int highlighted_ = -1;
@@ -59,5 +65,6 @@ private:
     int jump_ = -1;
     const knight::SearchCodeLanguage* language_ = knight::SearchCodeLanguages[0];
     knight::BoardShape board_ = knight::FullBoard;
+    knight::Square start_{1, 1};
     Announcer* voice_;
 };
