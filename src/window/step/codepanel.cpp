@@ -54,14 +54,15 @@ CodePanel::CodePanel(QWidget* parent) : QListWidget(parent) {
 
 QSize CodePanel::WholeSize() const {
     const QFontMetrics metrics(font());
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
     int widest = 0;
     for (int i = 0; i < count(); ++i) {
         QString text = TextOf(language_->lines[static_cast<std::size_t>(i)]);
         if (i == LoopLine())
             text += WidestNote;
-        QFont bold = font();
-        bold.setBold(true);
-        widest = std::max(widest, QFontMetrics(bold).horizontalAdvance(text));
+        widest = std::max(widest, boldMetrics.horizontalAdvance(text));
     }
     const int rows = count() * std::max(sizeHintForRow(0), metrics.height());
     const int frame = 2 * frameWidth();

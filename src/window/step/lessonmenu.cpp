@@ -11,6 +11,7 @@
 
 LessonMenu::LessonMenu(QWidget* parent)
     : QMenu(parent), boards_(new QActionGroup(this)), quizModes_(new QActionGroup(this)),
+      languages_(new QActionGroup(this)),
       worksheet_(new QAction(QStringLiteral("Лист для ученика…"), this)) {
     setObjectName(QStringLiteral("StepLessonMenu"));
     QMenu* boards = addMenu(QStringLiteral("Доска"));
@@ -53,6 +54,20 @@ LessonMenu::LessonMenu(QWidget* parent)
                 [this, mode = mode] { emit quizModeChosen(mode); });
     }
     addSeparator();
+    QMenu* languages = addMenu(QStringLiteral("Язык кода"));
+    languages->setObjectName(QStringLiteral("StepLanguageMenu"));
+    languages_->setExclusive(true);
+    for (const knight::SearchCodeLanguage* language : knight::SearchCodeLanguages) {
+        auto* choice = languages->addAction(QString::fromUtf8(
+            language->name.data(), static_cast<qsizetype>(language->name.size())));
+        choice->setCheckable(true);
+        choice->setChecked(language == knight::SearchCodeLanguages[0]);
+        languages_->addAction(choice);
+        connect(choice, &QAction::triggered, this,
+                [this, language] { emit languageChosen(language); });
+    }
+
+    addSeparator();
     addAction(worksheet_);
     connect(worksheet_, &QAction::triggered, this, &LessonMenu::worksheetAsked);
     QAction* compare = addAction(QStringLiteral("Сравнить стратегии…"));
@@ -78,6 +93,13 @@ void LessonMenu::ShowQuizMode(knight::quiz::Mode mode) {
     for (QAction* choice : quizModes_->actions())
         if (choice->data().toInt() == static_cast<int>(mode))
             choice->setChecked(true);
+}
+
+void LessonMenu::ShowLanguage(const knight::SearchCodeLanguage& language) {
+    const QList<QAction*> choices = languages_->actions();
+    for (qsizetype i = 0; i < choices.size(); ++i)
+        if (knight::SearchCodeLanguages[i] == &language)
+            choices[i]->setChecked(true);
 }
 
 void LessonMenu::ListStartSquares(knight::BoardShape board, knight::Square start) {

@@ -1,11 +1,12 @@
 // «Урок»: the step window's menu of what it shows and asks. The board: the main window's last
 // run, or a lesson board the window searches itself; the lesson's start square; the quiz's
-// mode; the worksheet; and the strategies compared on the board shown. The menu only says what was
-// chosen; the window does it.
+// mode; the language the code panel writes the search in; the worksheet; and the strategies
+// compared on the board shown. The menu only says what was chosen; the window does it.
 #pragma once
 
 #include "engine/board.h"
 #include "lesson/quiz.h"
+#include "run/searchcode.h"
 
 #include <QMenu>
 
@@ -23,12 +24,15 @@ public:
     void ShowMainRun();
     void ShowLesson(knight::BoardShape board, knight::Square start);
     void ShowQuizMode(knight::quiz::Mode mode);
+    void ShowLanguage(const knight::SearchCodeLanguage& language);
     QAction* WorksheetAction() const { return worksheet_; }
 
 signals:
     void mainRunChosen();
     void lessonChosen(knight::BoardShape board, knight::Square start);
     void quizModeChosen(knight::quiz::Mode mode);
+    // One of knight::SearchCodeLanguages.
+    void languageChosen(const knight::SearchCodeLanguage* language);
     void worksheetAsked();
     void compareAsked();
 
@@ -37,6 +41,7 @@ private:
 
     QActionGroup* boards_;
     QActionGroup* quizModes_;
+    QActionGroup* languages_;
     QMenu* starts_;
     QActionGroup* startChoices_ = nullptr; // the lesson board's squares in starts_
     QAction* worksheet_;

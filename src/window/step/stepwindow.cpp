@@ -33,6 +33,7 @@ namespace {
 
 const QString Title = QStringLiteral("Шаг поиска");
 const QString ZoomKey = QStringLiteral("StepWindow/Zoom");
+const QString CodeLanguageKey = QStringLiteral("StepWindow/CodeLanguage");
 
 } // namespace
 
@@ -111,6 +112,15 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     connect(lessonMenu_, &LessonMenu::quizModeChosen, this, &StepWindow::SetQuizMode);
     connect(lessonMenu_, &LessonMenu::worksheetAsked, files_, &StepFiles::SaveWorksheetAs);
     connect(lessonMenu_, &LessonMenu::compareAsked, this, &StepWindow::Compare);
+    connect(lessonMenu_, &LessonMenu::languageChosen, this,
+            [this](const knight::SearchCodeLanguage* language) {
+                if (language == &code_->Language())
+                    return;
+                code_->SetLanguage(*language);
+                WriteSetting(CodeLanguageKey,
+                             QString::fromUtf8(language->key.data(), language->key.size()));
+                Arrange(); // the code's width and height are the language's
+            });
     BuildKeys();
     FollowReplays();
 
@@ -121,6 +131,10 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     // A remembered zoom out of range or not a number at all is no zoom.
     zoom_ = NearestZoom(
         RememberedInt(ReadSetting(ZoomKey), ZoomSteps[0], *std::rbegin(ZoomSteps), 100));
+    // A language no longer offered, or not a name at all, is the default one.
+    code_->SetLanguage(
+        knight::SearchCodeLanguageOf(ReadSetting(CodeLanguageKey).toString().toStdString()));
+    lessonMenu_->ShowLanguage(code_->Language());
     // Wide, and with its title bar and a panel of the desktop inside the screen.
     const QRect screen = this->screen()->availableGeometry();
     resize(std::min(1100, screen.width() * 3 / 4), std::min(760, screen.height() - 60));
@@ -391,7 +405,8 @@ StepWindow::Fit StepWindow::Measure(bool wide) {
                             legend_->minimumSizeHint().width() <= fit.side;
         const int board =
             height() - 3 * gap - sideHeight(fit.side, std::max(codeHeight, stackHeight));
-        fit.fits = across && board * 5 >= height() * 2;
+        // The board never shrinks below its least size: a long program must make room for it.
+        fit.fits = across && board * 5 >= height() * 2 && board >= board_->minimumHeight();
     }
     fit.stack = stack;
     return fit;

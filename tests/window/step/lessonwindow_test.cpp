@@ -2,8 +2,9 @@
 // window: a lesson run shown and driven on its own while the main replay stays where it was,
 // the lesson's replay keys and go-to dialog against the main replay's, the quiz's verdicts at
 // hand-worked steps of the 3x4 board from a1, its score, the run held still while a question
-// waits, the "only after retreats" choice running on to the next retreat, and the worksheet
-// written or refused. Runs on Qt's offscreen platform.
+// waits, the "only after retreats" choice running on to the next retreat, the worksheet
+// written or refused, and the code in the language chosen, remembered for the next window. Runs
+// on Qt's offscreen platform.
 //
 // The 3x4 board from a1, as worked out by hand: step 1 places the knight on a1, whose only
 // free jumps are 1 (b3) and 2 (c2); steps 2..12 run straight into the first tour, which ends on
@@ -18,6 +19,7 @@
 #include "lessonreplay.h"
 #include "replaystops.h"
 #include "run/browse.h"
+#include "run/searchcode.h"
 #include "stackpanel.h"
 #include "stepboard.h"
 #include "stepscene.h"
@@ -38,6 +40,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <QSettings>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -67,6 +71,22 @@ struct Place {
     }
 };
 
+QString TextOf(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Chooses `language` as a teacher does, in the lesson menu; false when the menu has no such
+// choice.
+bool ChooseLanguage(StepWindow& window, const knight::SearchCodeLanguage& language) {
+    const auto* menu = knight::testing::Child<QMenu>(window, QStringLiteral("StepLanguageMenu"));
+    for (QAction* choice : menu->actions())
+        if (choice->text() == TextOf(language.name)) {
+            choice->trigger();
+            return true;
+        }
+    return false;
+}
+
 // The replays a row runs on: the main run, 5x5 from a1, and lessons whose pages are 10 and 100.
 struct ShownRun {
     const char* name;
@@ -81,6 +101,7 @@ const QString Cancel = QStringLiteral("<cancel>");
 
 Q_DECLARE_METATYPE(Place)
 Q_DECLARE_METATYPE(knight::BoardShape)
+Q_DECLARE_METATYPE(const knight::SearchCodeLanguage*)
 
 class LessonWindowTest : public QObject {
     Q_OBJECT
@@ -154,6 +175,10 @@ private slots:
     void theWorksheetIsWrittenOrRefused();
     void theQuizFitsAProjectorsScreen();
     void theStopsAndSpeedKeysFollowTheLesson();
+    void theCodeIsInTheLanguageChosen_data();
+    void theCodeIsInTheLanguageChosen();
+    void aRememberedLanguageIsOneOfTheLanguagesOrTheDefault_data();
+    void aRememberedLanguageIsOneOfTheLanguagesOrTheDefault();
 };
 
 void LessonWindowTest::aLessonIsDrivenOnItsOwn() {
@@ -591,6 +616,118 @@ void LessonWindowTest::theStopsAndSpeedKeysFollowTheLesson() {
     QCOMPARE(lesson.Step(), 12);
     QTRY_COMPARE(window_->ShownStep(), 12);
     tours->setChecked(false);
+}
+
+void LessonWindowTest::theCodeIsInTheLanguageChosen_data() {
+    QTest::addColumn<const knight::SearchCodeLanguage*>("language");
+    QTest::addColumn<QSize>("size");
+    // Windowed as the window opens on a projector's screen, 1366x768, and full screen there; a
+    // portrait screen's window, where the code stands beside the stack under the board; the
+    // smallest screen full.
+    QTest::newRow("Python, windowed") << &knight::PythonCode << QSize(1024, 708);
+    QTest::newRow("Python, full screen") << &knight::PythonCode << QSize(1366, 768);
+    QTest::newRow("Python, portrait") << &knight::PythonCode << QSize(576, 1306);
+    QTest::newRow("Pascal, windowed") << &knight::PascalCode << QSize(1024, 708);
+    QTest::newRow("Pascal, portrait") << &knight::PascalCode << QSize(576, 1306);
+    QTest::newRow("C++, a small screen") << &knight::CppCode << QSize(1024, 600);
+}
+
+void LessonWindowTest::theCodeIsInTheLanguageChosen() {
+    QFETCH(const knight::SearchCodeLanguage*, language);
+    QFETCH(QSize, size);
+    const QSize before = window_->size();
+    const auto restore = qScopeGuard([this, before] {
+        ChooseLanguage(*window_, knight::PseudoCode);
+        window_->resize(before);
+    });
+    window_->resize(size);
+    QTRY_COMPARE(window_->size(), size);
+    QVERIFY(ChooseLanguage(*window_, *language));
+    QCOMPARE(QSettings().value(QStringLiteral("StepWindow/CodeLanguage")).toString(),
+             TextOf(language->key));
+
+    const CodePanel* code = window_->Code();
+    QCOMPARE(&code->Language(), language);
+    QCOMPARE(code->count(), static_cast<int>(language->lines.size()));
+    const int loop = static_cast<int>(language->Line(knight::CodeLine::Loop));
+    const auto lineText = [&](int i, knight::BoardShape board = {3, 4},
+                              knight::Square start = {1, 1}) {
+        return QString::fromStdString(language->LineFor(static_cast<std::size_t>(i), board, start));
+    };
+    for (int i = 0; i < code->count(); ++i)
+        if (i != loop)
+            QCOMPARE(code->LineText(i), lineText(i));
+
+    // The worked steps of the 3x4 board from a1: an entry, the first tour, a retreat whose
+    // square has no jump left, and one whose square goes on with jump 4.
+    const std::pair<int, knight::CodeStep> steps[] = {
+        {1, {knight::CodeLine::Enter, 1}},
+        {12, {knight::CodeLine::RecordTour, 0}},
+        {13, {knight::CodeLine::ClearAndReturn, 0}},
+        {17, {knight::CodeLine::ClearAndReturn, 4}},
+    };
+    for (const auto& [step, expected] : steps) {
+        window_->Shown().JumpTo(step);
+        QTRY_COMPARE(window_->ShownStep(), step);
+        QCOMPARE(code->HighlightedLine(), static_cast<int>(language->Line(expected.line)));
+        QCOMPARE(code->LineText(loop), lineText(loop) + LoopNote(expected.jump));
+    }
+    // Another board from another square: the constants follow it.
+    window_->ShowLesson({4, 5}, {2, 1});
+    QTRY_COMPARE(window_->ShownStep(), 1);
+    for (int i = 0; i < code->count(); ++i)
+        if (i != loop)
+            QCOMPARE(code->LineText(i), lineText(i, {4, 5}, {2, 1}));
+
+    // The window laid itself out for the language's lines: every one whole, and no part of the
+    // window over another.
+    QCoreApplication::processEvents();
+    QVERIFY(!code->horizontalScrollBar()->isVisible());
+    QVERIFY(!code->verticalScrollBar()->isVisible());
+    QList<QRect> parts;
+    for (const char* name :
+         {"StepBoard", "StepWords", "StepCodeTitle", "StepCode", "StepStackTitle", "StepStack",
+          "StepBack", "StopAtRetreats", "StepSpeed"}) {
+        const auto* part = knight::testing::Child<QWidget>(*window_, QLatin1String(name));
+        QVERIFY2(part->isVisible(), name);
+        const QRect at(part->mapTo(window_, QPoint(0, 0)), part->size());
+        QVERIFY2(window_->rect().contains(at), name);
+        for (const QRect& other : std::as_const(parts))
+            QVERIFY2(!at.intersects(other), name);
+        parts << at;
+    }
+}
+
+void LessonWindowTest::aRememberedLanguageIsOneOfTheLanguagesOrTheDefault_data() {
+    QTest::addColumn<QVariant>("remembered");
+    QTest::addColumn<const knight::SearchCodeLanguage*>("language");
+    QTest::newRow("Pascal") << QVariant(QStringLiteral("pascal")) << &knight::PascalCode;
+    QTest::newRow("C++") << QVariant(QStringLiteral("cpp")) << &knight::CppCode;
+    QTest::newRow("a menu's name") << QVariant(QStringLiteral("Python")) << &knight::PseudoCode;
+    QTest::newRow("a number") << QVariant(2) << &knight::PseudoCode;
+    QTest::newRow("a list") << QVariant(
+                                   QStringList{QStringLiteral("python"), QStringLiteral("cpp")})
+                            << &knight::PseudoCode;
+}
+
+void LessonWindowTest::aRememberedLanguageIsOneOfTheLanguagesOrTheDefault() {
+    QFETCH(QVariant, remembered);
+    QFETCH(const knight::SearchCodeLanguage*, language);
+    const QString key = QStringLiteral("StepWindow/CodeLanguage");
+    QSettings().setValue(key, remembered);
+    const auto forget = qScopeGuard([key] { QSettings().remove(key); });
+    const StepWindow next(form_, companions_->Replay());
+    QCOMPARE(&next.Code()->Language(), language);
+    QCOMPARE(next.Code()->LineText(0), TextOf(language->lines[0]));
+    // The menu marks the language shown.
+    const auto* menu = knight::testing::Child<QMenu>(next, QStringLiteral("StepLanguageMenu"));
+    int checked = 0;
+    for (const QAction* choice : menu->actions())
+        if (choice->isChecked()) {
+            ++checked;
+            QCOMPARE(choice->text(), TextOf(language->name));
+        }
+    QCOMPARE(checked, 1);
 }
 
 QTEST_MAIN(LessonWindowTest)

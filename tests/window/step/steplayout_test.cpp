@@ -6,6 +6,7 @@
 #include "codepanel.h"
 #include "companions.h"
 #include "engine/runstate.h"
+#include "run/searchcode.h"
 #include "stackpanel.h"
 #include "stepboard.h"
 #include "stepwindow.h"
@@ -17,12 +18,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QtTest>
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -66,6 +69,8 @@ QPair<QColor, QColor> ItemColours(const QListWidget& list, int row) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(const knight::SearchCodeLanguage*)
+
 class StepLayoutTest : public QObject {
     Q_OBJECT
 
@@ -75,6 +80,17 @@ private:
 
     template <class T> T* W(const char* name) {
         return knight::testing::Child<T>(*window_, QLatin1String(name));
+    }
+    // Chooses the code's language as a teacher does, in the lesson menu.
+    bool ChooseLanguage(const knight::SearchCodeLanguage& language) {
+        const QString name =
+            QString::fromUtf8(language.name.data(), static_cast<qsizetype>(language.name.size()));
+        for (QAction* choice : W<QMenu>("StepLanguageMenu")->actions())
+            if (choice->text() == name) {
+                choice->trigger();
+                return true;
+            }
+        return false;
     }
 
 private slots:
@@ -97,6 +113,7 @@ private slots:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("zoom");
         QTest::addColumn<bool>("quiz");
+        QTest::addColumn<const knight::SearchCodeLanguage*>("language");
         const QSize screens[] = {{1024, 600},  {1280, 720},  {1366, 768},
                                  {1920, 1080}, {2560, 1440}, {768, 1366}};
         for (const QSize screen : screens)
@@ -109,7 +126,23 @@ private slots:
                             full ? screen : QSize(screen.width() * 3 / 4, screen.height() - 60);
                         QTest::addRow("%dx%d %s %d%%%s", screen.width(), screen.height(),
                                       full ? "full" : "windowed", zoom, quiz ? " quiz" : "")
-                            << size << zoom << quiz;
+                            << size << zoom << quiz << &knight::PseudoCode;
+                    }
+        // The programs are longer and wider than the pseudo-code: the window makes room for
+        // them as it does for a larger zoom.
+        for (const knight::SearchCodeLanguage* language : knight::SearchCodeLanguages)
+            for (const QSize screen : screens)
+                for (const bool full : {true, false})
+                    for (const auto& [zoom, quiz] :
+                         {std::pair{100, false}, std::pair{100, true}, std::pair{300, false}}) {
+                        if (language == &knight::PseudoCode)
+                            continue;
+                        const QSize size =
+                            full ? screen : QSize(screen.width() * 3 / 4, screen.height() - 60);
+                        QTest::addRow("%s %dx%d %s %d%%%s", language->key.data(), screen.width(),
+                                      screen.height(), full ? "full" : "windowed", zoom,
+                                      quiz ? " quiz" : "")
+                            << size << zoom << quiz << language;
                     }
     }
 
@@ -117,6 +150,9 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(int, zoom);
         QFETCH(bool, quiz);
+        QFETCH(const knight::SearchCodeLanguage*, language);
+        QVERIFY(ChooseLanguage(*language));
+        const auto pseudoCode = qScopeGuard([this] { ChooseLanguage(knight::PseudoCode); });
         window_->SetQuizMode(quiz ? knight::quiz::Mode::EveryStep : knight::quiz::Mode::Off);
         window_->resize(size);
         window_->SetZoom(zoom);
