@@ -24,6 +24,9 @@ knight_packages=(
     xvfb xauth xdotool x11-utils
     # tools/format.sh, which formats the C++ sources and checks that they are formatted.
     clang-format
+    # The search's programs in code/, run and compiled by the tests as a class would: Python and
+    # Free Pascal (g++ is above).
+    python3 fp-compiler
     # The accessibility test listens on a session bus with the accessibility bus on it, as a
     # screen reader does.
     dbus-daemon at-spi2-core
