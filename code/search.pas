@@ -1,5 +1,4 @@
 program KnightTour;
-
 const
   COLS = 5;  { столбцы a, b, ... }
   ROWS = 5;
@@ -7,14 +6,12 @@ const
   START_ROW = 1;  { и строка }
   DC: array[1..8] of integer = (1, 2, 2, 1, -1, -2, -2, -1);
   DR: array[1..8] of integer = (2, 1, -1, -2, -2, -1, 1, 2);
-
 var
   board: array[1..COLS, 1..ROWS] of integer;
   steps, tours: longint;
 
 procedure Visit(col, row, number: integer);
-var
-  jump, c, r: integer;
+var jump, c, r: integer;
 begin
   board[col, row] := number;
   steps := steps + 1;

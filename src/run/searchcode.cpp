@@ -50,7 +50,6 @@ constexpr CodeFigureAt PythonFigures[] = {
 // code/search.pas
 constexpr std::string_view PascalLines[] = {
     "program KnightTour;",
-    "",
     "const",
     "  COLS = 5;  { столбцы a, b, ... }",
     "  ROWS = 5;",
@@ -58,14 +57,12 @@ constexpr std::string_view PascalLines[] = {
     "  START_ROW = 1;  { и строка }",
     "  DC: array[1..8] of integer = (1, 2, 2, 1, -1, -2, -2, -1);",
     "  DR: array[1..8] of integer = (2, 1, -1, -2, -2, -1, 1, 2);",
-    "",
     "var",
     "  board: array[1..COLS, 1..ROWS] of integer;",
     "  steps, tours: longint;",
     "",
     "procedure Visit(col, row, number: integer);",
-    "var",
-    "  jump, c, r: integer;",
+    "var jump, c, r: integer;",
     "begin",
     "  board[col, row] := number;",
     "  steps := steps + 1;",
@@ -89,10 +86,10 @@ constexpr std::string_view PascalLines[] = {
 };
 
 constexpr CodeFigureAt PascalFigures[] = {
-    {3, CodeFigure::Columns, "5"},
-    {4, CodeFigure::Rows, "5"},
-    {5, CodeFigure::StartColumn, "1"},
-    {6, CodeFigure::StartRow, "1"},
+    {2, CodeFigure::Columns, "5"},
+    {3, CodeFigure::Rows, "5"},
+    {4, CodeFigure::StartColumn, "1"},
+    {5, CodeFigure::StartRow, "1"},
 };
 
 // code/search.cpp
@@ -177,7 +174,7 @@ constexpr SearchCodeLanguage PythonCode{
     "Python",     "python", "search.py", PythonLines, {11, 13, 15, 16, 17, 18, 19, 20, 21},
     PythonFigures};
 constexpr SearchCodeLanguage PascalCode{
-    "Pascal",     "pascal", "search.pas", PascalLines, {14, 18, 20, 21, 22, 24, 25, 27, 29},
+    "Pascal",     "pascal", "search.pas", PascalLines, {12, 15, 17, 18, 19, 21, 22, 24, 26},
     PascalFigures};
 constexpr SearchCodeLanguage CppCode{
     "C++", "cpp", "search.cpp", CppLines, {12, 13, 15, 16, 17, 18, 19, 20, 22}, CppFigures};
