@@ -627,6 +627,8 @@ void LessonWindowTest::theCodeIsInTheLanguageChosen_data() {
     QTest::newRow("Python, windowed") << &knight::PythonCode << QSize(1024, 708);
     QTest::newRow("Python, full screen") << &knight::PythonCode << QSize(1366, 768);
     QTest::newRow("Python, portrait") << &knight::PythonCode << QSize(576, 1306);
+    // Taller than wide but short: the board keeps its least height and the text makes room.
+    QTest::newRow("Python, short and tall") << &knight::PythonCode << QSize(600, 740);
     QTest::newRow("Pascal, windowed") << &knight::PascalCode << QSize(1024, 708);
     QTest::newRow("Pascal, portrait") << &knight::PascalCode << QSize(576, 1306);
     QTest::newRow("C++, a small screen") << &knight::CppCode << QSize(1024, 600);
@@ -672,13 +674,6 @@ void LessonWindowTest::theCodeIsInTheLanguageChosen() {
         QCOMPARE(code->HighlightedLine(), static_cast<int>(language->Line(expected.line)));
         QCOMPARE(code->LineText(loop), lineText(loop) + LoopNote(expected.jump));
     }
-    // Another board from another square: the constants follow it.
-    window_->ShowLesson({4, 5}, {2, 1});
-    QTRY_COMPARE(window_->ShownStep(), 1);
-    for (int i = 0; i < code->count(); ++i)
-        if (i != loop)
-            QCOMPARE(code->LineText(i), lineText(i, {4, 5}, {2, 1}));
-
     // The window laid itself out for the language's lines: every one whole, and no part of the
     // window over another.
     QCoreApplication::processEvents();
@@ -696,6 +691,12 @@ void LessonWindowTest::theCodeIsInTheLanguageChosen() {
             QVERIFY2(!at.intersects(other), name);
         parts << at;
     }
+    // Another board from another square: the constants follow it.
+    window_->ShowLesson({4, 5}, {2, 1});
+    QTRY_COMPARE(window_->ShownStep(), 1);
+    for (int i = 0; i < code->count(); ++i)
+        if (i != loop)
+            QCOMPARE(code->LineText(i), lineText(i, {4, 5}, {2, 1}));
 }
 
 void LessonWindowTest::aRememberedLanguageIsOneOfTheLanguagesOrTheDefault_data() {
