@@ -94,6 +94,11 @@ TEST_P(Program, MakesTheSearchsStepsAndTours) {
 
     std::string dir = ::testing::TempDir() + "knight5-code-XXXXXX";
     ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    // The folder goes, whatever the test finds.
+    struct Removal {
+        const std::string& dir;
+        ~Removal() { Shell("/", "rm -rf '" + dir + "'"); }
+    } removal{dir};
     {
         std::ofstream source(dir + "/" + std::string(language.file), std::ios::binary);
         for (std::size_t i = 0; i < language.lines.size(); ++i)
@@ -107,7 +112,6 @@ TEST_P(Program, MakesTheSearchsStepsAndTours) {
         EXPECT_EQ(built.text.find("Warning"), std::string::npos) << built.text;
     }
     const Output ran = Shell(dir, toolchain.run);
-    Shell("/", "rm -rf '" + dir + "'");
     ASSERT_EQ(ran.status, 0) << ran.text;
 
     std::vector<long> figures;
