@@ -36,7 +36,7 @@ QString LoopNote(int jump) {
                      : QStringLiteral("   ← прыжок %1").arg(jump);
 }
 
-CodePanel::CodePanel(QWidget* parent) : QListWidget(parent) {
+CodePanel::CodePanel(QWidget* parent) : MeasuredList(parent) {
     setObjectName(QStringLiteral("StepCode"));
     setAccessibleName(Name);
     setFocusPolicy(Qt::TabFocus);
@@ -64,10 +64,19 @@ QSize CodePanel::WholeSize() const {
             text += WidestNote;
         widest = std::max(widest, boldMetrics.horizontalAdvance(text));
     }
-    const int rows = count() * std::max(sizeHintForRow(0), metrics.height());
+    const int rows = count() * RowHeightOf(TextOf(language_->lines[0]), true);
     const int frame = 2 * frameWidth();
     // A few pixels for the items' own margins.
     return {widest + frame + 2 * metrics.averageCharWidth(), rows + frame + 2};
+}
+
+QSize CodePanel::ShownSize() const {
+    const QSize whole = WholeSize();
+    if (count() <= MostRows)
+        return whole;
+    const int row = (whole.height() - 2 * frameWidth() - 2) / count();
+    return {whole.width() + verticalScrollBar()->sizeHint().width(),
+            MostRows * row + 2 * frameWidth() + 2};
 }
 
 void CodePanel::Highlight(int line, bool on) {
@@ -129,6 +138,8 @@ void CodePanel::Show(knight::CodeStep step) {
         Highlight(line, true);
         highlighted_ = line;
         setCurrentRow(line, QItemSelectionModel::NoUpdate);
+        if (count() > MostRows)
+            scrollToItem(item(line), QAbstractItemView::PositionAtCenter);
     }
     if (step.jump != jump_) {
         jump_ = step.jump;
@@ -157,7 +168,7 @@ void CodePanel::ShowNothing() {
 }
 
 void CodePanel::changeEvent(QEvent* event) {
-    QListWidget::changeEvent(event);
+    MeasuredList::changeEvent(event);
     if (event->type() == QEvent::FontChange && highlighted_ >= 0)
         Highlight(highlighted_, true);
 }

@@ -11,6 +11,8 @@
 #include "run/searchcode.h"
 #include "steppanel.h"
 
+#include "rowheight.h"
+
 #include <QListWidget>
 #include <QString>
 
@@ -20,7 +22,7 @@ QString LoopNote(int jump);
 
 class Announcer;
 
-class CodePanel : public QListWidget, public StepPanel {
+class CodePanel : public MeasuredList, public StepPanel {
     Q_OBJECT
 
 public:
@@ -46,6 +48,11 @@ public:
     QString LineText(int line) const { return item(line)->text(); }
     // The width and height that show every line whole, in the panel's font.
     QSize WholeSize() const;
+    // The size the panel takes: every line of a short procedure; of a whole program no more
+    // than MostRows lines, scrolled to keep the line the step carries out in view, so that a
+    // long program does not shrink the window's text for the back of the room.
+    QSize ShownSize() const;
+    static constexpr int MostRows = 14;
 
     // The highlighted row or line as a screen reader says it; the window tells it, a few times a
     // second at most while the replay runs.

@@ -22,7 +22,7 @@ const QString Empty = QStringLiteral("пуст: поиск окончен");
 
 } // namespace
 
-StackPanel::StackPanel(QWidget* parent) : QListWidget(parent) {
+StackPanel::StackPanel(QWidget* parent) : MeasuredList(parent) {
     setObjectName(QStringLiteral("StepStack"));
     setAccessibleName(Name);
     setFocusPolicy(Qt::TabFocus);
@@ -93,14 +93,14 @@ void StackPanel::ShowNothing() {
 }
 
 void StackPanel::changeEvent(QEvent* event) {
-    QListWidget::changeEvent(event);
+    MeasuredList::changeEvent(event);
     // The highlighted row's bold font follows the panel's size.
     if (event->type() == QEvent::FontChange && highlighted_ >= 0)
         Highlight(highlighted_, true);
 }
 
 void StackPanel::resizeEvent(QResizeEvent* event) {
-    QListWidget::resizeEvent(event);
+    MeasuredList::resizeEvent(event);
     if (highlighted_ >= 0) // still in view when the window changes its size
         scrollToItem(item(highlighted_), QAbstractItemView::EnsureVisible);
 }
@@ -118,11 +118,8 @@ void StackPanel::Tell(bool now) {
 }
 
 int StackPanel::RowHeight() const {
-    QFont bold = font();
-    bold.setBold(true);
-    // An empty row would measure as no text at all: the rows are measured with a level's text.
-    const int text = std::max(QFontMetrics(bold).height(), QFontMetrics(font()).height()) + 2;
-    return std::max(text, count() > 0 && !item(0)->text().isEmpty() ? sizeHintForRow(0) : 0);
+    const knight::CallFrame longest{knight::SquareCount, {5, 5}, 8};
+    return RowHeightOf(StackRowText(longest), true);
 }
 
 int StackPanel::HeightFor(int rows) const {

@@ -8,12 +8,14 @@
 #include "run/callstack.h"
 #include "steppanel.h"
 
+#include "rowheight.h"
+
 #include <QListWidget>
 #include <QString>
 
 class Announcer;
 
-class StackPanel : public QListWidget, public StepPanel {
+class StackPanel : public MeasuredList, public StepPanel {
     Q_OBJECT
 
 public:

@@ -372,7 +372,7 @@ StepWindow::Fit StepWindow::Measure(bool wide) {
     // widgets inside them, which know theirs at once.
     const int gap = body_->spacing();
     const int spacing = side_->spacing();
-    const QSize code = code_->WholeSize();
+    const QSize code = code_->ShownSize();
     // A few levels of the stack in any window, and a full screen shows five.
     const int stack = stack_->HeightFor(height() >= 700 ? 5 : 3);
     const auto titled = [](const PanelSection& section) {
@@ -452,16 +452,30 @@ void StepWindow::Arrange() {
     }
     shownZoom_ = std::min(zoom_, static_cast<int>(std::lround(factor * 100)));
 
-    const QSize code = code_->WholeSize();
+    const QSize code = code_->ShownSize();
     code_->setFixedHeight(code.height());
     stack_->setMinimumHeight(fit.stack);
     words_->setFixedHeight(words_->RoomFor(fit.side));
     legend_->setFixedHeight(legend_->heightForWidth(fit.side));
     controls_->setFixedHeight(controls_->layout()->sizeHint().height());
-    if (wide)
+    const auto titled = [](const PanelSection& section) {
+        return section.Title()->sizeHint().height() + section.layout()->spacing();
+    };
+    if (wide) {
         board_->setFixedWidth(fit.board);
-    else
+        for (PanelSection* section : {codeSection_, stackSection_}) {
+            section->setMinimumHeight(0);
+            section->setMaximumHeight(QWIDGETSIZE_MAX);
+        }
+    } else {
         code_->setFixedWidth(code.width());
+        // Under the board the code and the stack stand side by side as high as the code: the
+        // board takes all the rest, never less than the measure gave it.
+        const int row =
+            std::max(titled(*codeSection_) + code.height(), titled(*stackSection_) + fit.stack);
+        codeSection_->setFixedHeight(row);
+        stackSection_->setFixedHeight(row);
+    }
     // Placed now, so that nothing is drawn, or read by a test, in a layout half way there.
     for (QWidget* container : {static_cast<QWidget*>(words_), static_cast<QWidget*>(codeSection_),
                                static_cast<QWidget*>(stackSection_)})

@@ -677,8 +677,12 @@ void LessonWindowTest::theCodeIsInTheLanguageChosen() {
     // The window laid itself out for the language's lines: every one whole, and no part of the
     // window over another.
     QCoreApplication::processEvents();
+    // Every line whole across; a program longer than the panel shows scrolls, the line the
+    // step carries out in view.
     QVERIFY(!code->horizontalScrollBar()->isVisible());
-    QVERIFY(!code->verticalScrollBar()->isVisible());
+    QCOMPARE(code->verticalScrollBar()->isVisible(), code->count() > CodePanel::MostRows);
+    if (const QListWidgetItem* lit = code->currentItem())
+        QVERIFY(code->viewport()->rect().contains(code->visualItemRect(lit)));
     QList<QRect> parts;
     for (const char* name :
          {"StepBoard", "StepWords", "StepCodeTitle", "StepCode", "StepStackTitle", "StepStack",

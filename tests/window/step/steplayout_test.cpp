@@ -183,8 +183,12 @@ private slots:
             QVERIFY2(label->width() >= label->sizeHint().width(), name);
         }
         const auto* code = W<QListWidget>("StepCode");
+        // Every line whole across; a program longer than the panel shows scrolls, the line the
+        // step carries out in view.
         QVERIFY(!code->horizontalScrollBar()->isVisible());
-        QVERIFY(!code->verticalScrollBar()->isVisible());
+        QCOMPARE(code->verticalScrollBar()->isVisible(), code->count() > CodePanel::MostRows);
+        if (const QListWidgetItem* lit = code->currentItem())
+            QVERIFY(code->viewport()->rect().contains(code->visualItemRect(lit)));
         for (const char* name : {"StepWords", "StepQuiz"}) {
             const auto* label = W<QLabel>(name);
             if (!label->isVisibleTo(window_))
