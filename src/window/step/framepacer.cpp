@@ -22,11 +22,11 @@ int FrameMs(const QWidget& widget) {
 
 } // namespace
 
-FramePacer::FramePacer(QWidget& widget, std::function<void(std::int32_t step)> draw)
+FramePacer::FramePacer(QWidget& widget, std::function<void(std::int32_t step, bool paced)> draw)
     : QObject(&widget), widget_(widget), draw_(std::move(draw)), frameMs_(FrameMs(widget)) {
     frame_.setSingleShot(true);
     frame_.setInterval(frameMs_);
-    connect(&frame_, &QTimer::timeout, this, [this] { DrawNow(); });
+    connect(&frame_, &QTimer::timeout, this, [this] { Draw(true); });
 }
 
 void FramePacer::Follow(std::int32_t step) {
@@ -47,13 +47,17 @@ void FramePacer::Forget(std::int32_t pending) {
 }
 
 void FramePacer::DrawNow() {
+    Draw(false);
+}
+
+void FramePacer::Draw(bool paced) {
     if (pending_ == drawn_)
         return;
     // The step is drawn now, not at the next paint event, so that its whole cost is measured
     // and the next one waits long enough to keep the drawing to its share.
     QElapsedTimer clock;
     clock.start();
-    draw_(pending_);
+    draw_(pending_, paced);
     const double costMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     frame_.setInterval(std::max(frameMs_, static_cast<int>(std::ceil(costMs * DrawingShare))));
 }
