@@ -10,8 +10,10 @@
 namespace {
 
 // The share of the time the window may spend drawing while it follows the replay: one
-// millisecond in 25, so that the replay's own ticks keep their pace.
-constexpr int DrawingShare = 25;
+// millisecond in 16, so that the replay's own ticks keep their pace.
+constexpr int DrawingShare = 16;
+// How much the cost of the newest frame weighs in the cost the share is taken of.
+constexpr double CostWeight = 0.125;
 
 // The refresh period of the screen the window is on, in whole milliseconds.
 int FrameMs(const QWidget& widget) {
@@ -59,5 +61,9 @@ void FramePacer::Draw(bool paced) {
     clock.start();
     draw_(pending_, paced);
     const double costMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    frame_.setInterval(std::max(frameMs_, static_cast<int>(std::ceil(costMs * DrawingShare))));
+    // The share holds on average: a step that costs more than most (the code's line moves,
+    // the stack grows past its room) does not hold the next few frames back, nor does a
+    // cheap one let them crowd in.
+    costMs_ = costMs_ == 0 ? costMs : costMs_ + (costMs - costMs_) * CostWeight;
+    frame_.setInterval(std::max(frameMs_, static_cast<int>(std::ceil(costMs_ * DrawingShare))));
 }

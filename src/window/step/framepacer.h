@@ -38,4 +38,5 @@ private:
     int frameMs_;
     std::int32_t pending_ = 0;
     std::int32_t drawn_ = 0;
+    double costMs_ = 0; // of a frame, on average over the last few
 };
