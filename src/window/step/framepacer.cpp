@@ -10,8 +10,8 @@
 namespace {
 
 // The share of the time the window may spend drawing while it follows the replay: one
-// millisecond in 16, so that the replay's own ticks keep their pace.
-constexpr int DrawingShare = 16;
+// millisecond in 12, so that the replay's own ticks keep their pace.
+constexpr int DrawingShare = 12;
 // How much the cost of the newest frame weighs in the cost the share is taken of.
 constexpr double CostWeight = 0.125;
 
