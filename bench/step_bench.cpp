@@ -59,7 +59,10 @@ constexpr int Rounds = 5;
 constexpr double ExplainTargetUs = 5;
 constexpr double TickRateTarget = 0.95;
 constexpr double PaintTargetMs = 1.5;
-constexpr double FramesTarget = 50;          // frames painted a second, the step window open
+constexpr double FramesTarget = 50; // frames painted a second, the step window open
+// The main thread's time a frame painted that lets those frames through with the replay
+// keeping its ticks: a 1 ms tick falling due while the main thread is busy is lost.
+constexpr double MainFrameTargetMs = 1.0;
 constexpr double MainWindowCpuTarget = 0.20; // of a core, the main window alone
 // The board's side full screen at 1366x768, in pixels, and the scale that gives it.
 constexpr qreal BoardPixels = 564;
@@ -383,12 +386,13 @@ public:
 struct Rates {
     double ticks;
     double paints;
-    double cpu; // seconds of this process's CPU time a second
+    double cpu;  // seconds of this process's CPU time a second
+    double main; // seconds of the main thread's CPU time a second: where the replay ticks
 };
 
-double CpuSeconds() {
+double CpuSeconds(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 Rates Measure(QTimer& timer, const std::function<int()>& paints) {
@@ -396,6 +400,7 @@ Rates Measure(QTimer& timer, const std::function<int()>& paints) {
     const auto counter = QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
     const int paintsBefore = paints();
     const double cpuBefore = CpuSeconds();
+    const double mainBefore = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     QElapsedTimer clock;
     timer.start();
     clock.start();
@@ -405,7 +410,8 @@ Rates Measure(QTimer& timer, const std::function<int()>& paints) {
     timer.stop();
     QObject::disconnect(counter);
     return {static_cast<double>(ticks) / seconds, (paints() - paintsBefore) / seconds,
-            (CpuSeconds() - cpuBefore) / seconds};
+            (CpuSeconds() - cpuBefore) / seconds,
+            (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainBefore) / seconds};
 }
 
 // Counts the paints of a widget: for the main window, those of the replay's grid, which every
@@ -547,7 +553,7 @@ int main(int argc, char** argv) {
     const auto boardPaints = [window] { return window->Board()->Paints(); };
     QTimer empty;
     empty.setInterval(1);
-    std::vector<double> idle, closed, open, paints, cpuClosed, cpuOpen;
+    std::vector<double> idle, closed, open, paints, cpuClosed, cpuOpen, mainClosed, mainOpen;
     for (int round = 0; round < Rounds; ++round) {
         idle.push_back(Measure(empty, boardPaints).ticks);
         const Rates without = Measure(*form.Timer2, boardPaints);
@@ -560,6 +566,8 @@ int main(int argc, char** argv) {
         open.push_back(with.ticks);
         paints.push_back(with.paints);
         cpuOpen.push_back(with.cpu);
+        mainClosed.push_back(without.main);
+        mainOpen.push_back(with.main);
     }
     const double c = Median(closed), o = Median(open), p = Median(paints);
     const double rate = window->screen()->refreshRate();
@@ -578,6 +586,13 @@ int main(int argc, char** argv) {
                 p <= rate * 1.02 ? "at most one a frame" : "MORE than one a frame");
     std::printf("  %-40s %8.1f%% closed, %.1f%% open\n", "CPU time of the process",
                 100 * Median(cpuClosed), 100 * Median(cpuOpen));
+    // What the window adds to the main thread, shared out over the frames it painted.
+    const double mainAdded = Median(mainOpen) - Median(mainClosed);
+    std::printf("  %-40s %8.1f%% closed, %.1f%% open\n", "CPU time of the main thread",
+                100 * Median(mainClosed), 100 * Median(mainOpen));
+    std::printf("  %-40s %9.3f ms (target <= %.1f ms: %s)\n", "main thread's time a frame",
+                p > 0 ? 1e3 * mainAdded / p : 0.0, MainFrameTargetMs,
+                Verdict(p > 0 && 1e3 * mainAdded / p <= MainFrameTargetMs));
     benchmark::Shutdown();
     return 0;
 }

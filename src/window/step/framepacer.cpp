@@ -10,8 +10,10 @@
 namespace {
 
 // The share of the time the window may spend drawing while it follows the replay: one
-// millisecond in 25, so that the replay's own ticks keep their pace.
-constexpr int DrawingShare = 25;
+// millisecond in 12, so that the replay's own ticks keep their pace.
+constexpr int DrawingShare = 12;
+// How much the cost of the newest frame weighs in the cost the share is taken of.
+constexpr double CostWeight = 0.125;
 
 // The refresh period of the screen the window is on, in whole milliseconds.
 int FrameMs(const QWidget& widget) {
@@ -22,11 +24,11 @@ int FrameMs(const QWidget& widget) {
 
 } // namespace
 
-FramePacer::FramePacer(QWidget& widget, std::function<void(std::int32_t step)> draw)
+FramePacer::FramePacer(QWidget& widget, std::function<void(std::int32_t step, bool paced)> draw)
     : QObject(&widget), widget_(widget), draw_(std::move(draw)), frameMs_(FrameMs(widget)) {
     frame_.setSingleShot(true);
     frame_.setInterval(frameMs_);
-    connect(&frame_, &QTimer::timeout, this, [this] { DrawNow(); });
+    connect(&frame_, &QTimer::timeout, this, [this] { Draw(true); });
 }
 
 void FramePacer::Follow(std::int32_t step) {
@@ -47,13 +49,21 @@ void FramePacer::Forget(std::int32_t pending) {
 }
 
 void FramePacer::DrawNow() {
+    Draw(false);
+}
+
+void FramePacer::Draw(bool paced) {
     if (pending_ == drawn_)
         return;
     // The step is drawn now, not at the next paint event, so that its whole cost is measured
     // and the next one waits long enough to keep the drawing to its share.
     QElapsedTimer clock;
     clock.start();
-    draw_(pending_);
+    draw_(pending_, paced);
     const double costMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    frame_.setInterval(std::max(frameMs_, static_cast<int>(std::ceil(costMs * DrawingShare))));
+    // The share holds on average: a step that costs more than most (the code's line moves,
+    // the stack grows past its room) does not hold the next few frames back, nor does a
+    // cheap one let them crowd in.
+    costMs_ = costMs_ == 0 ? costMs : costMs_ + (costMs - costMs_) * CostWeight;
+    frame_.setInterval(std::max(frameMs_, static_cast<int>(std::ceil(costMs_ * DrawingShare))));
 }

@@ -13,9 +13,9 @@ class QWidget;
 
 class FramePacer : public QObject {
 public:
-    // `draw` draws a step now and returns once it is on the screen; `widget` is the window,
-    // whose screen gives the frame's length.
-    FramePacer(QWidget& widget, std::function<void(std::int32_t step)> draw);
+    // `draw` draws a step now: `paced` when a frame of the replay draws it, else at once on the
+    // screen when it returns. `widget` is the window, whose screen gives the frame's length.
+    FramePacer(QWidget& widget, std::function<void(std::int32_t step, bool paced)> draw);
 
     // The replay has shown `step`: drawn by the next frame, while the window is visible.
     void Follow(std::int32_t step);
@@ -31,9 +31,12 @@ public:
 
 private:
     QWidget& widget_;
-    std::function<void(std::int32_t)> draw_;
+    void Draw(bool paced);
+
+    std::function<void(std::int32_t, bool)> draw_;
     QTimer frame_;
     int frameMs_;
     std::int32_t pending_ = 0;
     std::int32_t drawn_ = 0;
+    double costMs_ = 0; // of a frame, on average over the last few
 };

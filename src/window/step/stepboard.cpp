@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -16,10 +19,112 @@ qreal ScaleToFit(QSizeF scene, QSize widget) {
     return std::min(widget.width() / scene.width(), widget.height() / scene.height());
 }
 
+// Opaque, as the screen's own pixels: the finished picture is copied onto the screen as it is.
+constexpr QImage::Format DrawnFormat = QImage::Format_RGB32;
+
 } // namespace
 
+// Draws the board's pictures on a thread of its own, one at a time: a picture asked for while
+// another is being drawn waits, and a newer one takes the waiting one's place. Each finished
+// picture goes back to the board on the main thread. The still part is kept, as the widget keeps
+// its own, and drawn anew only when the board, the legend or the size change.
+class StepBoard::Painter {
+public:
+    struct Job {
+        std::shared_ptr<const StepScene> scene;
+        std::uint64_t number = 0;
+        knight::BoardShape board;
+        StepScene::LegendPlacement legend = StepScene::LegendPlacement::Below;
+        QSize pixels;
+        qreal ratio = 1;
+        QPoint corner;
+        qreal scale = 1;
+        QColor background;
+    };
+
+    explicit Painter(StepBoard& board) : board_(board), thread_([this] { Run(); }) {}
+
+    ~Painter() {
+        {
+            const std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    void Draw(Job job) {
+        {
+            const std::lock_guard lock(mutex_);
+            waiting_ = std::move(job);
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Run() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return quit_ || waiting_.has_value(); });
+                if (quit_)
+                    return;
+                job = std::move(*waiting_);
+                waiting_.reset();
+            }
+            QImage image = Picture(job);
+            // Queued to the board's thread; the board outlives this thread, which it joins.
+            QMetaObject::invokeMethod(
+                &board_,
+                [board = &board_, image = std::move(image), number = job.number] {
+                    board->Drawn(image, number);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    // What the widget's own paint event paints: the still part, the step's part over it.
+    QImage Picture(const Job& job) {
+        const bool sameStill = !still_.isNull() && still_.size() == job.pixels &&
+                               still_.devicePixelRatio() == job.ratio && stillBoard_ == job.board &&
+                               stillLegend_ == job.legend && stillBackground_ == job.background;
+        if (!sameStill) {
+            still_ = QImage(job.pixels, DrawnFormat);
+            still_.setDevicePixelRatio(job.ratio);
+            still_.fill(job.background);
+            QPainter onto(&still_);
+            onto.translate(job.corner);
+            job.scene->PaintStill(onto, job.scale);
+            stillBoard_ = job.board;
+            stillLegend_ = job.legend;
+            stillBackground_ = job.background;
+        }
+        QImage image = still_.copy();
+        QPainter onto(&image);
+        onto.translate(job.corner);
+        job.scene->PaintStep(onto, job.scale);
+        return image;
+    }
+
+    StepBoard& board_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Job> waiting_;
+    bool quit_ = false;
+    // Touched by the thread alone.
+    QImage still_;
+    knight::BoardShape stillBoard_;
+    StepScene::LegendPlacement stillLegend_ = StepScene::LegendPlacement::Below;
+    QColor stillBackground_;
+    std::thread thread_; // last: it starts once everything above is there
+};
+
 StepBoard::StepBoard(QWidget* parent)
-    : QWidget(parent), scene_(std::make_unique<StepScene>(picture_, legend_)) {
+    : QWidget(parent), scene_(std::make_shared<StepScene>(picture_, legend_)) {
     setObjectName(QStringLiteral("StepBoard"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -29,6 +134,8 @@ StepBoard::StepBoard(QWidget* parent)
     setAccessibleName(QStringLiteral("Доска шага поиска"));
     voice_ = new Announcer(this, [this] { return words_; });
 }
+
+StepBoard::~StepBoard() = default;
 
 void StepBoard::Show(const StepView& view) {
     SetPicture(view.picture);
@@ -51,8 +158,59 @@ void StepBoard::SetPicture(const StepPicture& picture) {
         still_ = QPixmap();
         SetLegend(legend);
     }
-    scene_ = std::make_unique<StepScene>(picture_, legend_);
-    update();
+    SetScene();
+}
+
+void StepBoard::SetScene() {
+    scene_ = std::make_shared<const StepScene>(picture_, legend_);
+    ++sceneNumber_;
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    if (!aside_ || pixels.isEmpty() || !isVisible()) {
+        syncNumber_ = sceneNumber_;
+        update();
+        return;
+    }
+    if (painter_ == nullptr)
+        painter_ = std::make_unique<Painter>(*this);
+    asideNumber_ = waited_ = sceneNumber_;
+    painter_->Draw({scene_, sceneNumber_, picture_.board, legend_, pixels, ratio, Corner(), Scale(),
+                    palette().color(QPalette::Window)});
+}
+
+bool StepBoard::Overlapped() const {
+    const QWidget* parent = parentWidget();
+    if (parent == nullptr)
+        return false;
+    for (const QObject* child : parent->children()) {
+        const auto* sibling = qobject_cast<const QWidget*>(child);
+        if (sibling != nullptr && sibling != this && !sibling->isWindow() && sibling->isVisible() &&
+            sibling->geometry().intersects(geometry()))
+            return true;
+    }
+    return false;
+}
+
+void StepBoard::Drawn(const QImage& image, std::uint64_t scene) {
+    if (scene == waited_)
+        waited_ = 0;
+    // Any picture newer than the one shown goes on the screen, even when a newer one is on its
+    // way, so that a worker slower than the frames still shows some; but none older than a
+    // scene painted at once.
+    if (scene <= drawnNumber_ || scene <= syncNumber_)
+        return;
+    drawn_ = image;
+    drawnNumber_ = scene;
+    if (ShowsDrawn())
+        update();
+}
+
+bool StepBoard::ShowsDrawn() const {
+    // The newest picture once it is drawn; until then the one before it, when the newest is
+    // on its way. A scene painted at once instead, or a new size, makes the drawn one stale.
+    return !drawn_.isNull() && drawn_.size() == size() * devicePixelRatioF() &&
+           drawn_.devicePixelRatio() == devicePixelRatioF() && drawnNumber_ > syncNumber_ &&
+           (drawnNumber_ == sceneNumber_ || asideNumber_ == sceneNumber_);
 }
 
 void StepBoard::SetLegend(StepScene::LegendPlacement legend) {
@@ -81,9 +239,8 @@ void StepBoard::PlaceLegend() {
     if (legend == legend_)
         return;
     SetLegend(legend);
-    scene_ = std::make_unique<StepScene>(picture_, legend_);
     still_ = QPixmap(); // the still part is drawn anew at the next paint
-    update();
+    SetScene();
 }
 
 qreal StepBoard::Scale() const {
@@ -115,23 +272,31 @@ void StepBoard::resizeEvent(QResizeEvent* event) {
     PlaceLegend();
 }
 
+void StepBoard::PaintStill() {
+    const qreal ratio = devicePixelRatioF();
+    if (still_.size() == size() * ratio)
+        return;
+    still_ = QPixmap(size() * ratio);
+    still_.setDevicePixelRatio(ratio);
+    still_.fill(palette().color(QPalette::Window));
+    QPainter onto(&still_);
+    onto.translate(Corner());
+    scene_->PaintStill(onto, Scale());
+}
+
 void StepBoard::paintEvent(QPaintEvent*) {
     ++paints_;
     const QSize picture = PictureSize();
-    const qreal ratio = devicePixelRatioF();
-    if (still_.size() != size() * ratio) {
-        still_ = QPixmap(size() * ratio);
-        still_.setDevicePixelRatio(ratio);
-        still_.fill(palette().color(QPalette::Window));
-        QPainter onto(&still_);
-        onto.translate(Corner());
-        scene_->PaintStill(onto, Scale());
-    }
-    QPainter painter(this);
-    painter.drawPixmap(0, 0, still_);
     const QPoint corner = Corner();
-    painter.translate(corner);
-    scene_->PaintStep(painter, Scale());
+    QPainter painter(this);
+    if (ShowsDrawn()) {
+        painter.drawImage(0, 0, drawn_);
+    } else {
+        PaintStill();
+        painter.drawPixmap(0, 0, still_);
+        painter.translate(corner);
+        scene_->PaintStep(painter, Scale());
+    }
     if (hasFocus()) { // the picture is the control: its edge shows the focus
         painter.resetTransform();
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));

@@ -22,6 +22,8 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
@@ -51,11 +53,23 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
       panels_{board_, words_, codeSection_, stackSection_, legend_, controls_},
       saveAction_(new QAction(StepControls::SaveText(), this)),
       files_(new StepFiles(*this, *board_, view_, *shown_, [this] { return LessonTag(); })),
-      pacer_(new FramePacer(*this, [this](std::int32_t step) {
+      pacer_(new FramePacer(*this, [this](std::int32_t step, bool paced) {
+          // Where a panel lies over the board, painting it paints the board too: the whole
+          // window is then painted at once, as one paint.
+          if (!paced || board_->Overlapped()) {
+              ShowStep(step);
+              // Painting the board now paints whatever else of the window the step changed as
+              // well: the words and the rows of the panels that changed.
+              board_->repaint();
+              return;
+          }
+          // A frame of a running replay: the board's picture is drawn on its own thread and
+          // shows once finished; the rest of what the step changed is painted now, so that
+          // its cost is the pacer's to measure.
+          board_->SetDrawingAside(true);
           ShowStep(step);
-          // Painting the board now paints whatever else of the window the step changed as
-          // well: the words and the rows of the panels that changed.
-          board_->repaint();
+          board_->SetDrawingAside(false);
+          QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
       })) {
     setObjectName(QStringLiteral("StepWindow"));
     setWindowTitle(Title);

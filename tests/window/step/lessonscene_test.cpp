@@ -202,6 +202,9 @@ private slots:
     void drawsTheBoardSearchedOn();
     void blankJumpMarksShowNoState();
     void theBoardWidgetDrawsANewBoardWhole();
+    void aPictureDrawnAsideIsThePictureDrawnAtOnce_data();
+    void aPictureDrawnAsideIsThePictureDrawnAtOnce();
+    void aPictureDrawnAtOnceOutlivesAnOlderOneDrawnAside();
     void fullBoardPicturesAreAsBefore_data();
     void fullBoardPicturesAreAsBefore();
     void theWorksheetLeavesItsQuestionsMarksBlank();
@@ -357,6 +360,76 @@ void LessonSceneTest::theBoardWidgetDrawsANewBoardWhole() {
     QCOMPARE(board.grab().toImage().pixelColor(fullBoard.topRight() + QPoint(-20, 20)),
              QColor(Qt::white));
     QVERIFY(board.toolTip().contains(QStringLiteral("2–12 — ходы коня")));
+}
+
+namespace {
+
+// What the widget shows, as opaque pixels, whatever the format the grab comes in.
+QImage Shown(StepBoard& board) {
+    return board.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+void LessonSceneTest::aPictureDrawnAsideIsThePictureDrawnAtOnce_data() {
+    using P = StepScene::LegendPlacement;
+    QTest::addColumn<StepPicture>("picture");
+    QTest::addColumn<int>("legend");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("a retreat, legend below")
+        << RetreatPicture() << int(P::Below) << QSize(508, 640);
+    QTest::newRow("a tour, legend beside, off centre")
+        << EntryPicture(knight::FullBoard, FirstTour) << int(P::Beside) << QSize(901, 517);
+    QTest::newRow("a lesson board, no legend")
+        << EntryPicture({3, 4}, QStringLiteral("a1 b3 c1")) << int(P::Hidden) << QSize(564, 600);
+}
+
+void LessonSceneTest::aPictureDrawnAsideIsThePictureDrawnAtOnce() {
+    QFETCH(StepPicture, picture);
+    QFETCH(int, legend);
+    QFETCH(QSize, size);
+    const auto placement = static_cast<StepScene::LegendPlacement>(legend);
+    StepBoard atOnce;
+    StepBoard aside;
+    for (StepBoard* board : {&atOnce, &aside}) {
+        board->resize(size);
+        board->SetLegendPlacement(placement);
+        board->show();
+        QVERIFY(QTest::qWaitForWindowExposed(board));
+    }
+    atOnce.SetPicture(picture);
+    // The board shows another step first, so that the one drawn aside has one to replace.
+    aside.SetPicture(EntryPicture(knight::FullBoard, QStringLiteral("c3")));
+    const QImage before = Shown(aside);
+    const int paints = aside.Paints();
+    aside.SetDrawingAside(true);
+    aside.SetPicture(picture);
+    aside.SetDrawingAside(false);
+    QVERIFY(aside.DrawsAside());
+    QTRY_VERIFY(!aside.DrawsAside());
+    QTRY_VERIFY(aside.Paints() > paints); // shown by itself once drawn
+    const QImage shown = Shown(aside);
+    QVERIFY(shown != before);
+    QCOMPARE(shown, Shown(atOnce));
+}
+
+void LessonSceneTest::aPictureDrawnAtOnceOutlivesAnOlderOneDrawnAside() {
+    const StepPicture newer = RetreatPicture();
+    StepBoard atOnce;
+    StepBoard board;
+    for (StepBoard* b : {&atOnce, &board}) {
+        b->resize(508, 640);
+        b->show();
+        QVERIFY(QTest::qWaitForWindowExposed(b));
+    }
+    atOnce.SetPicture(newer);
+    board.SetDrawingAside(true);
+    board.SetPicture(EntryPicture(knight::FullBoard, FirstTour));
+    board.SetDrawingAside(false);
+    board.SetPicture(newer); // the replay stopped at once: this step is shown, not the one before
+    QTRY_VERIFY(!board.DrawsAside());
+    QCoreApplication::processEvents();
+    QCOMPARE(Shown(board), Shown(atOnce));
 }
 
 void LessonSceneTest::fullBoardPicturesAreAsBefore_data() {
