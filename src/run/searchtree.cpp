@@ -17,6 +17,7 @@ SearchTree::SearchTree(const RecordedRun& run) : shape_(run.Shape()), steps_(run
     move_.reserve(calls);
     children_.reserve(calls);
     deepest_.reserve(calls);
+    below_.reserve(calls);
 
     // open[k] is the call on move k + 1 while it runs.
     std::array<TreeNode, SquareCount> open{};
@@ -43,11 +44,14 @@ SearchTree::SearchTree(const RecordedRun& run) : shape_(run.Shape()), steps_(run
             children_.push_back(0);
             deepest = std::max(deepest, static_cast<std::uint8_t>(now));
             deepest_.push_back(deepest);
+            below_.push_back(static_cast<std::uint8_t>(now));
             if (now == shape_.Squares())
                 tours_.push_back(n);
         } else {
             const TreeNode n = open[static_cast<std::size_t>(length - 1)];
             size_[Index(n)] = static_cast<std::int32_t>(entry_.size()) - n;
+            if (const TreeNode up = parent_[Index(n)]; up != NoNode)
+                below_[Index(up)] = std::max(below_[Index(up)], below_[Index(n)]);
             toursBelow_[Index(n)] =
                 static_cast<std::int32_t>(tours_.size()) - toursBelow_[Index(n)];
             if (children_[Index(n)] == 0) {
@@ -59,9 +63,11 @@ SearchTree::SearchTree(const RecordedRun& run) : shape_(run.Shape()), steps_(run
         length = now;
     }
     // A run cut short: its open calls end where the run ended.
-    for (int k = 0; k < length; ++k) {
+    for (int k = length - 1; k >= 0; --k) {
         const TreeNode n = open[static_cast<std::size_t>(k)];
-        open_.push_back(n);
+        if (const TreeNode up = parent_[Index(n)]; up != NoNode)
+            below_[Index(up)] = std::max(below_[Index(up)], below_[Index(n)]);
+        open_.insert(open_.begin(), n);
         size_[Index(n)] = static_cast<std::int32_t>(entry_.size()) - n;
         toursBelow_[Index(n)] = static_cast<std::int32_t>(tours_.size()) - toursBelow_[Index(n)];
     }

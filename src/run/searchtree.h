@@ -87,8 +87,9 @@ public:
     // The node of tour k, 1 <= k <= TourCount().
     TreeNode TourNode(std::int32_t k) const { return tours_[static_cast<std::size_t>(k - 1)]; }
 
-    // The deepest level of any call.
+    // The deepest level of any call, and of any call in n's subtree.
     int Height() const { return height_; }
+    int DeepestBelow(TreeNode n) const { return below_[Index(n)]; }
 
     // What step s shows, 1 <= s <= StepCount(). Costs a binary search and at most a walk up
     // the board's squares.
@@ -117,6 +118,7 @@ private:
     std::vector<std::uint8_t> move_;
     std::vector<std::uint8_t> children_;
     std::vector<std::uint8_t> deepest_; // the deepest move among nodes 0..n
+    std::vector<std::uint8_t> below_;   // the deepest move in n's subtree
     // Nodes in rising order:
     std::vector<TreeNode> tours_;
     std::vector<TreeNode> deadEnds_;

@@ -164,18 +164,22 @@ TEST_P(TreeFromA1, HasTheCallsOfAnIndependentWalk) {
     std::vector<std::int32_t> sizes(walk.calls.size(), 0);
     std::vector<std::int32_t> toursBelow(walk.calls.size(), 0);
     std::vector<std::int32_t> leavesBelow(walk.calls.size(), 0);
+    std::vector<int> deepestBelow(walk.calls.size(), 0);
     for (int n = 0; n < static_cast<int>(walk.calls.size()); ++n) {
         const WalkedCall& c = walk.calls[static_cast<std::size_t>(n)];
         for (int p = n; p >= 0; p = walk.calls[static_cast<std::size_t>(p)].parent) {
             ++sizes[static_cast<std::size_t>(p)];
             toursBelow[static_cast<std::size_t>(p)] += c.move == board.Squares() ? 1 : 0;
             leavesBelow[static_cast<std::size_t>(p)] += c.children == 0 ? 1 : 0;
+            deepestBelow[static_cast<std::size_t>(p)] =
+                std::max(deepestBelow[static_cast<std::size_t>(p)], c.move);
         }
     }
     for (TreeNode n = 0; n < tree.NodeCount(); ++n) {
         ASSERT_EQ(tree.SubtreeSize(n), sizes[static_cast<std::size_t>(n)]) << "node " << n;
         ASSERT_EQ(tree.ToursBelow(n), toursBelow[static_cast<std::size_t>(n)]) << "node " << n;
         ASSERT_EQ(tree.LeafCount(n), leavesBelow[static_cast<std::size_t>(n)]) << "node " << n;
+        ASSERT_EQ(tree.DeepestBelow(n), deepestBelow[static_cast<std::size_t>(n)]) << "node " << n;
     }
     EXPECT_EQ(tree.Height(), std::max_element(walk.calls.begin(), walk.calls.end(),
                                               [](const WalkedCall& a, const WalkedCall& b) {
@@ -278,6 +282,13 @@ TEST(SearchTreeOfACutRun, IsTheWholeTreeUpToTheCut) {
         ASSERT_EQ(tree.NodeCount(), begun) << "cut " << cut;
         for (TreeNode n = 0; n < tree.NodeCount(); ++n) {
             ASSERT_EQ(tree.Parent(n), whole.Parent(n)) << "cut " << cut << " node " << n;
+            // What lies below a call counts only the calls begun by the cut.
+            int deepest = 0;
+            for (TreeNode d = n; d < n + tree.SubtreeSize(n); ++d)
+                deepest = std::max(deepest, whole.Move(d));
+            ASSERT_EQ(tree.DeepestBelow(n), deepest) << "cut " << cut << " node " << n;
+            ASSERT_EQ(tree.SubtreeSize(n), std::min(whole.SubtreeSize(n), begun - n))
+                << "cut " << cut << " node " << n;
             const std::int32_t retreat = whole.RetreatStep(n);
             ASSERT_EQ(tree.RetreatStep(n), retreat <= cut ? retreat : 0)
                 << "cut " << cut << " node " << n;
