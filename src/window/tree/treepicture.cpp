@@ -1,5 +1,6 @@
 #include "treepicture.h"
 
+#include <QLineF>
 #include <QLocale>
 
 #include <algorithm>
@@ -25,6 +26,33 @@ QString SquareName(knight::Square s) {
            QChar::fromLatin1(knight::RowDigit(s.row));
 }
 
+// The part of the segment from `a` to `b` inside `box`, or nothing. Zoomed in, an edge may run
+// from a call millions of pixels away: drawn whole, the painter would walk all of it.
+std::optional<QLineF> Clipped(QPointF a, QPointF b, const QRectF& box) {
+    double t0 = 0;
+    double t1 = 1;
+    const double d[2] = {b.x() - a.x(), b.y() - a.y()};
+    const double lo[2] = {box.left() - a.x(), box.top() - a.y()};
+    const double hi[2] = {box.right() - a.x(), box.bottom() - a.y()};
+    for (int k = 0; k < 2; ++k) {
+        if (d[k] == 0) {
+            if (lo[k] > 0 || hi[k] < 0)
+                return std::nullopt;
+            continue;
+        }
+        double enter = lo[k] / d[k];
+        double leave = hi[k] / d[k];
+        if (enter > leave)
+            std::swap(enter, leave);
+        t0 = std::max(t0, enter);
+        t1 = std::min(t1, leave);
+        if (t0 > t1)
+            return std::nullopt;
+    }
+    const QPointF step = b - a;
+    return QLineF(a + step * t0, a + step * t1);
+}
+
 // The last call begun by `step`, NoNode before the first.
 TreeNode LastBegun(const SearchTree& tree, std::int32_t step) {
     return tree.ProgressAt(step).calls - 1;
@@ -35,7 +63,8 @@ public:
     Painter(const SearchTree& tree, const TreeFrame& frame, const TreeMarks& marks,
             TreeCanvas& canvas)
         : tree_(tree), frame_(frame), marks_(marks), canvas_(canvas),
-          last_(LastBegun(tree, marks.step)), radius_(frame.Radius()) {}
+          last_(LastBegun(tree, marks.step)), radius_(frame.Radius()),
+          box_(QRectF(QPointF(0, 0), frame.size).adjusted(-4, -4, 4, 4)) {}
 
     void Paint() {
         canvas_.Rect(QRectF(QPointF(0, 0), frame_.size), treecolours::Background);
@@ -48,6 +77,11 @@ public:
 private:
     bool Made(TreeNode n) const { return n <= last_; }
 
+    void Line(QPointF from, QPointF to, const QColor& colour, qreal width) {
+        if (const std::optional<QLineF> line = Clipped(from, to, box_))
+            canvas_.Line(line->p1(), line->p2(), colour, width);
+    }
+
     void Visit(TreeNode n, std::optional<QPointF> from) {
         const double first = tree_.LeavesBefore(n);
         const qreal x0 = frame_.X(first);
@@ -59,8 +93,7 @@ private:
             return;
         const QPointF at = NodeCentre(tree_, frame_, n);
         if (from)
-            canvas_.Line(*from, at, made ? treecolours::Edge : treecolours::Pale(treecolours::Edge),
-                         1);
+            Line(*from, at, made ? treecolours::Edge : treecolours::Pale(treecolours::Edge), 1);
         if (x1 - x0 < BandPixels && tree_.SubtreeSize(n) > 1) {
             Band(n, x0, x1);
             return;
@@ -98,6 +131,10 @@ private:
         if (!Made(n))
             stroke = treecolours::Pale(stroke);
         const qreal r = std::max(radius_, least);
+        // Its circle, and the tour's label under it, out of the picture: nothing to draw.
+        if (at.x() + r < box_.left() || at.x() - r > box_.right() || at.y() + r + 20 < box_.top() ||
+            at.y() - r > box_.bottom())
+            return;
         if (r < DotRadius) {
             canvas_.Circle(at, std::max(r, qreal(1.2)), stroke, stroke, 0);
             return;
@@ -137,11 +174,11 @@ private:
         if (focus != NoNode) {
             const std::vector<TreeNode> path = tree_.PathTo(focus);
             for (std::size_t k = 1; k < path.size(); ++k)
-                canvas_.Line(NodeCentre(tree_, frame_, path[k - 1]),
-                             NodeCentre(tree_, frame_, path[k]), treecolours::Ink, 3);
+                Line(NodeCentre(tree_, frame_, path[k - 1]), NodeCentre(tree_, frame_, path[k]),
+                     treecolours::Ink, 3);
             if (shown.retreat)
-                canvas_.Line(NodeCentre(tree_, frame_, focus),
-                             NodeCentre(tree_, frame_, shown.left), treecolours::Left, 2);
+                Line(NodeCentre(tree_, frame_, focus), NodeCentre(tree_, frame_, shown.left),
+                     treecolours::Left, 2);
             for (std::size_t k = 0; k + 1 < path.size(); ++k)
                 Node(path[k], NodeCentre(tree_, frame_, path[k]), Fill(path[k]), treecolours::Ink,
                      2, PathRadius);
@@ -160,6 +197,7 @@ private:
     TreeCanvas& canvas_;
     TreeNode last_;
     qreal radius_;
+    QRectF box_; // the picture, and a little more for the ends of the lines
 };
 
 } // namespace
@@ -177,7 +215,7 @@ qreal TreeFrame::RowPixels() const {
 }
 
 qreal TreeFrame::Radius() const {
-    return std::min({scale * 0.32, RowPixels() * 0.3, LargestRadius});
+    return std::min({scale * 0.32, RowPixels() * 0.42, LargestRadius});
 }
 
 QPointF NodeCentre(const SearchTree& tree, const TreeFrame& frame, TreeNode n) {

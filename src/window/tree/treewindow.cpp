@@ -119,6 +119,7 @@ void TreeWindow::Open() {
     if (stale_)
         Load();
     show();
+    ShowStep(replay_.Step());
     raise();
     activateWindow();
     view_->setFocus();
@@ -154,7 +155,8 @@ void TreeWindow::ResultsChanged() {
 }
 
 void TreeWindow::ShowStep(std::int32_t step) {
-    if (stale_ || tree_ == nullptr)
+    // Out of sight it waits for Open, which shows the replay's step then.
+    if (stale_ || tree_ == nullptr || !isVisible())
         return;
     view_->SetStep(step);
     ShowCounters();
