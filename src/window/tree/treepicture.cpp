@@ -66,12 +66,17 @@ public:
           last_(LastBegun(tree, marks.step)), radius_(frame.Radius()),
           box_(QRectF(QPointF(0, 0), frame.size).adjusted(-4, -4, 4, 4)) {}
 
-    void Paint() {
+    void PaintCalls() {
         canvas_.Rect(QRectF(QPointF(0, 0), frame_.size), treecolours::Background);
-        if (tree_.Empty())
-            return;
-        Visit(0, std::nullopt);
-        Overlay();
+        if (!tree_.Empty())
+            Visit(0, std::nullopt);
+    }
+
+    // The stack of calls at the step, bold down to the call the step leaves the search in, and
+    // the calls the step concerns marked as the board marks their squares; at any zoom.
+    void PaintStack() {
+        if (!tree_.Empty())
+            Overlay();
     }
 
 private:
@@ -161,8 +166,6 @@ private:
         }
     }
 
-    // The stack of calls at the step, bold down to the call the step leaves the search in, and
-    // the calls the step concerns marked as the board marks their squares; at any zoom.
     void Overlay() {
         if (marks_.step <= 0)
             return;
@@ -224,7 +227,24 @@ QPointF NodeCentre(const SearchTree& tree, const TreeFrame& frame, TreeNode n) {
 
 void PaintTree(const SearchTree& tree, const TreeFrame& frame, const TreeMarks& marks,
                TreeCanvas& canvas) {
-    Painter(tree, frame, marks, canvas).Paint();
+    Painter painter(tree, frame, marks, canvas);
+    painter.PaintCalls();
+    painter.PaintStack();
+}
+
+void PaintTreeCalls(const SearchTree& tree, const TreeFrame& frame, const TreeMarks& marks,
+                    TreeCanvas& canvas) {
+    Painter(tree, frame, marks, canvas).PaintCalls();
+}
+
+void PaintTreeStack(const SearchTree& tree, const TreeFrame& frame, const TreeMarks& marks,
+                    TreeCanvas& canvas) {
+    Painter(tree, frame, marks, canvas).PaintStack();
+}
+
+double FrontierUnit(const SearchTree& tree, std::int32_t step) {
+    const TreeNode last = LastBegun(tree, step);
+    return tree.LeavesBefore(last + 1);
 }
 
 TreeNode NodeAtPoint(const SearchTree& tree, const TreeFrame& frame, const TreeMarks& marks,

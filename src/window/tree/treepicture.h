@@ -79,9 +79,18 @@ struct TreeMarks {
     bool whole = true;
 };
 
-// Draws `tree` into `frame` on `canvas`, background included.
+// Draws `tree` into `frame` on `canvas`, background included: first the calls, made or not yet,
+// then the stack of calls at the step over them. The two halves apart, for a screen that keeps
+// the first while only the second changes.
 void PaintTree(const knight::SearchTree& tree, const TreeFrame& frame, const TreeMarks& marks,
                TreeCanvas& canvas);
+void PaintTreeCalls(const knight::SearchTree& tree, const TreeFrame& frame, const TreeMarks& marks,
+                    TreeCanvas& canvas);
+void PaintTreeStack(const knight::SearchTree& tree, const TreeFrame& frame, const TreeMarks& marks,
+                    TreeCanvas& canvas);
+// Where the calls made by `step` end, in leaf units: those made lie to its left, except the
+// calls on the stack, which the stack's half of the picture draws.
+double FrontierUnit(const knight::SearchTree& tree, std::int32_t step);
 
 // The call under `point`, or NoNode: a circle, or a band's call, that the picture shows.
 knight::TreeNode NodeAtPoint(const knight::SearchTree& tree, const TreeFrame& frame,

@@ -19,6 +19,9 @@ constexpr double ZoomStep = 1.5;     // Ctrl+Plus, Ctrl+Minus
 constexpr int DragPixels = 4;        // a press that moves less is a click
 // For so long after the user moved the tree, the view leaves it where it is.
 constexpr qint64 UserMoveHoldMs = 3000;
+// A paint that follows the replay waits this many times what the last one took, so that the
+// replay keeps most of the time.
+constexpr qint64 PaintShareInverse = 10;
 } // namespace
 
 TreeView::TreeView(QWidget* parent) : QWidget(parent) {
@@ -28,10 +31,13 @@ TreeView::TreeView(QWidget* parent) : QWidget(parent) {
     setMinimumSize(240, 160);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    paintLater_.setSingleShot(true);
+    connect(&paintLater_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 void TreeView::SetTree(const knight::SearchTree* tree) {
     tree_ = tree;
+    calls_ = QImage(); // the next paint draws the new tree's calls
     hovered_ = NoNode;
     movedByUser_.invalidate();
     ShowWhole();
@@ -40,7 +46,30 @@ void TreeView::SetTree(const knight::SearchTree* tree) {
 void TreeView::SetStep(std::int32_t step) {
     marks_.step = step;
     KeepInSight();
-    update();
+    PaintSoon();
+}
+
+void TreeView::PaintSoon() {
+    if (paintLater_.isActive())
+        return;
+    const qint64 waitMs =
+        sincePaint_.isValid()
+            ? (paintNs_ * PaintShareInverse - sincePaint_.nsecsElapsed()) / 1'000'000
+            : 0;
+    if (waitMs <= 0)
+        update();
+    else
+        paintLater_.start(static_cast<int>(waitMs));
+}
+
+TreeView::CallsKey TreeView::KeyNow() const {
+    CallsKey key{size(), devicePixelRatioF(), left_, scale_, marks_.whole, -1};
+    // Where a leaf takes a pixel or more, every call begun may change what is drawn; below
+    // that, only where the calls made end, to the pixel.
+    if (tree_ != nullptr)
+        key.frontier = scale_ >= 1 ? tree_->ProgressAt(marks_.step).calls
+                                   : std::floor(Frame().X(FrontierUnit(*tree_, marks_.step)));
+    return key;
 }
 
 void TreeView::SetWhole(bool whole) {
@@ -127,13 +156,28 @@ void TreeView::KeepInSight() {
 }
 
 void TreeView::paintEvent(QPaintEvent*) {
+    QElapsedTimer clock;
+    clock.start();
     QPainter painter(this);
-    PainterCanvas canvas(painter);
     if (tree_ == nullptr) {
-        canvas.Rect(rect(), treecolours::Background);
+        painter.fillRect(rect(), treecolours::Background);
         return;
     }
-    PaintTree(*tree_, Frame(), marks_, canvas);
+    const TreeFrame frame = Frame();
+    if (const CallsKey key = KeyNow(); key != callsKey_ || calls_.isNull()) {
+        const qreal ratio = devicePixelRatioF();
+        calls_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        calls_.setDevicePixelRatio(ratio);
+        QPainter onImage(&calls_);
+        PainterCanvas canvas(onImage);
+        PaintTreeCalls(*tree_, frame, marks_, canvas);
+        callsKey_ = key;
+    }
+    painter.drawImage(0, 0, calls_);
+    PainterCanvas canvas(painter);
+    PaintTreeStack(*tree_, frame, marks_, canvas);
+    paintNs_ = clock.nsecsElapsed();
+    sincePaint_.start();
 }
 
 void TreeView::resizeEvent(QResizeEvent*) {

@@ -8,7 +8,9 @@
 #include "treepicture.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPoint>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -23,8 +25,10 @@ public:
     void SetTree(const knight::SearchTree* tree);
     const knight::SearchTree* Tree() const { return tree_; }
 
-    // The replay's step: drawn by the next paint, and brought into sight unless the user has
-    // just moved the tree.
+    // The replay's step: brought into sight unless the user has just moved the tree, and drawn
+    // by a coming paint. Painting is held back so that it takes at most a small share of the
+    // time, whatever the replay's pace: the calls are drawn again only when the step has moved
+    // what the picture shows of them, the stack over them at every paint.
     void SetStep(std::int32_t step);
     std::int32_t Step() const { return marks_.step; }
     // Whether the calls not made yet are drawn, pale, or left out.
@@ -64,6 +68,24 @@ private:
     double FitScale() const;
     void KeepInSight(); // the step's call, unless the user moved the tree a moment ago
     void Moved();       // the user moved the tree
+    void PaintSoon();   // a paint as soon as the share of time painting takes allows one
+
+    // The calls as drawn last, and what they were drawn for.
+    struct CallsKey {
+        QSize size;
+        qreal ratio = 0;
+        double left = 0;
+        double scale = 0;
+        bool whole = true;
+        double frontier = -1; // the pixel where the calls made end, or the calls made
+        friend bool operator==(const CallsKey&, const CallsKey&) = default;
+    };
+    CallsKey KeyNow() const;
+    QImage calls_;
+    CallsKey callsKey_;
+    QTimer paintLater_;
+    QElapsedTimer sincePaint_;
+    qint64 paintNs_ = 0; // what the last paint took
 
     const knight::SearchTree* tree_ = nullptr;
     TreeMarks marks_;

@@ -9,6 +9,7 @@
 #include "stepwindow.h"
 #include "support/wiredprogram.h"
 #include "tform1.h"
+#include "treecanvas.h"
 #include "treepicture.h"
 #include "treeview.h"
 #include "treewindow.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolTip>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -131,6 +133,7 @@ private slots:
     void followsTheReplay_data();
     void followsTheReplay();
     void followsARunningReplay();
+    void drawsEachStepAsAFreshPictureWould();
     void hoverSaysWhatTheCallIs_data();
     void hoverSaysWhatTheCallIs();
     void callsNotMadeAreHiddenWhenAsked();
@@ -264,6 +267,31 @@ void TreeWindowTest::followsARunningReplay() {
     QTRY_VERIFY(Shown().Step() > 200);
     Shown().SetRunning(false);
     QTRY_COMPARE(View()->Step(), Shown().Step());
+}
+
+// The view keeps the calls it drew until the step moves what they show: step by step, on screen
+// it is exactly what the tree drawn from nothing for that step is.
+void TreeWindowTest::drawsEachStepAsAFreshPictureWould() {
+    QVERIFY(window_ != nullptr);
+    ShowLesson({3, 4});
+    const SearchTree& tree = *window_->Tree();
+    for (const bool whole : {true, false}) {
+        window_->findChild<QCheckBox*>(QStringLiteral("TreeWhole"))->setChecked(whole);
+        for (std::int32_t s = 1; s <= tree.StepCount(); s += s < 30 ? 1 : 13) {
+            Shown().JumpTo(s);
+            QTRY_COMPARE(View()->Step(), s);
+            const QImage shown = View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QImage fresh(shown.size(), QImage::Format_RGB32);
+            fresh.setDevicePixelRatio(shown.devicePixelRatio());
+            {
+                QPainter painter(&fresh);
+                PainterCanvas canvas(painter);
+                PaintTree(tree, View()->Frame(), View()->Marks(), canvas);
+            }
+            QVERIFY2(shown == fresh, qPrintable(QStringLiteral("step %1").arg(s)));
+        }
+    }
+    window_->findChild<QCheckBox*>(QStringLiteral("TreeWhole"))->setChecked(true);
 }
 
 void TreeWindowTest::hoverSaysWhatTheCallIs_data() {
