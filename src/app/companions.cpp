@@ -7,6 +7,7 @@
 #include "run/searchrun.h"
 #include "stepwindow.h"
 #include "tform1.h"
+#include "treewindow.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -17,8 +18,8 @@ namespace {
 // Assistive technology sees a plain widget as a mere filler, even one that is a window of its own:
 // the companion windows are frames, named by their titles, as the main window is.
 QAccessibleInterface* CompanionAccessible(const QString& className, QObject* object) {
-    if ((className == QLatin1String("OverviewWindow") ||
-         className == QLatin1String("StepWindow")) &&
+    if ((className == QLatin1String("OverviewWindow") || className == QLatin1String("StepWindow") ||
+         className == QLatin1String("TreeWindow")) &&
         object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
@@ -32,11 +33,13 @@ Companions::Companions(TForm1& form)
                          *form.GridOf(TForm1::Grid::StringGrid2), *replay_)) {
     static const bool companionsAsFrames = (QAccessible::installFactory(CompanionAccessible), true);
     (void)companionsAsFrames;
-    // Both are ways into the replay too, so they close its context menu.
+    // All are ways into the replay too, so they close its context menu.
     overviewAction_ = AddOpener("OverviewAction", QStringLiteral("Обзор поиска"), Qt::Key_F2,
                                 [](Companions& c) { c.OpenOverview(); });
     stepAction_ = AddOpener("StepAction", QStringLiteral("Шаг поиска"), Qt::Key_F3,
                             [](Companions& c) { c.OpenStep(); });
+    treeAction_ = AddOpener("TreeAction", QStringLiteral("Дерево поиска"), Qt::Key_F4,
+                            [](Companions& c) { c.OpenTree(); });
     connect(&form, &TForm1::resultsChanged, this, &Companions::RefreshOpeners);
 }
 
@@ -61,10 +64,19 @@ void Companions::RefreshOpeners() {
     const bool finished = knight::HasFinishedRun();
     overviewAction_->setEnabled(finished);
     stepAction_->setEnabled(finished);
+    treeAction_->setEnabled(finished);
 }
 
 QAction* Companions::ActionOf(Opener opener) const {
-    return opener == Opener::Overview ? overviewAction_ : stepAction_;
+    switch (opener) {
+    case Opener::Overview:
+        return overviewAction_;
+    case Opener::Step:
+        return stepAction_;
+    case Opener::Tree:
+        break;
+    }
+    return treeAction_;
 }
 
 OverviewWindow* Companions::OpenOverview() {
@@ -76,20 +88,34 @@ OverviewWindow* Companions::OpenOverview() {
     return overview_;
 }
 
-StepWindow* Companions::OpenStep() {
+StepWindow& Companions::MakeStep() {
     if (step_ == nullptr) {
         step_ = new StepWindow(&form_, *replay_);
         Settle(*step_);
     }
-    step_->Open();
+    return *step_;
+}
+
+StepWindow* Companions::OpenStep() {
+    MakeStep().Open();
     return step_;
+}
+
+TreeWindow* Companions::OpenTree() {
+    if (tree_ == nullptr) {
+        // The tree follows whatever the step window shows, the main run or a lesson.
+        tree_ = new TreeWindow(&form_, MakeStep().Shown());
+        Settle(*tree_);
+    }
+    tree_->Open();
+    return tree_;
 }
 
 void Companions::Settle(QWidget& window) {
     PlaceCompanion(window, form_, [this] { return form_.StartSquareBoxOnScreen(); });
-    // F2 and F3 open or raise either companion from any of the program's windows: the same
+    // F2, F3 and F4 open or raise a companion from any of the program's windows: the same
     // actions, so that a key never has two meanings in one window.
-    window.addActions({overviewAction_, stepAction_});
+    window.addActions({overviewAction_, stepAction_, treeAction_});
 }
 
 Companions& Wire(TForm1& form) {

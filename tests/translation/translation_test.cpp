@@ -79,7 +79,7 @@ void TranslationTest::menusShowRussianKeyNames() {
     // Every key of both menus, once each, in the order of the menus.
     names.removeDuplicates();
     QCOMPARE(names, QStringList({"Пробел", "Влево", "Вправо", "Home", "End", "Ctrl+G", "PgUp",
-                                 "PgDown", "Вверх", "Вниз", "F2", "F3"}));
+                                 "PgDown", "Вверх", "Вниз", "F2", "F3", "F4"}));
 }
 
 void TranslationTest::dialogsSpeakRussian() {

@@ -627,17 +627,19 @@ void GridKeysTest::contextMenusListTheActionsWithTheirKeys() {
         QCOMPARE(layout(keys_->ReplayMenu(), replayRows.size()), replayRows);
     }
 
-    // The ways to the windows beside this one, the overview's and the step window's, go at the
-    // end of the replay's menu, after a separator, and a run adds nothing after them.
+    // The ways to the windows beside this one, the overview's, the step window's and the tree's,
+    // go at the end of the replay's menu, after a separator, and a run adds nothing after them.
     QAction* overview = companions_->ActionOf(Companions::Opener::Overview);
     QAction* step = companions_->ActionOf(Companions::Opener::Step);
-    QVERIFY(overview != nullptr && step != nullptr);
+    QAction* tree = companions_->ActionOf(Companions::Opener::Tree);
+    QVERIFY(overview != nullptr && step != nullptr && tree != nullptr);
     const QList<QAction*> actions = keys_->ReplayMenu()->actions();
-    QCOMPARE(actions.mid(actions.size() - 2), QList<QAction*>({overview, step}));
-    QVERIFY(actions.at(actions.size() - 3)->isSeparator());
+    QCOMPARE(actions.mid(actions.size() - 3), QList<QAction*>({overview, step, tree}));
+    QVERIFY(actions.at(actions.size() - 4)->isSeparator());
     QCOMPARE(overview->shortcut(), QKeySequence(Qt::Key_F2));
     QCOMPARE(step->shortcut(), QKeySequence(Qt::Key_F3));
-    QCOMPARE(keys_->ReplayMenu()->actions().last(), step); // the runs above added nothing
+    QCOMPARE(tree->shortcut(), QKeySequence(Qt::Key_F4));
+    QCOMPARE(keys_->ReplayMenu()->actions().last(), tree); // the runs above added nothing
 }
 
 void GridKeysTest::theKeysActOnTheGridsTheyAreGiven() {
