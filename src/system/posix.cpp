@@ -439,13 +439,6 @@ bool StandardOutputIs(const std::string& name) {
            SameFile(output, named);
 }
 
-bool DisplayAvailable() {
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
-            return true;
-    return false;
-}
-
 void EndAsBrokenPipe() {
     ::signal(SIGPIPE, SIG_DFL);
     sigset_t pipe;
