@@ -8,6 +8,7 @@
 #include "engine/runstate.h"
 #include "fonts.h"
 #include "qttranslation.h"
+#include "run/filenames.h"
 #include "system/system.h"
 #include "tform1.h"
 
@@ -20,6 +21,10 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <set>
+#include <string>
 
 #include <emscripten.h>
 
@@ -27,21 +32,40 @@ namespace knight {
 
 namespace {
 
-// What a test in the browser reads back after each change of the results: how many tours the
-// run found and the results list as the window shows it.
-EM_JS(void, PublishResults, (int tours, const char* results),
-      { globalThis.knight5Results = {tours : tours, results : UTF8ToString(results)}; });
+// What a test in the browser reads back after each change of the results: the start-square
+// box, how many tours the run found and the results list as the window shows it.
+// clang-format off
+EM_JS(void, PublishResults, (const char* box, int tours, const char* results), {
+    globalThis.knight5Results = {
+        box: UTF8ToString(box), tours: tours, results: UTF8ToString(results)
+    };
+});
+// clang-format on
 
-// The page's file system lives in memory: the report the run wrote there is the one the
+// The page's file system lives in memory: a file the program wrote there is the one the
 // desktop program leaves in its folder, byte for byte, and goes to the user as a download
 // under the same name.
+void Offer(const std::string& fileName) {
+    const QString name = QString::fromStdString(fileName);
+    QFile file(name);
+    if (file.open(QIODevice::ReadOnly))
+        QFileDialog::saveFileContent(file.readAll(), name);
+}
+
+// The report of a finished run, each time a run finishes, as the desktop rewrites it.
 void OfferReport() {
-    if (!State.RunFinished || State.ReportFileName.empty())
-        return;
-    const QString name = QString::fromStdString(State.ReportFileName);
-    QFile report(name);
-    if (report.open(QIODevice::ReadOnly))
-        QFileDialog::saveFileContent(report.readAll(), name);
+    if (State.RunFinished && !State.ReportFileName.empty())
+        Offer(State.ReportFileName);
+}
+
+// The all-moves file once the export has written it. It stays in the page's file system, so a
+// second export from the same square finds the name taken and writes nothing, as on the
+// desktop: within the page's life a file is offered once. Only the program writes files there,
+// so a name that stands is one it wrote.
+void OfferAllMoves(const TForm1& form, std::set<std::string>& offered) {
+    const std::string name = AllMovesFileNameOf(form.Edit1Text());
+    if (EntryExists(name) && offered.insert(name).second)
+        Offer(name);
 }
 
 void LoadCarriedFonts() {
@@ -79,10 +103,16 @@ int RunWindow(int argc, char* argv[]) {
         box->open();
     });
     const auto* results = form->findChild<QPlainTextEdit*>(QStringLiteral("Memo2"));
-    QObject::connect(form, &TForm1::resultsChanged, form, [results] {
+    QObject::connect(form, &TForm1::resultsChanged, form, [form, results] {
         OfferReport();
-        PublishResults(State.SolutionCount, results->toPlainText().toUtf8().constData());
+        PublishResults(form->Edit1Text().c_str(), State.SolutionCount,
+                       results->toPlainText().toUtf8().constData());
     });
+    // After the window's own handler of the button, which exports.
+    auto* offered = new std::set<std::string>;
+    QObject::connect(form->findChild<QPushButton*>(QStringLiteral("Button1")),
+                     &QPushButton::clicked, form,
+                     [form, offered] { OfferAllMoves(*form, *offered); });
     form->show();
     return app->exec();
 }

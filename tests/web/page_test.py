@@ -2,7 +2,8 @@
 """The page as a user meets it, in headless Chromium: unpacked from its zip and served over HTTP on
 127.0.0.1, it loads and draws the main window; a1 and Enter typed into the start-square box run
 the search, whose results list is the Linux build's, and the report is offered as a download
-whose bytes are the Linux build's report.
+whose bytes are the Linux build's report; a character the box refuses changes nothing; the
+all-moves export of b3 is offered as a download with the Linux build's bytes.
     page_test.py PAGE.zip LINUX_PROGRAM"""
 
 import base64
@@ -44,10 +45,10 @@ def serve(folder):
     return server
 
 
-def linux_files(program, square, folder):
+def linux_files(program, square, folder, *options):
     """What the Linux program writes and prints for a run from `square`."""
     os.makedirs(folder)
-    out = subprocess.run([program, "--square", square], cwd=folder, check=True,
+    out = subprocess.run([program, "--square", square, *options], cwd=folder, check=True,
                          capture_output=True).stdout
     return out.decode(), folder
 
@@ -129,6 +130,39 @@ def main(zip_path, linux_program):
         if got is not None:
             check("the report's bytes are the Linux build's", got == report,
                   f"{len(got)} bytes against {len(report)}")
+
+        # A refused character: the box and the results stay as they were. Had it been taken,
+        # the Backspace after it would leave "a1".
+        tab.key("x", "KeyX", "x", 88)
+        after = tab.evaluate("globalThis.knight5Results")
+        check("a refused character changes neither the box nor the results",
+              after.get("box") == "a1" and after.get("tours") == 304
+              and after.get("results") == results.get("results"), f"the box holds {after.get('box')!r}")
+        tab.key("Backspace", "Backspace", "", 8)
+        check("after it Backspace takes the 1 away",
+              tab.wait_until("globalThis.knight5Results?.box === 'a'", timeout=10),
+              f"the box holds {tab.evaluate('globalThis.knight5Results.box')!r}")
+
+        # b3 has no tour; its all-moves file is exported with the button the run shows.
+        tab.key("Backspace", "Backspace", "", 8)
+        tab.key("b", "KeyB", "b", 66)
+        tab.key("3", "Digit3", "3", 51)
+        tab.key("Enter", "Enter", "\r", 13, timeout=300)
+        tab.wait_until("globalThis.knight5Results?.box === 'b3'", timeout=60)
+        _, all_moves = linux_files(linux_program, "b3", os.path.join(work.name, "linux-b3"),
+                                   "--export")
+        with open(os.path.join(all_moves, "knight5b3pr_all"), "rb") as f:
+            expected_all = f.read()
+        # Button1 of the form, at the window's top left corner of the page: 512, 8, 288 x 29.
+        for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            tab.call("Input.dispatchMouseEvent", timeout=300, type=kind, x=656, y=22,
+                     button="left", clickCount=1)
+        got = downloaded(downloads, "knight5b3pr_all", timeout=120)
+        check("the all-moves file of b3 is offered as the download knight5b3pr_all",
+              got is not None, "nothing came: " + ", ".join(os.listdir(downloads)))
+        if got is not None:
+            check("the all-moves file's bytes are the Linux build's", got == expected_all,
+                  f"{len(got)} bytes against {len(expected_all)}")
     finally:
         chromium.close()
         server.shutdown()
