@@ -9,9 +9,11 @@
 #include "fonts.h"
 #include "qttranslation.h"
 #include "run/filenames.h"
+#include "stepwindow.h"
 #include "system/system.h"
 #include "tform1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -39,6 +41,14 @@ EM_JS(void, PublishResults, (const char* box, int tours, const char* results), {
     globalThis.knight5Results = {
         box: UTF8ToString(box), tours: tours, results: UTF8ToString(results)
     };
+});
+// clang-format on
+
+// The same for the step window, when its action opens or raises it and at each step of the
+// replay: its title and the step it shows.
+// clang-format off
+EM_JS(void, PublishStepWindow, (const char* title, int step), {
+    globalThis.knight5StepWindow = {title: UTF8ToString(title), step: step};
 });
 // clang-format on
 
@@ -91,7 +101,7 @@ int RunWindow(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/knight5.ico")));
 
     auto* form = new TForm1;
-    Wire(*form);
+    Companions& companions = Wire(*form);
     form->SetErrorReport([form](const QString& message) {
         // The same box as on the desktop, with the same text; it does not wait for its button,
         // which a page cannot do, and the handler that failed has ended already.
@@ -113,6 +123,15 @@ int RunWindow(int argc, char* argv[]) {
     QObject::connect(form->findChild<QPushButton*>(QStringLiteral("Button1")),
                      &QPushButton::clicked, form,
                      [form, offered] { OfferAllMoves(*form, *offered); });
+    // After the companions' own handler, which has opened the window, and after the window has
+    // followed the replay to its next step.
+    const auto publishStep = [form] {
+        if (const auto* step = form->findChild<StepWindow*>())
+            PublishStepWindow(step->windowTitle().toUtf8().constData(), step->ShownStep());
+    };
+    QObject::connect(companions.ActionOf(Companions::Opener::Step), &QAction::triggered, form,
+                     publishStep);
+    QObject::connect(form, &TForm1::replayStepShown, form, publishStep, Qt::QueuedConnection);
     form->show();
     return app->exec();
 }

@@ -3,7 +3,8 @@
 127.0.0.1, it loads and draws the main window; a1 and Enter typed into the start-square box run
 the search, whose results list is the Linux build's, and the report is offered as a download
 whose bytes are the Linux build's report; a character the box refuses changes nothing; the
-all-moves export of b3 is offered as a download with the Linux build's bytes.
+all-moves export of b3 is offered as a download with the Linux build's bytes; F3 opens the step
+window, which shows step 1.
     page_test.py PAGE.zip LINUX_PROGRAM"""
 
 import base64
@@ -148,7 +149,9 @@ def main(zip_path, linux_program):
         tab.key("b", "KeyB", "b", 66)
         tab.key("3", "Digit3", "3", 51)
         tab.key("Enter", "Enter", "\r", 13, timeout=300)
-        tab.wait_until("globalThis.knight5Results?.box === 'b3'", timeout=60)
+        check("b3 and Enter run the search, which finds no tour",
+              tab.wait_until("globalThis.knight5Results?.box === 'b3'"
+                             " && globalThis.knight5Results.tours === 0", timeout=60))
         _, all_moves = linux_files(linux_program, "b3", os.path.join(work.name, "linux-b3"),
                                    "--export")
         with open(os.path.join(all_moves, "knight5b3pr_all"), "rb") as f:
@@ -163,6 +166,15 @@ def main(zip_path, linux_program):
         if got is not None:
             check("the all-moves file's bytes are the Linux build's", got == expected_all,
                   f"{len(got)} bytes against {len(expected_all)}")
+
+        # F3 opens the step window, which follows the replay to its first step. Last: the
+        # window takes the keyboard.
+        tab.key("F3", "F3", "", 114)
+        opened = tab.wait_until("globalThis.knight5StepWindow?.step === 1", timeout=30)
+        step = tab.evaluate("globalThis.knight5StepWindow") or {}
+        check("F3 opens the step window, at step 1",
+              opened and step.get("title", "").startswith("Шаг поиска") and step.get("step") == 1,
+              f"the page says {step}")
     finally:
         chromium.close()
         server.shutdown()
