@@ -49,6 +49,15 @@ knight_windows_packages=(
     wine wine64 fonts-wine fonts-liberation2 xvfb xauth xdotool x11-utils xclip
 )
 
+# What the browser build needs: tools/web.sh. Debian's emscripten (it brings clang, lld and
+# binaryen) for Qt and the program; Linux's Qt for its host tools (moc, uic, rcc) and the Linux
+# build the page is compared with; zip for the package; Chromium, driven headless over its DevTools
+# protocol by a small Python client, for the tests.
+knight_web_packages=(
+    cmake ninja-build g++ qt6-base-dev qt6-translations-l10n fonts-liberation2
+    emscripten zip chromium python3
+)
+
 # knight_install_deps [PACKAGE...]   (default: knight_packages)
 # apt's output goes to a log file, shown (its end) only when installing fails.
 knight_install_deps() {

@@ -285,25 +285,6 @@ void systemdetail::RemoveIfUnlocked(const std::string& name) {
     ::close(fd);
 }
 
-bool PublishNoReplace(const std::string& temporary, const std::string& name) {
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno == EEXIST)
-        return false;
-    if (errno != EINVAL && errno != ENOSYS)
-        throw IoError(name, "создать", errno);
-    // A file system without RENAME_NOREPLACE: a hard link refuses an existing name just the same.
-    if (::link(temporary.c_str(), name.c_str()) != 0) {
-        if (errno == EEXIST)
-            return false;
-        throw IoError(name, "создать", errno);
-    }
-    // The file is complete under its name now; should this fail, the temporary name is only a
-    // second name of the same file, not worth failing the export for.
-    ::unlink(temporary.c_str());
-    return true;
-}
-
 const std::string_view systemdetail::PathSeparators = "/";
 
 void systemdetail::KeepModeOf(const std::string& path, std::intptr_t handle) {
@@ -437,13 +418,6 @@ bool StandardOutputIs(const std::string& name) {
     return ::fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode) &&
            ::fstatat(AT_FDCWD, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
            SameFile(output, named);
-}
-
-bool DisplayAvailable() {
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
-            return true;
-    return false;
 }
 
 void EndAsBrokenPipe() {

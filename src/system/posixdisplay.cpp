@@ -1,6 +1,7 @@
-// ProbeDisplay over POSIX sockets: whether the X display that DISPLAY names answers, asked before
-// the window toolkit starts, since the toolkit aborts on a display that is gone and waits for
-// minutes on a host that does not answer.
+// The display of a POSIX desktop: whether the environment names one, and ProbeDisplay over POSIX
+// sockets, whether the X display that DISPLAY names answers, asked before the window toolkit
+// starts, since the toolkit aborts on a display that is gone and waits for minutes on a host that
+// does not answer.
 #include "system.h"
 
 #include <algorithm>
@@ -179,6 +180,13 @@ std::optional<std::vector<sockaddr_storage>> LookUp(const std::string& host, int
 }
 
 } // namespace
+
+bool DisplayAvailable() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
+            return true;
+    return false;
+}
 
 std::optional<DisplayFailure> ProbeDisplay(std::chrono::milliseconds timeout) {
     const auto set = [](const char* name) -> std::string_view {

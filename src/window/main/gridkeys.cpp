@@ -80,9 +80,11 @@ GridKeys::GridKeys(TForm1& form, QTableWidget& browserGrid, QTableWidget& replay
          {std::pair{browserGrid_, browserMenu_}, std::pair{replayGrid_, replayMenu_}}) {
         grid->installEventFilter(this);
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grid, &QWidget::customContextMenuRequested, menu, [grid, menu](QPoint at) {
+        // Captured by copy under names of their own: clang before 16 cannot capture a structured
+        // binding, and the browser build compiles with clang.
+        connect(grid, &QWidget::customContextMenuRequested, menu, [g = grid, m = menu](QPoint at) {
             // A scroll area reports the place in its viewport's coordinates.
-            menu->popup(grid->viewport()->mapToGlobal(at));
+            m->popup(g->viewport()->mapToGlobal(at));
         });
         connect(menu, &QMenu::aboutToShow, this, &GridKeys::Refresh);
         // A current cell would stand out on a grid that shows a path, as if it were part of the
