@@ -11,6 +11,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -166,13 +167,18 @@ void StepBoard::SetScene() {
     ++sceneNumber_;
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = size() * ratio;
-    if (!aside_ || pixels.isEmpty() || !isVisible()) {
+    if (painter_ == nullptr && aside_ && !noWorker_) {
+        try {
+            painter_ = std::make_unique<Painter>(*this);
+        } catch (const std::system_error&) {
+            noWorker_ = true; // a web page has no threads: every picture is painted at once
+        }
+    }
+    if (!aside_ || painter_ == nullptr || pixels.isEmpty() || !isVisible()) {
         syncNumber_ = sceneNumber_;
         update();
         return;
     }
-    if (painter_ == nullptr)
-        painter_ = std::make_unique<Painter>(*this);
     asideNumber_ = waited_ = sceneNumber_;
     painter_->Draw({scene_, sceneNumber_, picture_.board, legend_, pixels, ratio, Corner(), Scale(),
                     palette().color(QPalette::Window)});

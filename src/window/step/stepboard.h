@@ -104,6 +104,7 @@ private:
     std::uint64_t drawnNumber_ = 0;
     bool aside_ = false;
     std::unique_ptr<Painter> painter_;
+    bool noWorker_ = false; // no thread could be started for the painter
     int paints_ = 0;
     QString words_; // of the step shown, on one line
     Announcer* voice_;

@@ -26,7 +26,6 @@ constexpr qreal TitleHeight = 34;
 constexpr qreal Margin = 48;
 constexpr qreal CoordinateGap = 14; // from the board's edge to the middle of a coordinate
 constexpr qreal MarkOut = 35;       // from the board's edge to the middle of an outside mark
-constexpr qreal BoardSide = StepScene::BoardSide;
 // The top of the 5x5 board, which a smaller board is centred on.
 constexpr qreal FrameTop = TitleHeight + Margin;
 
