@@ -9,8 +9,10 @@
 #include "run/recordedrun.h"
 #include "run/searchshape.h"
 
+#include "counted.h"
 #include "pngbytes.h"
 #include "run/filenames.h"
+
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
@@ -37,18 +39,6 @@ const QString Title = QStringLiteral("Обзор поиска");
 const QString Hint = QStringLiteral("Щелчок или протяжка — показать ход в главном окне; "
                                     "колесо мыши — масштаб; правая кнопка — сдвиг; "
                                     "Home — весь поиск");
-
-// The Russian form of a noun after the number n: one (1, 21, 101), few (2..4, 22..24) or many
-// (0, 5..20, 25..30, 111..114).
-QString Counted(qint64 n, const char* one, const char* few, const char* many) {
-    const qint64 tens = n % 100;
-    const qint64 units = n % 10;
-    const char* word = (units == 1 && tens != 11)                               ? one
-                       : (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) ? few
-                                                                                : many;
-    return QLocale(QLocale::Russian, QLocale::Russia).toString(n) + QLatin1Char(' ') +
-           QString::fromUtf8(word);
-}
 
 // "a1: 1 234 567 ходов, 304 решения" for `run`, searched from `square`.
 QString RunCaption(const QString& square, const knight::RecordedRun& run) {

@@ -1,5 +1,7 @@
 #include "treepicture.h"
 
+#include "counted.h"
+
 #include <QLineF>
 #include <QLocale>
 
@@ -288,16 +290,6 @@ TreeNode NodeAtPoint(const SearchTree& tree, const TreeFrame& frame, const TreeM
     const qreal reach = std::max(frame.Radius(), qreal(4)) + 2;
     return std::abs(point.x() - at.x()) <= reach && std::abs(point.y() - at.y()) <= reach ? n
                                                                                           : NoNode;
-}
-
-QString Counted(qint64 n, const char* one, const char* few, const char* many) {
-    const qint64 tens = n % 100;
-    const qint64 units = n % 10;
-    const char* word = (units == 1 && tens != 11)                               ? one
-                       : (units >= 2 && units <= 4 && (tens < 12 || tens > 14)) ? few
-                                                                                : many;
-    return QLocale(QLocale::Russian, QLocale::Russia).toString(n) + QLatin1Char(' ') +
-           QString::fromUtf8(word);
 }
 
 QString DescribeNode(const SearchTree& tree, TreeNode n) {

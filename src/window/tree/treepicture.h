@@ -99,6 +99,3 @@ knight::TreeNode NodeAtPoint(const knight::SearchTree& tree, const TreeFrame& fr
 // What a call is: "c3, ход 5: 3 продолжения, 1 решение ниже"; for a dead end "…: тупик", for a
 // tour "…: решение 2 из 2".
 QString DescribeNode(const knight::SearchTree& tree, knight::TreeNode n);
-
-// The Russian form of a noun after n: one (1, 21), few (2..4, 22..24) or many (0, 5..20, 25).
-QString Counted(qint64 n, const char* one, const char* few, const char* many);
