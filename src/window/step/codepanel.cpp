@@ -5,7 +5,7 @@
 #include "steplayout.h"
 #include "stepview.h"
 
-#include "stepcolours.h"
+#include "colours.h"
 
 #include <QEvent>
 #include <QScrollBar>

@@ -3,7 +3,7 @@
 #include "printpage.h"
 #include "stepwords.h"
 
-#include "stepcolours.h"
+#include "colours.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

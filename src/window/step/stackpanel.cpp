@@ -6,7 +6,7 @@
 
 #include "stepwords.h"
 
-#include "stepcolours.h"
+#include "colours.h"
 
 #include <QEvent>
 #include <QResizeEvent>

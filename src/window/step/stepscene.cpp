@@ -1,5 +1,7 @@
 #include "stepscene.h"
 
+#include "colours.h"
+
 #include "engine/search.h"
 #include "fonts.h"
 #include "svgwriter.h"
@@ -50,10 +52,6 @@ constexpr qreal NumberRadius = 15;
 const QColor LightSquare(240, 217, 181);
 const QColor DarkSquare(181, 136, 99);
 const QColor PathColour(40, 53, 147);
-const QColor EnteredColour(46, 125, 50);
-const QColor LeftColour(198, 40, 40);
-const QColor ReturnedColour(123, 31, 162);
-const QColor Ink(33, 33, 33);
 const QColor BlankLine(120, 120, 120);
 
 QColor WithAlpha(QColor c, int alpha) {
@@ -93,11 +91,11 @@ MarkStyle StyleOf(JumpState state) {
                 false,
                 false};
     case JumpState::OnPath:
-        return {QColor(207, 207, 207), QColor(97, 97, 97), Ink, 2, false, false, false};
+        return {QColor(207, 207, 207), QColor(97, 97, 97), colours::Ink, 2, false, false, false};
     case JumpState::Tried:
         return {QColor(191, 54, 12), QColor(191, 54, 12), Qt::white, 3, false, true, true};
     case JumpState::Next:
-        return {EnteredColour, EnteredColour, Qt::white, 5, false, true, true};
+        return {colours::Entered, colours::Entered, Qt::white, 5, false, true, true};
     case JumpState::NotTried:
         return {Qt::white, QColor(25, 118, 210), QColor(25, 118, 210), 2.5, true, true, true};
     }
@@ -107,7 +105,7 @@ MarkStyle StyleOf(JumpState state) {
 // A mark that shows its jump's number and nothing of its state, on a worksheet: the line as thin
 // as the least of the states' and solid, to the target whatever the state.
 MarkStyle BlankStyle() {
-    return {Qt::white, Ink, Ink, 1.5, false, false, true};
+    return {Qt::white, colours::Ink, colours::Ink, 1.5, false, false, true};
 }
 
 // Where the mark of a jump from `from` towards `to` goes when `to` lies off `board`: on the
@@ -198,7 +196,8 @@ StepScene::StepScene(const StepPicture& picture, LegendPlacement legend)
     items_.reserve(still.size() + 120);
     items_.insert(items_.end(), still.begin(), still.end());
     stillItems_ = items_.size();
-    items_.push_back(Text{{Margin, TitleHeight / 2 + 2}, picture.title, 16, Ink, true, false});
+    items_.push_back(
+        Text{{Margin, TitleHeight / 2 + 2}, picture.title, 16, colours::Ink, true, false});
     AddPath(picture);
 }
 
@@ -225,10 +224,10 @@ void StepScene::AddBoard() {
         const auto n = static_cast<std::uint8_t>(i);
         if (i <= board_.cols)
             items_.push_back(Text{Centre(i, 1) + QPointF(0, Square / 2 + CoordinateGap),
-                                  QString(QLatin1Char(knight::ColumnLetter(n))), 18, Ink});
+                                  QString(QLatin1Char(knight::ColumnLetter(n))), 18, colours::Ink});
         if (i <= board_.rows)
             items_.push_back(Text{Centre(1, i) - QPointF(Square / 2 + CoordinateGap, 0),
-                                  QString(QLatin1Char(knight::RowDigit(n))), 18, Ink});
+                                  QString(QLatin1Char(knight::RowDigit(n))), 18, colours::Ink});
     }
 }
 
@@ -256,9 +255,9 @@ void StepScene::AddPath(const StepPicture& picture) {
         e ? std::optional(knight::OnwardFrom(*e)) : std::nullopt;
     const bool returned = onward && onward->returned;
     if (e)
-        frame(e->square, entry ? EnteredColour : LeftColour);
+        frame(e->square, entry ? colours::Entered : colours::Left);
     if (returned)
-        frame(onward->square, ReturnedColour);
+        frame(onward->square, colours::Returned);
 
     QPolygonF line;
     for (int m = 0; m < picture.length; ++m)
@@ -281,13 +280,13 @@ void StepScene::AddPath(const StepPicture& picture) {
         // The start square is no move: its 1 is drawn the other way round.
         const bool start = m == 1;
         items_.push_back(Circle{at, radius, start ? PathColour : Qt::white, PathColour, 2});
-        items_.push_back(
-            Text{at, QString::number(m), radius + 1, start ? QColor(Qt::white) : Ink, true});
+        items_.push_back(Text{at, QString::number(m), radius + 1,
+                              start ? QColor(Qt::white) : colours::Ink, true});
     }
     if (e && !entry) { // the number the square had, struck off the path
         const QPointF at = centreOf(e->square);
-        items_.push_back(Circle{at, NumberRadius, Qt::white, LeftColour, 2});
-        items_.push_back(Text{at, QString::number(e->move), NumberRadius + 1, LeftColour, true});
+        items_.push_back(Circle{at, NumberRadius, Qt::white, colours::Left, 2});
+        items_.push_back(Text{at, QString::number(e->move), NumberRadius + 1, colours::Left, true});
     }
     // The jumps' numbered marks go over everything else on the board.
     items_.insert(items_.end(), marks.begin(), marks.end());
@@ -321,7 +320,7 @@ void StepScene::AddKnight(QPointF centre) {
     const QPointF corner = centre - QPointF(Square / 2, Square / 2);
     for (const QPointF& p : KnightOutline)
         outline << corner + p * Square;
-    items_.push_back(Shape{outline, Ink, Qt::white, 2});
+    items_.push_back(Shape{outline, colours::Ink, Qt::white, 2});
 }
 
 void StepScene::AddLegend(LegendPlacement legend) {
@@ -354,13 +353,13 @@ void StepScene::AddLegend(LegendPlacement legend) {
                 items_.push_back(
                     Circle{at, LegendSample + 1, filled ? PathColour : Qt::white, PathColour, 2});
             else
-                items_.push_back(Rect{Around(at, LegendSample), Qt::white, Ink, 1.5});
-            items_.push_back(Text{at, n, 11, filled ? QColor(Qt::white) : Ink, true});
+                items_.push_back(Rect{Around(at, LegendSample), Qt::white, colours::Ink, 1.5});
+            items_.push_back(Text{at, n, 11, filled ? QColor(Qt::white) : colours::Ink, true});
         };
     };
-    squares.push_back({framed(EnteredColour), QStringLiteral("поле, куда конь прыгнул")});
-    squares.push_back({framed(LeftColour), QStringLiteral("поле, откуда конь ушёл назад")});
-    squares.push_back({framed(ReturnedColour), QStringLiteral("поле, куда конь вернулся")});
+    squares.push_back({framed(colours::Entered), QStringLiteral("поле, куда конь прыгнул")});
+    squares.push_back({framed(colours::Left), QStringLiteral("поле, откуда конь ушёл назад")});
+    squares.push_back({framed(colours::Returned), QStringLiteral("поле, куда конь вернулся")});
     squares.push_back(
         {numbered(QStringLiteral("1"), true, true), QStringLiteral("1 — начальное поле коня")});
     squares.push_back({numbered(QStringLiteral("7"), true, false),
@@ -370,8 +369,8 @@ void StepScene::AddLegend(LegendPlacement legend) {
 
     const auto place = [this](const Entry& entry, QPointF at) {
         entry.sample(at);
-        items_.push_back(
-            Text{at + QPointF(LegendSample + 9, 0), entry.text, LegendText, Ink, false, false});
+        items_.push_back(Text{at + QPointF(LegendSample + 9, 0), entry.text, LegendText,
+                              colours::Ink, false, false});
     };
     // Placed by the 5x5 board's room, which a smaller board leaves as it is.
     if (legend == LegendPlacement::Below) {
@@ -403,13 +402,13 @@ QColor StepScene::JumpColor(JumpState state) {
 QColor StepScene::FrameColor(Frame frame) {
     switch (frame) {
     case Frame::Entered:
-        return EnteredColour;
+        return colours::Entered;
     case Frame::Left:
-        return LeftColour;
+        return colours::Left;
     case Frame::Returned:
         break;
     }
-    return ReturnedColour;
+    return colours::Returned;
 }
 
 QString StepScene::JumpLegend(JumpState state) {

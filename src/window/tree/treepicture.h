@@ -10,6 +10,8 @@
 
 #include "run/searchtree.h"
 
+#include "colours.h"
+
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
@@ -22,17 +24,17 @@
 // its square is on the board.
 namespace treecolours {
 inline const QColor Background(255, 255, 255);
-inline const QColor Ink(33, 33, 33);
+inline const QColor& Ink = colours::Ink;
 inline const QColor Edge(120, 120, 120);
 inline const QColor Node(250, 250, 250);
 inline const QColor DeadEnd(239, 154, 154);
 inline const QColor Tour(129, 199, 132);
 inline const QColor Band(150, 150, 150);
 inline const QColor TourBand(67, 160, 71);
-inline const QColor Highlight(255, 224, 102); // the step window's highlight
-inline const QColor Entered(46, 125, 50);     // the board's frame of the square entered
-inline const QColor Left(198, 40, 40);        // ... of the square left
-inline const QColor Returned(123, 31, 162);   // ... of the square returned to
+inline const QColor& Highlight = colours::HighlightFill;
+inline const QColor& Entered = colours::Entered; // as the board frames its squares
+inline const QColor& Left = colours::Left;
+inline const QColor& Returned = colours::Returned;
 // A colour as the part of the tree not searched yet shows it.
 QColor Pale(const QColor& c);
 } // namespace treecolours
