@@ -20,3 +20,7 @@ void PanelSection::SetSizes(const TextSizes& sizes) {
     SetTextSize(*title_, sizes.controls, true);
     panel_.SetSizes(sizes);
 }
+
+int PanelSection::TitleHeight() const {
+    return title_->sizeHint().height() + layout()->spacing();
+}

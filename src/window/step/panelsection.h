@@ -21,6 +21,8 @@ public:
     void Tell(bool now) override { panel_.Tell(now); }
 
     QLabel* Title() const { return title_; }
+    // The height the title takes above the panel, the spacing under it included.
+    int TitleHeight() const;
     QWidget* Body() const { return body_; }
 
 private:

@@ -24,7 +24,6 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLabel>
 #include <QScreen>
 #include <QTimer>
 
@@ -389,11 +388,8 @@ StepWindow::Fit StepWindow::Measure(bool wide) {
     const QSize code = code_->ShownSize();
     // A few levels of the stack in any window, and a full screen shows five.
     const int stack = stack_->HeightFor(height() >= 700 ? 5 : 3);
-    const auto titled = [](const PanelSection& section) {
-        return section.Title()->sizeHint().height() + section.layout()->spacing();
-    };
-    const int codeHeight = titled(*codeSection_) + code.height();
-    const int stackHeight = titled(*stackSection_) + stack;
+    const int codeHeight = codeSection_->TitleHeight() + code.height();
+    const int stackHeight = stackSection_->TitleHeight() + stack;
     controls_->layout()->invalidate(); // the texts' sizes have just changed
     const QSize controls = controls_->layout()->sizeHint();
     const auto sideHeight = [&](int across, int panels) {
@@ -472,9 +468,6 @@ void StepWindow::Arrange() {
     words_->setFixedHeight(words_->RoomFor(fit.side));
     legend_->setFixedHeight(legend_->heightForWidth(fit.side));
     controls_->setFixedHeight(controls_->layout()->sizeHint().height());
-    const auto titled = [](const PanelSection& section) {
-        return section.Title()->sizeHint().height() + section.layout()->spacing();
-    };
     if (wide) {
         board_->setFixedWidth(fit.board);
         for (PanelSection* section : {codeSection_, stackSection_}) {
@@ -485,8 +478,8 @@ void StepWindow::Arrange() {
         code_->setFixedWidth(code.width());
         // Under the board the code and the stack stand side by side as high as the code: the
         // board takes all the rest, never less than the measure gave it.
-        const int row =
-            std::max(titled(*codeSection_) + code.height(), titled(*stackSection_) + fit.stack);
+        const int row = std::max(codeSection_->TitleHeight() + code.height(),
+                                 stackSection_->TitleHeight() + fit.stack);
         codeSection_->setFixedHeight(row);
         stackSection_->setFixedHeight(row);
     }
@@ -515,7 +508,6 @@ void StepWindow::ShowMainRun() {
 void StepWindow::ShowLesson(knight::BoardShape board, knight::Square start) {
     if (!board.Contains(start))
         start = {1, 1};
-    lessonStart_ = start;
     lessonMenu_->ShowLesson(board, start);
     lesson_->Load(board, start);
     Switch(*lesson_);

@@ -176,7 +176,6 @@ private:
     Announcer* voice_; // the window's own description: the words
     StepView view_;    // the step drawn now
     StepQuiz* quiz_;   // «Угадай шаг» over the replay shown
-    knight::Square lessonStart_{1, 1};
     bool wide_ = true;
     int zoom_ = 100;
     int shownZoom_ = 100;
