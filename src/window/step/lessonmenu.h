@@ -25,7 +25,6 @@ public:
     void ShowLesson(knight::BoardShape board, knight::Square start);
     void ShowQuizMode(knight::quiz::Mode mode);
     void ShowLanguage(const knight::SearchCodeLanguage& language);
-    QAction* WorksheetAction() const { return worksheet_; }
 
 signals:
     void mainRunChosen();

@@ -36,7 +36,6 @@ public:
 
     // The controls in the order Tab takes them.
     std::vector<QWidget*> TabChain() const;
-    QPushButton* LessonButton() const { return lesson_; }
     // The saving button's caption, which the window's Ctrl+S action shares.
     static QString SaveText();
 

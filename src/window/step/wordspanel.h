@@ -40,7 +40,6 @@ public:
     // The banner's text while it shows, empty otherwise.
     QString Banner() const;
     QString QuizText() const;
-    QLabel* WordsLabel() const { return words_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
