@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -126,6 +127,7 @@ private slots:
     }
 
     void f4OpensTheTreeOfTheMainRun();
+    void theStepWindowsMenuOpensTheTree();
     void lessonShownInTheStepWindowIsTheTreeShown_data();
     void lessonShownInTheStepWindowIsTheTreeShown();
     void clickGoesToTheStepTheCallBegan_data();
@@ -164,6 +166,28 @@ void TreeWindowTest::f4OpensTheTreeOfTheMainRun() {
     QCOMPARE(Form().findChildren<TreeWindow*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
     QTest::keyClick(window_, Qt::Key_F3);
     QTRY_VERIFY(Step()->isVisible());
+}
+
+// The step window's lesson menu ends with the very action F4 runs, so that the two never differ.
+void TreeWindowTest::theStepWindowsMenuOpensTheTree() {
+    QVERIFY(window_ != nullptr);
+    QAction* f4 = program_->Wired().ActionOf(Companions::Opener::Tree);
+    auto* menu = Step()->findChild<QMenu*>(QStringLiteral("StepLessonMenu"));
+    QVERIFY(menu != nullptr);
+    window_->hide();
+    menu->popup(Step()->mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(menu->actions().contains(f4));
+    QCOMPARE(f4->text(), QStringLiteral("Дерево поиска"));
+    QCOMPARE(f4->shortcut(), QKeySequence(Qt::Key_F4));
+    // Shown again, it lists the action once.
+    menu->hide();
+    menu->popup(Step()->mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->actions().count(f4), 1);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(f4).center());
+    QTRY_VERIFY(window_->isVisible());
+    QVERIFY(!menu->isVisible());
 }
 
 void TreeWindowTest::lessonShownInTheStepWindowIsTheTreeShown_data() {
