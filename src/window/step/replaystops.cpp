@@ -23,6 +23,14 @@ QCheckBox* NewBox(QWidget& window, const char* name, const QString& text) {
     return box;
 }
 
+// The square's choice as large as its text now: QComboBox keeps the least size it first
+// worked out through changes of font, and the window's text grows and shrinks with the window.
+class SquareCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 // A choice beside its box: Tab reaches it, and a screen reader names it by what it sets.
 template <class Field> Field* NewChoice(QWidget& window, const char* name, const QString& what) {
     auto* field = new Field(&window);
@@ -49,8 +57,8 @@ ReplayStops::ReplayStops(QWidget& window, ReplayControl& replay)
       tours_(NewBox(window, "StopAtTours", QStringLiteral("Останавливаться на решениях"))),
       atSquare_(
           NewBox(window, "StopAtSquare", QStringLiteral("Останавливаться, когда конь на поле"))),
-      square_(NewChoice<QComboBox>(window, "StopSquare",
-                                   QStringLiteral("Поле, на котором повтор встанет"))),
+      square_(NewChoice<SquareCombo>(window, "StopSquare",
+                                     QStringLiteral("Поле, на котором повтор встанет"))),
       atMove_(NewBox(window, "StopAtMove", QStringLiteral("…когда номер хода не меньше"))),
       move_(NewChoice<QSpinBox>(window, "StopMove",
                                 QStringLiteral("Номер хода, с которого повтор встанет"))),
