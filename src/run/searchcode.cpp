@@ -185,7 +185,9 @@ static_assert(WellFormed(PascalCode));
 static_assert(WellFormed(CppCode));
 
 CodeStep CodeAt(const StepExplanation& e) {
-    const int next = OnwardFrom(e).next;
+    // The loop counts the jumps in the order it tries them: its jump is the next one's place.
+    const Onward onward = OnwardFrom(e);
+    const int next = onward.plan.Place(onward.next);
     if (e.kind == StepExplanation::Kind::Retreat)
         return {CodeLine::ClearAndReturn, next};
     return {e.move == e.board.Squares() ? CodeLine::RecordTour : CodeLine::Enter, next};
