@@ -42,7 +42,8 @@ knight::StrategyFigures Pick(knight::BoardShape board, knight::Square start,
 CompareDialog::CompareDialog(QWidget* parent, knight::BoardShape board, knight::Square start,
                              std::optional<knight::JumpOrder> classOrder)
     : QDialog(parent), board_(board), start_(start), table_(new QTableWidget(this)),
-      progress_(new QProgressBar(this)), stop_(new QPushButton(QStringLiteral("Стоп"), this)) {
+      progress_(new QProgressBar(this)), stop_(new QPushButton(QStringLiteral("Стоп"), this)),
+      open_(new QPushButton(QStringLiteral("Показать"), this)) {
     setObjectName(QStringLiteral("CompareDialog"));
     setWindowTitle(QStringLiteral("Сравнить: доска %1x%2, начальное поле %3")
                        .arg(board.cols)
@@ -76,10 +77,21 @@ CompareDialog::CompareDialog(QWidget* parent, knight::BoardShape board, knight::
     progress_->setRange(0, static_cast<int>(rows_.size()));
     stop_->setObjectName(QStringLiteral("CompareStop"));
     connect(stop_, &QPushButton::clicked, this, &CompareDialog::Stop);
+    open_->setObjectName(QStringLiteral("CompareOpen"));
+    open_->setToolTip(QStringLiteral("Показать поиск выбранной стратегии в окне шагов"));
+    open_->setEnabled(false);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    const auto current = [this] { return table_->currentRow(); };
+    connect(open_, &QPushButton::clicked, this, [this, current] { OpenRow(current()); });
+    connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row) { OpenRow(row); });
+    connect(table_, &QTableWidget::currentCellChanged, this,
+            [this](int row) { open_->setEnabled(StrategyOfRow(row).has_value()); });
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(progress_, 1);
     bar->addWidget(stop_);
+    bar->addWidget(open_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_, 1);
     layout->addLayout(bar);
@@ -98,7 +110,7 @@ void CompareDialog::WorkOutNext() {
         return;
     }
     Row& row = rows_[next_];
-    std::size_t chosen = 0;
+    std::size_t& chosen = row.chosen;
     const knight::StrategyFigures f = Pick(board_, start_, row.strategies, row.best, &chosen);
     const int r = static_cast<int>(next_);
     if (row.strategies.size() > 1)
@@ -114,6 +126,7 @@ void CompareDialog::WorkOutNext() {
     }
     ++next_;
     progress_->setValue(static_cast<int>(next_));
+    open_->setEnabled(StrategyOfRow(table_->currentRow()).has_value());
     if (IsDone())
         Stop();
 }
@@ -123,4 +136,16 @@ void CompareDialog::Stop() {
     stop_->setEnabled(false);
     progress_->setFormat(IsDone() ? QStringLiteral("Готово")
                                   : QStringLiteral("Остановлено: %v из %m"));
+}
+
+std::optional<knight::Strategy> CompareDialog::StrategyOfRow(int row) const {
+    if (row < 0 || static_cast<std::size_t>(row) >= next_)
+        return std::nullopt;
+    const Row& r = rows_[static_cast<std::size_t>(row)];
+    return r.strategies[r.chosen];
+}
+
+void CompareDialog::OpenRow(int row) {
+    if (const std::optional<knight::Strategy> strategy = StrategyOfRow(row))
+        emit strategyOpened(*strategy);
 }

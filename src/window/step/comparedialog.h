@@ -3,7 +3,8 @@
 // the cut, and the best and the worst of the fixed order's eight turns. Steps in all, steps to
 // the first tour, dead ends and tours. The rows are worked out one by one between the window's
 // events, with their progress shown and a way to stop, so that even the 5x5 board's never holds
-// the window still.
+// the window still. A row worked out can be opened («Показать», or a double click) as the run
+// the step window shows.
 #pragma once
 
 #include "lesson/strategy.h"
@@ -29,12 +30,21 @@ public:
     // Whether every row is worked out; the table, its rows' names and figures as shown.
     bool IsDone() const { return next_ >= rows_.size(); }
     QTableWidget* Table() const { return table_; }
+    // The strategy of row `row` once it is worked out (for the best or worst turn, the turn
+    // picked); nothing before.
+    std::optional<knight::Strategy> StrategyOfRow(int row) const;
+    // Opens row `row` when it is worked out: emits strategyOpened with its strategy.
+    void OpenRow(int row);
+
+signals:
+    void strategyOpened(const knight::Strategy& strategy);
 
 private:
     struct Row {
         QString name;
         std::vector<knight::Strategy> strategies; // the best of them, or the worst, when several
         bool best = true;
+        std::size_t chosen = 0; // in strategies, once worked out
     };
     void WorkOutNext();
     void Stop();
@@ -46,5 +56,6 @@ private:
     QTableWidget* table_;
     QProgressBar* progress_;
     QPushButton* stop_;
+    QPushButton* open_;
     QTimer work_;
 };

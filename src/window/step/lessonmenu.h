@@ -6,9 +6,13 @@
 
 #include "engine/board.h"
 #include "lesson/quiz.h"
+#include "lesson/strategy.h"
 #include "run/searchcode.h"
 
 #include <QMenu>
+
+#include <functional>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -18,6 +22,14 @@ class LessonMenu : public QMenu {
 
 public:
     explicit LessonMenu(QWidget* parent);
+
+    // «Стратегия»: asks the class for its order of jumps, starting from `current`; nothing when
+    // the class thinks better of it. The default is a dialog that takes only a permutation of
+    // 1–8 and says what is wrong with anything else.
+    using OrderAsker = std::function<std::optional<knight::JumpOrder>(
+        QWidget* parent, const knight::JumpOrder& current)>;
+    void SetOrderAsker(OrderAsker asker) { askOrder_ = std::move(asker); }
+    void ShowStrategy(const knight::Strategy& strategy);
 
     // Marks what the window shows: the main run, or `board` from `start`, whose squares the
     // start menu then lists.
@@ -34,6 +46,7 @@ signals:
     void languageChosen(const knight::SearchCodeLanguage* language);
     void worksheetAsked();
     void compareAsked();
+    void strategyChosen(const knight::Strategy& strategy);
 
 private:
     void ListStartSquares(knight::BoardShape board, knight::Square start);
@@ -45,4 +58,12 @@ private:
     QActionGroup* startChoices_ = nullptr; // the lesson board's squares in starts_
     QAction* worksheet_;
     knight::Square start_{1, 1};
+
+    // «Стратегия»
+    void AddStrategies();
+    void AskOrder();
+    QActionGroup* strategies_ = nullptr;
+    QAction* typedOrder_ = nullptr;
+    knight::Strategy strategy_;
+    OrderAsker askOrder_;
 };

@@ -125,6 +125,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     connect(lessonMenu_, &LessonMenu::quizModeChosen, this, &StepWindow::SetQuizMode);
     connect(lessonMenu_, &LessonMenu::worksheetAsked, files_, &StepFiles::SaveWorksheetAs);
     connect(lessonMenu_, &LessonMenu::compareAsked, this, &StepWindow::Compare);
+    connect(lessonMenu_, &LessonMenu::strategyChosen, this, &StepWindow::SetStrategy);
     connect(lessonMenu_, &LessonMenu::languageChosen, this,
             [this](const knight::SearchCodeLanguage* language) {
                 if (language == &code_->Language())
@@ -509,12 +510,24 @@ void StepWindow::ShowLesson(knight::BoardShape board, knight::Square start) {
     if (!board.Contains(start))
         start = {1, 1};
     lessonMenu_->ShowLesson(board, start);
-    lesson_->Load(board, start);
+    lesson_->Load(board, start, strategy_);
     Switch(*lesson_);
     // A lesson opens at its first step, drawn at once, ready to be stepped through or asked
     // about.
     lesson_->JumpTo(1);
     pacer_->DrawNow(lesson_->Step());
+}
+
+void StepWindow::SetStrategy(const knight::Strategy& strategy) {
+    strategy_ = strategy;
+    lessonMenu_->ShowStrategy(strategy);
+    const knight::RecordedRun* run = shown_->Run();
+    const knight::Square start =
+        run != nullptr && run->StepCount() > 0 ? run->At(1, 1) : knight::Square{1, 1};
+    if (ShowsLesson())
+        ShowLesson(lesson_->Board(), start);
+    else if (strategy.kind != knight::StrategyKind::FixedOrder)
+        ShowLesson(knight::FullBoard, start); // the main run's board and start, as a lesson
 }
 
 void StepWindow::Switch(ReplayControl& replay) {
@@ -580,7 +593,19 @@ void StepWindow::Compare() {
     if (run == nullptr)
         return;
     // The run's start square is its first step's only square.
-    auto* dialog = new CompareDialog(this, run->Shape(), run->At(1, 1));
+    const knight::BoardShape board = run->Shape();
+    const knight::Square start = run->At(1, 1);
+    std::optional<knight::JumpOrder> classOrder;
+    if (ShowsLesson() && lesson_->StrategyOf().kind == knight::StrategyKind::Order)
+        classOrder = lesson_->StrategyOf().order;
+    auto* dialog = new CompareDialog(this, board, start, classOrder);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // A row opened: its strategy's run on the same board and square becomes the run shown.
+    connect(dialog, &CompareDialog::strategyOpened, this,
+            [this, board, start](const knight::Strategy& strategy) {
+                strategy_ = strategy;
+                lessonMenu_->ShowStrategy(strategy);
+                ShowLesson(board, start);
+            });
     dialog->show();
 }

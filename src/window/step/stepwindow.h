@@ -15,6 +15,7 @@
 #pragma once
 
 #include "lesson/quiz.h"
+#include "lesson/strategy.h"
 #include "replaycontrol.h"
 #include "run/recordedrun.h"
 #include "steppanel.h"
@@ -66,6 +67,10 @@ public:
     void ShowMainRun();
     void ShowLesson(knight::BoardShape board, knight::Square start);
     bool ShowsLesson() const;
+    // The strategy the lesson's search follows, the fixed order at first: a new one searches
+    // the board shown again from its start square, the main run's board as a lesson of 5x5.
+    void SetStrategy(const knight::Strategy& strategy);
+    const knight::Strategy& StrategyOf() const { return strategy_; }
     LessonReplay& Lesson() const { return *lesson_; }
     // The replay of the run shown, whichever it is.
     ReplayControl& Shown() const;
@@ -154,6 +159,7 @@ private:
 
     ReplayControl& main_;
     LessonReplay* lesson_;
+    knight::Strategy strategy_;
     ShownReplay* shown_; // the main replay or the lesson's, as the window shows
     ReplayStops* stops_;
     LessonMenu* lessonMenu_;
