@@ -2,6 +2,8 @@
 
 #include "lesson/strategy.h"
 
+#include <algorithm>
+
 namespace knight::quiz {
 
 namespace {
@@ -52,6 +54,8 @@ Verdict Judge(const StepExplanation& e, int answer) {
                               because(right)};
         if (e.kind == StepExplanation::Kind::Entry && e.tour != 0)
             return {true, "Верно: назад — решение записано, дальше идти некуда."};
+        if (std::ranges::find(onward.jumps, JumpState::Cut) != onward.jumps.end())
+            return {true, "Верно: назад — с " + from + " остались только отсечённые прыжки."};
         return {true, "Верно: назад — с " + from + " больше нет прыжков на свободные поля."};
     }
     if (answer == Back)

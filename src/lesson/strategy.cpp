@@ -296,8 +296,8 @@ std::string WhyTried(const JumpPlan& plan, Square from, int place, BoardShape bo
 std::string CutWords(const CutReason& why) {
     if (why.second.col == 0)
         return "поле " + Name(why.lone) + " осталось бы без входа";
-    return "у полей " + Name(why.lone) + " и " + Name(why.second) +
-           " остался бы один вход, а последним может быть только одно";
+    return "у каждого из полей " + Name(why.lone) + " и " + Name(why.second) +
+           " остался бы один вход, а последним может быть только одно из них";
 }
 
 std::string WhyCut(const JumpPlan& plan, Square from, int place, BoardShape board) {

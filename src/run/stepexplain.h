@@ -4,12 +4,13 @@
 //
 // The search records nothing but the path at each step. Everything here follows from three
 // neighbouring snapshots and the order the search tries the jumps in (the fixed order, unless
-// the run is a PlannedRun that says otherwise, and then "in order" below means in its order): the step before tells an entry from a
-// retreat and which square a retreat leaves; the step after tells which jump the search takes
-// next. The search tries the jumps in order and calls into every one that leads to a free
-// square, so a jump to a free square is "tried" when it comes before the next one, and every
-// such jump is tried by the time the search backs out of a square. A retreat hands the square
-// back to the search one level up, which goes on with its own jumps after the one it took.
+// the run is a PlannedRun that says otherwise, and then "in order" below means in its order): the
+// step before tells an entry from a retreat and which square a retreat leaves; the step after tells
+// which jump the search takes next. The search tries the jumps in order and calls into every one
+// that leads to a free square, so a jump to a free square is "tried" when it comes before the next
+// one, and every such jump is tried by the time the search backs out of a square. A retreat hands
+// the square back to the search one level up, which goes on with its own jumps after the one it
+// took.
 #pragma once
 
 #include "engine/board.h"

@@ -52,18 +52,18 @@ QString WhyBack(const StepExplanation& e) {
     const QList<int> tried = PlacesIn(e.jumps, e.plan, JumpState::Tried);
     const QString from = SquareName(e.square);
     const QString cuts = CutsFrom(e.square, e.jumps, e.plan, e.board);
+    // With cuts, the squares the remaining jumps lead to are one kind more.
+    const QString elsewhere =
+        cuts.isEmpty() ? QStringLiteral("ведут за доску или на занятые поля.")
+                       : QStringLiteral("ведут за доску, на занятые поля или отсечены.") + cuts;
     if (tried.isEmpty())
-        return QStringLiteral("все 8 прыжков с %1 ведут за доску или на занятые поля%2")
-            .arg(from,
-                 cuts.isEmpty() ? QStringLiteral(".") : QStringLiteral(" или отсечены.") + cuts);
+        return QStringLiteral("все 8 прыжков с %1 %2").arg(from, elsewhere);
     if (tried.size() == 8)
         return QStringLiteral("все 8 прыжков с %1 испробованы.").arg(from);
     const QString which = tried.size() == 1
                               ? QStringLiteral("прыжок %1 с %2 испробован").arg(tried[0])
                               : QStringLiteral("прыжки %1 с %2 испробованы").arg(ListOf(tried));
-    return which.arg(from) +
-           QStringLiteral(", остальные ведут за доску или на занятые поля%1")
-               .arg(cuts.isEmpty() ? QStringLiteral(".") : QStringLiteral(" или отсечены.") + cuts);
+    return which.arg(from) + QStringLiteral(", остальные ") + elsewhere;
 }
 
 // What the search does from where it goes on: the next jump from there, or, with none left,
@@ -87,9 +87,9 @@ QString NextFrom(const knight::Onward& onward, knight::BoardShape board) {
                               "поиска — снова назад.")
                    .arg(name) +
                cuts;
-    return QStringLiteral("Все 8 прыжков с %1 ведут за доску или на занятые поля%2: следующий "
-                          "шаг поиска — назад.")
-               .arg(name, cuts.isEmpty() ? QString() : QStringLiteral(" или отсечены")) +
+    return QStringLiteral("Все 8 прыжков с %1 ведут за доску%2: следующий шаг поиска — назад.")
+               .arg(name, cuts.isEmpty() ? QStringLiteral(" или на занятые поля")
+                                         : QStringLiteral(", на занятые поля или отсечены")) +
            cuts;
 }
 
