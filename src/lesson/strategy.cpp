@@ -241,6 +241,26 @@ std::string JumpOrderProblem(std::string_view text) {
     return "Названо " + JumpsCounted(n) + " из 8: не хватает " + missing + ".";
 }
 
+CodeStrategy CodeStrategyOf(const Strategy& strategy) {
+    CodeStrategy code;
+    switch (strategy.kind) {
+    case StrategyKind::FixedOrder:
+        return code;
+    case StrategyKind::Order:
+        code.rule = JumpPlan::Rule::Order;
+        for (std::size_t i = 0; i < 8; ++i)
+            code.order[i] = static_cast<std::uint8_t>(strategy.order[i]);
+        return code;
+    case StrategyKind::Warnsdorff:
+        code.rule = JumpPlan::Rule::Warnsdorff;
+        return code;
+    case StrategyKind::Cut:
+        code.rule = JumpPlan::Rule::Cut;
+        return code;
+    }
+    return code;
+}
+
 JumpOrder RotatedOrder(int k) {
     JumpOrder order{};
     for (int i = 0; i < 8; ++i)

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "run/recordedrun.h"
+#include "run/searchcode.h"
 #include "run/stepexplain.h"
 
 #include <array>
@@ -50,6 +51,9 @@ std::optional<JumpOrder> ParseJumpOrder(std::string_view text);
 // What is wrong with `text` as an order of jumps, in Russian words for the class, UTF-8: empty
 // when ParseJumpOrder takes it.
 std::string JumpOrderProblem(std::string_view text);
+
+// How the programs of code/ write `strategy`: its rule and its order.
+CodeStrategy CodeStrategyOf(const Strategy& strategy);
 
 // The fixed order turned by `k` (0..7): it starts with jump k + 1.
 JumpOrder RotatedOrder(int k);

@@ -128,12 +128,12 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     connect(lessonMenu_, &LessonMenu::strategyChosen, this, &StepWindow::SetStrategy);
     connect(lessonMenu_, &LessonMenu::languageChosen, this,
             [this](const knight::SearchCodeLanguage* language) {
-                if (language == &code_->Language())
+                if (language == language_)
                     return;
-                code_->SetLanguage(*language);
+                language_ = language;
                 WriteSetting(CodeLanguageKey,
                              QString::fromUtf8(language->key.data(), language->key.size()));
-                Arrange(); // the code's width and height are the language's
+                ShowCode(ShowsLesson());
             });
     BuildKeys();
     FollowReplays();
@@ -146,9 +146,10 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     zoom_ = NearestZoom(
         RememberedInt(ReadSetting(ZoomKey), ZoomSteps[0], *std::rbegin(ZoomSteps), 100));
     // A language no longer offered, or not a name at all, is the default one.
-    code_->SetLanguage(
-        knight::SearchCodeLanguageOf(ReadSetting(CodeLanguageKey).toString().toStdString()));
-    lessonMenu_->ShowLanguage(code_->Language());
+    language_ =
+        &knight::SearchCodeLanguageOf(ReadSetting(CodeLanguageKey).toString().toStdString());
+    code_->SetLanguage(*language_);
+    lessonMenu_->ShowLanguage(*language_);
     // Wide, and with its title bar and a panel of the desktop inside the screen.
     const QRect screen = this->screen()->availableGeometry();
     resize(std::min(1100, screen.width() * 3 / 4), std::min(760, screen.height() - 60));
@@ -530,7 +531,20 @@ void StepWindow::SetStrategy(const knight::Strategy& strategy) {
         ShowLesson(knight::FullBoard, start); // the main run's board and start, as a lesson
 }
 
+void StepWindow::ShowCode(bool lesson) {
+    // A lesson with a strategy reads as the language's program with the strategies.
+    const knight::CodeStrategy strategy =
+        lesson ? knight::CodeStrategyOf(lesson_->StrategyOf()) : knight::CodeStrategy{};
+    auto program = std::make_unique<knight::StrategyProgram>(*language_, strategy);
+    if (&program->Language() == &code_->Language())
+        return;
+    code_->SetLanguage(program->Language());
+    program_ = std::move(program); // the program shown before goes once the panel has let go
+    Arrange();                     // the code's width and height are the program's
+}
+
 void StepWindow::Switch(ReplayControl& replay) {
+    ShowCode(&replay == lesson_);
     // The main replay goes on as it was, unseen here; a lesson left pauses.
     lesson_->SetActive(&replay == lesson_);
     shown_->Show(replay); // a change of results: the window shows the new run

@@ -25,6 +25,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <memory>
+
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -166,6 +168,11 @@ private:
     StepBoard* board_;
     WordsPanel* words_;
     CodePanel* code_;
+    // The language chosen in the menu, and the program the code panel shows for it: the
+    // language's own, or its program with the strategies written for the lesson's strategy.
+    const knight::SearchCodeLanguage* language_ = knight::SearchCodeLanguages[0];
+    std::unique_ptr<knight::StrategyProgram> program_;
+    void ShowCode(bool lesson);
     StackPanel* stack_;
     PanelSection* codeSection_;
     PanelSection* stackSection_;

@@ -176,6 +176,7 @@ private slots:
     void aStrategyIsTheRunShown();
     void aTypedOrderNumbersTheJumps();
     void aStrategyOnTheMainRunsBoard();
+    void theCodeIsTheStrategysProgram();
     void aComparisonRowOpensAsTheRunShown();
     void aQuestionHoldsTheRunStill();
     void onlyRetreatsRunsOnToTheNextRetreat();
@@ -558,6 +559,30 @@ void LessonWindowTest::aStrategyOnTheMainRunsBoard() {
     QCOMPARE(window_->Shown().Run()->StepCount(), cut.steps);
     QCOMPARE(window_->Shown().Run()->TourCount(), 304);
     QCOMPARE(State.SolutionCount, 304); // the main run as it was
+}
+
+void LessonWindowTest::theCodeIsTheStrategysProgram() {
+    QVERIFY(ChooseLanguage(*window_, knight::PythonCode));
+    const auto guard = qScopeGuard([this] { ChooseLanguage(*window_, knight::PseudoCode); });
+    const CodePanel& code = *window_->Code();
+    QCOMPARE(code.count(), static_cast<int>(knight::PythonCode.lines.size()));
+    ChooseStrategy(*window_, QStringLiteral("Правило Варнсдорфа"));
+    // The program with the strategies, its rule and board written in, lit where the step is.
+    const knight::SearchCodeLanguage& program = knight::PythonStrategyCode;
+    QCOMPARE(code.count(), static_cast<int>(program.lines.size()));
+    QVERIFY(code.LineText(0).startsWith(QStringLiteral("COLS = 3")));
+    QVERIFY(code.LineText(5).startsWith(QStringLiteral("RULE = WARNSDORFF")));
+    QCOMPARE(code.HighlightedLine(), static_cast<int>(program.Line(knight::CodeLine::Enter)));
+    QVERIFY(code.LineText(static_cast<int>(program.Line(knight::CodeLine::Loop)))
+                .endsWith(QStringLiteral("← прыжок 1")));
+    // Another language keeps the strategy; the fixed order is the language's own program.
+    QVERIFY(ChooseLanguage(*window_, knight::CppCode));
+    QCOMPARE(code.count(), static_cast<int>(knight::CppStrategyCode.lines.size()));
+    QVERIFY(code.LineText(8).startsWith(QStringLiteral("const Rule RULE = WARNSDORFF;")));
+    ChooseStrategy(*window_, QStringLiteral("Порядок прыжков 1–8"));
+    QCOMPARE(code.count(), static_cast<int>(knight::CppCode.lines.size()));
+    QCOMPARE(code.HighlightedLine(),
+             static_cast<int>(knight::CppCode.Line(knight::CodeLine::Enter)));
 }
 
 void LessonWindowTest::aComparisonRowOpensAsTheRunShown() {
