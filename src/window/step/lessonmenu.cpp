@@ -50,8 +50,6 @@ LessonMenu::LessonMenu(QWidget* parent)
     starts_->setObjectName(QStringLiteral("StepStartMenu"));
     starts_->setEnabled(false);
 
-    AddStrategies();
-
     addSeparator();
     quizModes_->setExclusive(true);
     const std::pair<knight::quiz::Mode, QString> modes[] = {
@@ -83,6 +81,7 @@ LessonMenu::LessonMenu(QWidget* parent)
     }
 
     addSeparator();
+    AddStrategies();
     addAction(worksheet_);
     connect(worksheet_, &QAction::triggered, this, &LessonMenu::worksheetAsked);
     QAction* compare = addAction(QStringLiteral("Сравнить стратегии…"));
