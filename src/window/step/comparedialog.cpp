@@ -71,6 +71,8 @@ CompareDialog::CompareDialog(QWidget* parent, knight::BoardShape board, knight::
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The strategy's name takes what the figures leave of the dialog's width.
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int r = 0; r < table_->rowCount(); ++r)
         table_->setItem(r, 0, new QTableWidgetItem(rows_[static_cast<std::size_t>(r)].name));
     progress_->setObjectName(QStringLiteral("CompareProgress"));
