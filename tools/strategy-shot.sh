@@ -10,8 +10,12 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 folder=$(realpath -m "${1:-$root/docs}")
 export XSESSION_SCREEN=1366x768x24
+# The language chosen here is remembered: in settings of the pictures' own, which go with them.
+XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_CONFIG_HOME
 source "$root/tools/shot-session.sh"
 shot_session_start
+trap 'xsession_stop; rm -rf "$XDG_CONFIG_HOME"' EXIT
 knight_install_deps openbox
 openbox >/dev/null 2>&1 &
 xsession_pids+=($!)
@@ -26,11 +30,12 @@ ask=$(timeout 20 xdotool search --sync --onlyvisible --name 'Перейти' | h
 xdotool type --delay 30 17656
 xdotool key Return
 sleep 0.5
-# From the board, Tab along the five replay buttons to «Урок»; Space opens its menu, Up from
-# the top comes round to its last choice, «Сравнить стратегии…».
-lesson_menu() { xdotool key --delay 80 Tab Tab Tab Tab Tab Tab space; sleep 0.5; }
-lesson_menu
-xdotool key --delay 120 Up Return
+# From the board, Tab along the five replay buttons to «Урок»; Space opens its menu, whose
+# disabled «Начальное поле урока» the keys pass over: «Сравнить стратегии…» is the eighth
+# choice down.
+xdotool key --delay 80 Tab Tab Tab Tab Tab Tab space
+sleep 0.5
+xdotool key --delay 120 Down Down Down Down Down Down Down Down Return
 compare=$(timeout 20 xdotool search --sync --onlyvisible --name 'Сравнить' | head -n 1)
 [[ -n $compare ]] || { echo "the comparison did not open" >&2; exit 1; }
 # Nineteen searches, eighteen of them of 3 470 158 steps: about a second here.
@@ -47,9 +52,9 @@ echo "$folder/compare.png"
 xdotool key Escape
 sleep 0.5
 
-# The focus is back on «Урок»: Space opens its menu again, whose disabled «Начальное поле
-# урока» the keys pass over. «Язык кода» ▸ Python, the fifth choice down and the second of its
-# menu; then «Стратегия» ▸ «Правило Варнсдорфа», the sixth, the third of its menu.
+# The focus is back on «Урок»: Space opens its menu again. «Язык кода» ▸ Python, the fifth
+# choice down and the second of its menu; then «Стратегия» ▸ «Правило Варнсдорфа», the sixth,
+# the third of its menu.
 xdotool key space
 sleep 0.5
 xdotool key --delay 120 Down Down Down Down Down Right Down Return
