@@ -94,8 +94,8 @@ enum class CodeFigure : std::uint8_t {
     Order,       // and the order it tries the jumps in, "1, 2, 3, 4, 5, 6, 7, 8" at first
 };
 
-// The strategy a program with the strategies is written for: its rule and its order of jumps
-// (the fixed order for every rule but Order, where Warnsdorff's rule breaks its ties by it).
+// The strategy a program with the strategies is written for: its rule, and its order of jumps,
+// the class's for Order and the fixed one for the others (Warnsdorff's rule breaks ties by it).
 struct CodeStrategy {
     JumpPlan::Rule rule = JumpPlan::Rule::Fixed;
     std::array<std::uint8_t, 8> order{1, 2, 3, 4, 5, 6, 7, 8};

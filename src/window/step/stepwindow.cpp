@@ -104,8 +104,9 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     lesson_->ShareKeys(board_);
     quiz_ = new StepQuiz(this, *shown_, *words_, *board_);
     connect(board_, &StepBoard::jumpClicked, this, [this](int jump) {
-        if (IsAsking())
-            Answer(jump);
+        // A mark answers with the number it shows: the jump's place in the order tried.
+        if (IsAsking() && board_->Picture().step)
+            Answer(knight::OnwardFrom(*board_->Picture().step).plan.Place(jump));
     });
     connect(quiz_, &StepQuiz::asking, this, [this](int step) {
         pacer_->Forget(step);

@@ -536,6 +536,20 @@ void LessonWindowTest::aTypedOrderNumbersTheJumps() {
     QVERIFY(window_->Words().endsWith(
         QStringLiteral("Следующий шаг поиска — прыжок 1 с a1 на c2 (порядок класса 21345678).")));
     QVERIFY(window_->Stack()->Description().contains(QStringLiteral("a1 · прыжок 1 из 8")));
+    // The quiz asks in that order: the mark of jump 2 to c2, numbered 1, answers 1, rightly.
+    window_->SetQuizMode(knight::quiz::Mode::EveryStep);
+    QVERIFY(window_->IsAsking());
+    const StepBoard& board = *window_->Board();
+    const QPoint at = ((board.Scene().JumpMark(2).center() * board.Scale()) +
+                       QPointF((board.width() - board.PictureSize().width()) / 2,
+                               (board.height() - board.PictureSize().height()) / 2))
+                          .toPoint();
+    QTest::mouseClick(window_->Board(), Qt::LeftButton, {}, at);
+    QTRY_COMPARE(window_->Score().asked, 1);
+    QCOMPARE(window_->Score().right, 1);
+    QVERIFY(window_->QuizText().startsWith(
+        QStringLiteral("Верно: прыжок 1 с a1 на c2 (порядок класса 21345678).")));
+    window_->SetQuizMode(knight::quiz::Mode::Off);
     // The class thinks better of it: the order shown stays, and so does the menu's mark.
     typed.reset();
     ChooseStrategy(*window_, QStringLiteral("Порядок прыжков 21345678"));
