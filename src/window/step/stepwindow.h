@@ -155,8 +155,9 @@ private:
     void ApplySizes(const TextSizes& sizes);
     void EscapePressed();
     void Switch(ReplayControl& replay); // shows another replay's run
-    void RefreshControls();    // the buttons work as the shown replay's actions do, unless asked
-    QString LessonTag() const; // in file names: "lesson4x5" while a lesson is shown
+    void RefreshControls(); // the buttons work as the shown replay's actions do, unless asked
+    // In file names: "lesson4x5" while a lesson is shown, "lesson4x5warnsdorff" with a strategy.
+    QString LessonTag() const;
     Telling HowToTell() const;
 
     ReplayControl& main_;

@@ -37,6 +37,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -518,6 +519,15 @@ void LessonWindowTest::aStrategyIsTheRunShown() {
     QVERIFY(window_->Stack()->Description().contains(QStringLiteral("c2 · прыжок 8 из 8")));
     QVERIFY(
         legend->accessibleDescription().contains(StepScene::JumpLegend(knight::JumpState::Cut)));
+    // Its picture is named apart from the fixed order's of the same step.
+    QString suggested;
+    window_->SetFileChooser([&suggested](const QString& name) {
+        suggested = name;
+        return QString();
+    });
+    window_->SaveAs();
+    window_->SetFileChooser([](const QString&) { return QString(); });
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("knight5lesson3x4cuta1step36.png"));
 
     // The fixed order again: the lesson as it always was, the legend without the cut.
     ChooseStrategy(*window_, QStringLiteral("Порядок прыжков 1–8"));
