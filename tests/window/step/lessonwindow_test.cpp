@@ -570,6 +570,7 @@ void LessonWindowTest::aTypedOrderNumbersTheJumps() {
     for (QAction* action :
          knight::testing::Child<QMenu>(*window_, QStringLiteral("StepStrategyMenu"))->actions())
         QCOMPARE(action->isChecked(), action->text() == QStringLiteral("Правило Варнсдорфа"));
+    menu->SetOrderAsker([](QWidget*, const knight::JumpOrder&) { return std::nullopt; });
 }
 
 void LessonWindowTest::aStrategyOnTheMainRunsBoard() {
