@@ -38,7 +38,7 @@ sleep 0.5
 xdotool key --delay 120 Down Down Down Down Down Down Down Down Return
 compare=$(timeout 20 xdotool search --sync --onlyvisible --name 'Сравнить' | head -n 1)
 [[ -n $compare ]] || { echo "the comparison did not open" >&2; exit 1; }
-# Nineteen searches, eighteen of them of 3 470 158 steps: about a second here.
+# Twelve searches, eleven of them of 3 470 158 steps: about half a second here.
 sleep 5
 xdotool mousemove --sync 1365 767
 # Xvfb's picture of the whole screen leaves the dialog's inside black under the window manager:
