@@ -241,6 +241,24 @@ std::string JumpOrderProblem(std::string_view text) {
     return "Названо " + JumpsCounted(n) + " из 8: не хватает " + missing + ".";
 }
 
+std::string StrategyTag(const Strategy& strategy) {
+    switch (strategy.kind) {
+    case StrategyKind::FixedOrder:
+        break;
+    case StrategyKind::Order: {
+        std::string tag = "order";
+        for (const int j : strategy.order)
+            tag += static_cast<char>('0' + j);
+        return tag;
+    }
+    case StrategyKind::Warnsdorff:
+        return "warnsdorff";
+    case StrategyKind::Cut:
+        return "cut";
+    }
+    return {};
+}
+
 CodeStrategy CodeStrategyOf(const Strategy& strategy) {
     CodeStrategy code;
     switch (strategy.kind) {

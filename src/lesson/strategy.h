@@ -52,6 +52,9 @@ std::optional<JumpOrder> ParseJumpOrder(std::string_view text);
 // when ParseJumpOrder takes it.
 std::string JumpOrderProblem(std::string_view text);
 
+// `strategy` in a file name: empty for the fixed order, "order31245678", "warnsdorff", "cut".
+std::string StrategyTag(const Strategy& strategy);
+
 // How the programs of code/ write `strategy`: its rule and its order.
 CodeStrategy CodeStrategyOf(const Strategy& strategy);
 

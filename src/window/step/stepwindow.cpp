@@ -577,23 +577,7 @@ QString StepWindow::LessonTag() const {
         return {};
     const knight::BoardShape board = lesson_->Board();
     // A strategy's pictures are named apart from the fixed order's of the same step.
-    const knight::Strategy& strategy = lesson_->StrategyOf();
-    QString rule;
-    switch (strategy.kind) {
-    case knight::StrategyKind::FixedOrder:
-        break;
-    case knight::StrategyKind::Order:
-        rule = QStringLiteral("order");
-        for (const int j : strategy.order)
-            rule += QString::number(j);
-        break;
-    case knight::StrategyKind::Warnsdorff:
-        rule = QStringLiteral("warnsdorff");
-        break;
-    case knight::StrategyKind::Cut:
-        rule = QStringLiteral("cut");
-        break;
-    }
+    const QString rule = QString::fromStdString(knight::StrategyTag(lesson_->StrategyOf()));
     return QStringLiteral("lesson%1x%2%3").arg(board.cols).arg(board.rows).arg(rule);
 }
 
