@@ -1,5 +1,9 @@
 #include "quiz.h"
 
+#include "lesson/strategy.h"
+
+#include <algorithm>
+
 namespace knight::quiz {
 
 namespace {
@@ -22,26 +26,42 @@ bool AsksAt(Mode mode, const RecordedRun& run, std::int32_t step) {
 }
 
 int RightAnswer(const StepExplanation& e) {
-    return OnwardFrom(e).next;
+    const Onward onward = OnwardFrom(e);
+    return onward.plan.Place(onward.next);
 }
 
 Verdict Judge(const StepExplanation& e, int answer) {
+    // The answers and the words tell a jump by its place in the order the search tries them
+    // from the square: with the fixed order, by its own number.
     const Onward onward = OnwardFrom(e);
-    const int right = onward.next;
+    const JumpPlan& plan = onward.plan;
+    const int right = plan.Place(onward.next);
     const std::string from = Name(onward.square);
-    const auto target = [&](int jump) { return Name(JumpTarget(onward.square, jump, e.board)); };
+    const auto jumpAt = [&plan](int place) {
+        return static_cast<int>(plan.order[static_cast<std::size_t>(place - 1)]);
+    };
+    const auto target = [&](int place) {
+        return Name(JumpTarget(onward.square, jumpAt(place), e.board));
+    };
+    // Why the right jump comes first, for a strategy that is not the fixed order.
+    const auto because = [&](int place) {
+        const std::string why = WhyTried(plan, onward.square, place, e.board);
+        return why.empty() ? std::string(".") : " (" + why + ").";
+    };
     if (answer == right) {
         if (right != Back)
-            return {true,
-                    "Верно: прыжок " + Number(right) + " с " + from + " на " + target(right) + "."};
+            return {true, "Верно: прыжок " + Number(right) + " с " + from + " на " + target(right) +
+                              because(right)};
         if (e.kind == StepExplanation::Kind::Entry && e.tour != 0)
             return {true, "Верно: назад — решение записано, дальше идти некуда."};
+        if (std::ranges::find(onward.jumps, JumpState::Cut) != onward.jumps.end())
+            return {true, "Верно: назад — с " + from + " остались только отсечённые прыжки."};
         return {true, "Верно: назад — с " + from + " больше нет прыжков на свободные поля."};
     }
     if (answer == Back)
         return {false, "Неверно: назад ещё рано — прыжок " + Number(right) + " с " + from +
-                           " ведёт на свободное поле " + target(right) + "."};
-    switch (onward.jumps[static_cast<std::size_t>(answer - 1)]) {
+                           " ведёт на свободное поле " + target(right) + because(right)};
+    switch (onward.jumps[static_cast<std::size_t>(jumpAt(answer) - 1)]) {
     case JumpState::OffBoard:
         return {false, "Неверно: прыжок " + Number(answer) + " с " + from + " ведёт за доску."};
     case JumpState::OnPath:
@@ -50,14 +70,18 @@ Verdict Judge(const StepExplanation& e, int answer) {
     case JumpState::Tried:
         return {false, "Неверно: прыжок " + Number(answer) + " с " + from +
                            " уже испробован, поиск с него вернулся."};
+    case JumpState::Cut:
+        return {false, "Неверно: " + WhyCut(plan, onward.square, answer, e.board) + "."};
     case JumpState::Next: // the right answer, handled above
     case JumpState::NotTried:
         break;
     }
+    const std::string order = plan.rule == JumpPlan::Rule::Warnsdorff ? "по правилу Варнсдорфа"
+                              : plan.rule == JumpPlan::Rule::Order ? "в порядке класса"
+                                                                   : "по порядку";
     return {false, "Неверно: прыжок " + Number(answer) + " ведёт на свободное поле " +
-                       target(answer) +
-                       ", но поиск перебирает прыжки по порядку: раньше него прыжок " +
-                       Number(right) + "."};
+                       target(answer) + ", но поиск перебирает прыжки " + order +
+                       ": раньше него прыжок " + Number(right) + because(right)};
 }
 
 std::string Score::Text() const {

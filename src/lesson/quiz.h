@@ -21,14 +21,16 @@ namespace knight::quiz {
 // goes on with the square's next jump or backs up further, the heart of backtracking.
 enum class Mode : std::uint8_t { Off, EveryStep, Retreats };
 
-// An answer: a jump 1..8, or Back.
+// An answer: a jump 1..8, told by its place in the order the search tries the jumps from the
+// square (with the fixed order, its own number), or Back.
 inline constexpr int Back = 0;
 
 // Whether `mode` asks at step `step` of `run`: one that has a step after it. From the path
 // lengths alone, so that it costs next to nothing at every step the replay shows.
 bool AsksAt(Mode mode, const RecordedRun& run, std::int32_t step);
 
-// What the search does after the step `e` explains: the jump it takes next, or Back.
+// What the search does after the step `e` explains: the place of the jump it takes next, or
+// Back.
 int RightAnswer(const StepExplanation& e);
 
 struct Verdict {

@@ -14,10 +14,13 @@
 #pragma once
 
 #include "run/recordedrun.h"
+#include "run/searchcode.h"
+#include "run/stepexplain.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +48,16 @@ struct Strategy {
 // or not ("31245678", "3 1 2 4 5 6 7 8"); nothing for anything else.
 std::optional<JumpOrder> ParseJumpOrder(std::string_view text);
 
+// What is wrong with `text` as an order of jumps, in Russian words for the class, UTF-8: empty
+// when ParseJumpOrder takes it.
+std::string JumpOrderProblem(std::string_view text);
+
+// `strategy` in a file name: empty for the fixed order, "order31245678", "warnsdorff", "cut".
+std::string StrategyTag(const Strategy& strategy);
+
+// How the programs of code/ write `strategy`: its rule and its order.
+CodeStrategy CodeStrategyOf(const Strategy& strategy);
+
 // The fixed order turned by `k` (0..7): it starts with jump k + 1.
 JumpOrder RotatedOrder(int k);
 
@@ -59,9 +72,44 @@ struct StrategyFigures {
     friend bool operator==(const StrategyFigures&, const StrategyFigures&) = default;
 };
 
+// Hears of the steps and tours of a search with a strategy as it makes them, for a caller that
+// keeps them.
+class StrategySteps {
+public:
+    virtual ~StrategySteps() = default;
+    // The path the step left; the reference is valid for the call only.
+    virtual void Step(const PackedPath& path) = 0;
+    // The step just heard of, counted from 1, completed a tour.
+    virtual void Tour(std::int64_t step) = 0;
+};
+
 // Searches `board` from `start` (a square of it) with `strategy`. `tours`, when given, gets
-// every tour found, as the squares of its moves in order.
+// every tour found, as the squares of its moves in order; `steps` hears of every step.
 StrategyFigures SearchWithStrategy(BoardShape board, Square start, const Strategy& strategy,
-                                   std::vector<std::vector<Square>>* tours = nullptr);
+                                   std::vector<std::vector<Square>>* tours = nullptr,
+                                   StrategySteps* steps = nullptr);
+
+// How `strategy` tries the jumps from path.At(move) on `board`, the moves 1..move of `path`
+// being taken: the same plan its search follows there. 1 <= move <= the path's length.
+JumpPlan PlanFrom(BoardShape board, const Strategy& strategy, const PackedPath& path, int move);
+
+// The words, in UTF-8, that say why a plan tries or leaves a jump when it does; the jumps are
+// told by their places in the plan, the squares as they are written.
+//
+// Why the plan's jump at place `place` from `from` comes where it does: «Варнсдорф: с d2 дальше
+// всего 1 прыжок» for Warnsdorff's rule, «порядок класса 31245678» for an order of the class's
+// own; empty for the fixed order and the cut, which go by the numbers. The jump leads to a free
+// square of `board`.
+std::string WhyTried(const JumpPlan& plan, Square from, int place, BoardShape board);
+
+// Why the jump at place `place` from `from` is not entered, a jump the plan cuts: «прыжок 2 на
+// b3 отсечён: поле c1 осталось бы без входа».
+std::string WhyCut(const JumpPlan& plan, Square from, int place, BoardShape board);
+
+// Why a cut is made: «поле c1 осталось бы без входа».
+std::string CutWords(const CutReason& why);
+
+// "1 прыжок", "2 прыжка", "5 прыжков".
+std::string JumpsCounted(int n);
 
 } // namespace knight

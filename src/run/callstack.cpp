@@ -22,6 +22,8 @@ CallStack CallStackAt(const RecordedRun& run, const StepExplanation& e) {
     const PackedPath path = run.Packed(e.step);
     const int depth = path.Length();
 
+    // Only a run with an order of its own needs the plan of every level.
+    const bool planned = dynamic_cast<const PlannedRun*>(&run) != nullptr;
     CallStack stack;
     stack.depth = depth;
     stack.highlighted = depth - 1;
@@ -32,13 +34,16 @@ CallStack CallStackAt(const RecordedRun& run, const StepExplanation& e) {
         frame.square = square;
         if (k < depth) {
             const Square next = path.At(k + 1);
-            frame.jump = JumpOfDelta[static_cast<std::size_t>(next.col - square.col + 2)]
-                                    [static_cast<std::size_t>(next.row - square.row + 2)];
+            const int jump = JumpOfDelta[static_cast<std::size_t>(next.col - square.col + 2)]
+                                        [static_cast<std::size_t>(next.row - square.row + 2)];
+            frame.jump = planned ? PlanOf(run, path, k).Place(jump) : jump;
             square = next;
         }
     }
-    if (depth > 0)
-        stack.frames[static_cast<std::size_t>(depth - 1)].jump = OnwardFrom(e).next;
+    if (depth > 0) {
+        const Onward onward = OnwardFrom(e);
+        stack.frames[static_cast<std::size_t>(depth - 1)].jump = onward.plan.Place(onward.next);
+    }
     return stack;
 }
 

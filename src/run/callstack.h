@@ -19,8 +19,9 @@ namespace knight {
 struct CallFrame {
     int move = 0; // 1..the board's squares, the level's depth
     Square square;
-    // The jump 1..8 the level's loop is on; for the innermost level the one it tries next, 0
-    // when it has none left and backs out next (a dead end, a complete tour).
+    // The jump the level's loop is on, told by its place 1..8 in the order the loop tries them
+    // (with the fixed order, the jump's own number); for the innermost level the one it tries
+    // next, 0 when it has none left and backs out next (a dead end, a complete tour).
     int jump = 0;
 
     friend bool operator==(const CallFrame&, const CallFrame&) = default;

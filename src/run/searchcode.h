@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace knight {
 
@@ -89,6 +90,17 @@ enum class CodeFigure : std::uint8_t {
     Rows,        // 5
     StartColumn, // the start square's column, 1 for a
     StartRow,    // the start square's row, 1
+    Rule,        // in a program with the strategies: the rule it follows, by the order at first
+    Order,       // and the order it tries the jumps in, "1, 2, 3, 4, 5, 6, 7, 8" at first
+};
+
+// The strategy a program with the strategies is written for: its rule, and its order of jumps,
+// the class's for Order and the fixed one for the others (Warnsdorff's rule breaks ties by it).
+struct CodeStrategy {
+    JumpPlan::Rule rule = JumpPlan::Rule::Fixed;
+    std::array<std::uint8_t, 8> order{1, 2, 3, 4, 5, 6, 7, 8};
+
+    friend bool operator==(const CodeStrategy&, const CodeStrategy&) = default;
 };
 
 // One figure in a language's code: the first `text` in line `line` is `figure`.
@@ -113,24 +125,44 @@ struct SearchCodeLanguage {
     std::span<const std::string_view> lines;
     std::array<std::uint8_t, SearchCodeLineCount> lineOf; // CodeLine -> its index in lines
     std::span<const CodeFigureAt> figures;
+    // In a program with the strategies, how it names its rules: by the order (the fixed one or
+    // the class's), Warnsdorff's, the cut. Empty in the others.
+    std::array<std::string_view, 3> rules{};
+    // The language's program with the strategies, for a run that follows one; none in that
+    // program itself.
+    const SearchCodeLanguage* strategies = nullptr;
 
     constexpr std::size_t Line(CodeLine line) const {
         return lineOf[static_cast<std::size_t>(line)];
     }
     // Whether line `index` holds a figure that depends on the run.
     bool Varies(std::size_t index) const;
-    // Line `index`'s text for the code searching `board` from `start`: each of its figures
-    // written as that run has it.
-    std::string LineFor(std::size_t index, BoardShape board, Square start = {1, 1}) const;
+    // Line `index`'s text for the code searching `board` from `start` with `strategy`: each of
+    // its figures written as that run has it.
+    std::string LineFor(std::size_t index, BoardShape board, Square start = {1, 1},
+                        const CodeStrategy& strategy = {}) const;
 };
 
 inline constexpr CodeFigureAt PseudoCodeFigures[] = {
     {static_cast<std::uint8_t>(CodeLine::IfLastMove), CodeFigure::Squares, SearchCodeSquaresFigure},
 };
 
-inline constexpr SearchCodeLanguage PseudoCode{
-    "Псевдокод",      "pseudocode", "search.txt", SearchCodeLines, {0, 1, 2, 3, 4, 5, 6, 7, 8},
-    PseudoCodeFigures};
+// The programs with the strategies, one for each language below and in its order: a rule and
+// an order of jumps at the top, beside the board's constants. The step window shows them for a
+// run with a strategy.
+extern const SearchCodeLanguage PseudoStrategyCode;
+extern const SearchCodeLanguage PythonStrategyCode;
+extern const SearchCodeLanguage PascalStrategyCode;
+extern const SearchCodeLanguage CppStrategyCode;
+
+inline constexpr SearchCodeLanguage PseudoCode{"Псевдокод",
+                                               "pseudocode",
+                                               "search.txt",
+                                               SearchCodeLines,
+                                               {0, 1, 2, 3, 4, 5, 6, 7, 8},
+                                               PseudoCodeFigures,
+                                               {},
+                                               &PseudoStrategyCode};
 
 // Complete programs in the languages a school class writes: the board's size and the start
 // square are constants at the top, and each makes the steps of the program's own search, in the
@@ -142,6 +174,31 @@ extern const SearchCodeLanguage CppCode;
 // Every language the step window offers, the first one by default.
 inline constexpr const SearchCodeLanguage* SearchCodeLanguages[] = {&PseudoCode, &PythonCode,
                                                                     &PascalCode, &CppCode};
+
+// The programs with the strategies, in the order of SearchCodeLanguages.
+inline constexpr const SearchCodeLanguage* SearchStrategyLanguages[] = {
+    &PseudoStrategyCode, &PythonStrategyCode, &PascalStrategyCode, &CppStrategyCode};
+
+// `language`'s program with the strategies written for `strategy`, as a language of its own:
+// its lines hold the strategy's rule and order, and only the board and the start square are
+// left to follow the run. For the fixed order, `language` itself.
+//
+// Lifetime: Language() refers to the lines kept here; it is valid while this lives.
+class StrategyProgram {
+public:
+    StrategyProgram(const SearchCodeLanguage& language, const CodeStrategy& strategy);
+    StrategyProgram(const StrategyProgram&) = delete;
+    StrategyProgram& operator=(const StrategyProgram&) = delete;
+
+    const SearchCodeLanguage& Language() const { return *shown_; }
+
+private:
+    std::vector<std::string> text_;
+    std::vector<std::string_view> lines_;
+    std::vector<CodeFigureAt> figures_;
+    SearchCodeLanguage written_{};
+    const SearchCodeLanguage* shown_;
+};
 
 // The language kept under `key`, or the default one for a key no language has.
 const SearchCodeLanguage& SearchCodeLanguageOf(std::string_view key);

@@ -37,10 +37,17 @@ Square JumpTarget(Square from, int jump, BoardShape board) {
     return {static_cast<std::uint8_t>(col), static_cast<std::uint8_t>(row)};
 }
 
+JumpPlan PlanOf(const RecordedRun& run, const PackedPath& path, int move) {
+    // Most runs keep the fixed order and are no PlannedRun; asking costs one cast.
+    if (const auto* planned = dynamic_cast<const PlannedRun*>(&run))
+        return planned->PlanAt(path, move);
+    return {};
+}
+
 Onward OnwardFrom(const StepExplanation& e) {
     if (e.kind == StepExplanation::Kind::Retreat && !e.AtStartSquare())
-        return {e.previous, e.returnJumps, e.returnNextJump, true};
-    return {e.square, e.jumps, e.nextJump, false};
+        return {e.previous, e.returnJumps, e.returnNextJump, true, e.previousPlan};
+    return {e.square, e.jumps, e.nextJump, false, e.plan};
 }
 
 StepExplanation ExplainStep(const RecordedRun& run, std::int32_t step) {
@@ -63,6 +70,17 @@ StepExplanation ExplainStep(const RecordedRun& run, std::int32_t step) {
         e.previous = path.At(e.move - 1);
         e.entryJump = JumpBetween(e.previous, e.square);
     }
+    const PlannedRun* planned = dynamic_cast<const PlannedRun*>(&run);
+    if (planned != nullptr) {
+        e.plan = planned->PlanAt(path, e.move);
+        if (e.move > 1)
+            e.previousPlan = planned->PlanAt(path, e.move - 1);
+    }
+    // The search comes to the jumps in the order of their places: with the fixed order, in the
+    // order of their numbers.
+    const auto before = [](const JumpPlan& plan, int a, int b) {
+        return plan.Place(a) < plan.Place(b);
+    };
 
     // Bit n stands for SquareNumber n; those of the path up to the square itself are taken.
     std::uint32_t taken = 0;
@@ -83,7 +101,9 @@ StepExplanation ExplainStep(const RecordedRun& run, std::int32_t step) {
             state = JumpState::OffBoard;
         else if ((taken >> SquareNumber(target)) & 1u)
             state = JumpState::OnPath;
-        else if (!entry || (e.nextJump != 0 && j < e.nextJump))
+        else if (e.plan.IsCut(j))
+            state = JumpState::Cut;
+        else if (!entry || (e.nextJump != 0 && before(e.plan, j, e.nextJump)))
             state = JumpState::Tried;
         else if (j == e.nextJump)
             state = JumpState::Next;
@@ -106,7 +126,9 @@ StepExplanation ExplainStep(const RecordedRun& run, std::int32_t step) {
                 state = JumpState::OffBoard;
             else if ((taken >> SquareNumber(target)) & 1u)
                 state = JumpState::OnPath;
-            else if (j <= e.entryJump)
+            else if (e.previousPlan.IsCut(j))
+                state = JumpState::Cut;
+            else if (!before(e.previousPlan, e.entryJump, j))
                 state = JumpState::Tried;
             else if (j == e.returnNextJump)
                 state = JumpState::Next;

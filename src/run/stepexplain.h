@@ -3,12 +3,14 @@
 // how each of the eight jumps from that square stands at that moment.
 //
 // The search records nothing but the path at each step. Everything here follows from three
-// neighbouring snapshots and the fixed order of the jumps: the step before tells an entry from a
-// retreat and which square a retreat leaves; the step after tells which jump the search takes
-// next. The search tries the jumps in order and calls into every one that leads to a free
-// square, so a jump to a free square is "tried" when it comes before the next one, and every
-// such jump is tried by the time the search backs out of a square. A retreat hands the square
-// back to the search one level up, which goes on with its own jumps after the one it took.
+// neighbouring snapshots and the order the search tries the jumps in (the fixed order, unless
+// the run is a PlannedRun that says otherwise, and then "in order" below means in its order): the
+// step before tells an entry from a retreat and which square a retreat leaves; the step after tells
+// which jump the search takes next. The search tries the jumps in order and calls into every one
+// that leads to a free square, so a jump to a free square is "tried" when it comes before the next
+// one, and every such jump is tried by the time the search backs out of a square. A retreat hands
+// the square back to the search one level up, which goes on with its own jumps after the one it
+// took.
 #pragma once
 
 #include "engine/board.h"
@@ -26,7 +28,62 @@ enum class JumpState : std::uint8_t {
     Tried,    // the search went there and has come back
     Next,     // the search takes this jump at the following step
     NotTried, // the target is free; the search has not come to this jump yet
+    Cut,      // the target is free, but the search does not enter it: no tour goes on there
 };
+
+// Why a search does not enter a free square: with the knight there, `lone` would be a free
+// square with no way in at all; or, with `second` too, two free squares with one way in each,
+// and only one of them can be a tour's last. No square (col 0) in `lone` for a jump not cut.
+struct CutReason {
+    Square lone;
+    Square second;
+
+    bool IsCut() const { return lone.col != 0; }
+    friend bool operator==(CutReason, CutReason) = default;
+};
+
+// How a search tries the eight jumps from one square of a path: in which order, and which of
+// them it leaves out. A jump is told by its place in that order, so "прыжок 3" is the third one
+// tried; with the program's own fixed order, which every run has unless it says otherwise, a
+// jump's place is its own number 1..8 and nothing is cut.
+//
+// Lifetime: a plain value of fixed size.
+struct JumpPlan {
+    // What decided the order, for the words that say why.
+    enum class Rule : std::uint8_t {
+        Fixed,      // the jumps 1..8 in their order
+        Order,      // an order of the class's own, the same from every square
+        Warnsdorff, // the fewest free onward jumps first, ties by the fixed order
+        Cut,        // the fixed order, without the branches no tour goes through
+    };
+    Rule rule = Rule::Fixed;
+    std::array<std::uint8_t, 8> order{1, 2, 3, 4, 5, 6, 7, 8}; // the jumps, first tried first
+    std::array<std::uint8_t, 8> place{1, 2, 3, 4, 5, 6, 7, 8}; // [j - 1]: jump j's place 1..8
+    // Warnsdorff's rule: [j - 1] the free squares one jump on from jump j's target, -1 where the
+    // target is not free.
+    std::array<std::int8_t, 8> onward{-1, -1, -1, -1, -1, -1, -1, -1};
+    std::array<CutReason, 8> cut{}; // [j - 1]: why jump j is not entered, if it is cut
+
+    // Jump j's place 1..8; 0 stays 0 (no jump).
+    int Place(int jump) const { return jump == 0 ? 0 : place[static_cast<std::size_t>(jump - 1)]; }
+    bool IsCut(int jump) const { return cut[static_cast<std::size_t>(jump - 1)].IsCut(); }
+
+    friend bool operator==(const JumpPlan&, const JumpPlan&) = default;
+};
+
+// A recorded run whose search tried the jumps in an order of its own rather than the fixed one:
+// ExplainStep asks it the plan at every square it explains, so every word and picture of a step
+// follows the run's own order. The plan at a square depends on nothing but the path that led
+// there.
+class PlannedRun : public RecordedRun {
+public:
+    // The plan from path.At(move), moves 1..move of `path` being taken. 1 <= move <= the
+    // path's length.
+    virtual JumpPlan PlanAt(const PackedPath& path, int move) const = 0;
+};
+
+// The plan of `run` at path.At(move): the fixed order unless `run` is a PlannedRun.
+JumpPlan PlanOf(const RecordedRun& run, const PackedPath& path, int move);
 
 // One step explained. The square in question is the one the step concerns: at an entry the
 // square just entered, where the knight now stands; at a retreat the square just left, every one
@@ -56,6 +113,10 @@ struct StepExplanation {
     // The tour completed at this step, 1..the run's TourCount(); 0 for any other step.
     int tour = 0;
     std::array<JumpState, 8> jumps{};
+    // How the search tries the jumps from `square`, and from `previous` (the fixed order for
+    // the start square, which has none). Every jump number shown is a place in one of them.
+    JumpPlan plan;
+    JumpPlan previousPlan;
 
     // At a retreat to `previous`, how that square's loop stands once the knight is back on it:
     // the jump it took into `square` and every jump before it are spent (Tried, OnPath or
@@ -85,6 +146,7 @@ struct Onward {
     int next = 0;
     // Whether the search has just backed up into `square`, rather than just come to it.
     bool returned = false;
+    JumpPlan plan; // how the search tries the jumps from `square`
 
     friend bool operator==(const Onward&, const Onward&) = default;
 };
@@ -98,7 +160,8 @@ Square JumpTarget(Square from, int jump, BoardShape board = FullBoard);
 
 // Step `step` of a finished run. Requires 1 <= step <= run.StepCount(). Reads the snapshots of
 // steps step - 1, step and step + 1, and at a complete tour the tours' steps; a few hundred
-// nanoseconds, with no allocation.
+// nanoseconds, with no allocation, for a run in the fixed order; a PlannedRun's plans add what
+// they cost, a few microseconds for the cut.
 StepExplanation ExplainStep(const RecordedRun& run, std::int32_t step);
 
 // Step `step` of the main window's last run, ExplainStep(MainRun(), step). Requires a finished

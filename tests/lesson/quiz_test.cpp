@@ -9,6 +9,7 @@
 // which goes on with jump 4 to b1 at step 18.
 #include "lesson/lessonsearch.h"
 #include "lesson/quiz.h"
+#include "lesson/strategyrun.h"
 #include "run/stepexplain.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,50 @@ INSTANTIATE_TEST_SUITE_P(
 // At every step asked, of the small board's runs and of one from inside a 4x5 board, exactly
 // one of the nine answers is right, and it is what the next step does: the jump that makes it,
 // or back when it backs up. The picture of the question shows no jump as the next.
+// With a strategy the answers are the places of the jumps in its order, and the verdicts say
+// why it takes its jump first or leaves a branch out. On 3x4 from a1: under Warnsdorff's rule
+// b3 (one free square onward) comes before c2 (two); with the cut, at step 38 the path is a1,
+// c2, b4, a2, and jump 2 to c3 would leave b3 and c1 one way in each; at step 31 the knight on
+// c3 has only cut branches left.
+struct StrategyVerdictCase {
+    const char* name;
+    StrategyKind kind;
+    std::int32_t step;
+    int answer;
+    bool right;
+    const char* words;
+};
+std::ostream& operator<<(std::ostream& out, const StrategyVerdictCase& c) {
+    return out << c.name;
+}
+
+class StrategyVerdictOn3x4 : public ::testing::TestWithParam<StrategyVerdictCase> {};
+
+TEST_P(StrategyVerdictOn3x4, ReasonsWithTheStrategysOrder) {
+    const StrategyVerdictCase& c = GetParam();
+    const StrategyRun run = SearchStrategyRun({3, 4}, {1, 1}, {c.kind});
+    const Verdict verdict = Judge(ExplainStep(run, c.step), c.answer);
+    EXPECT_EQ(verdict.right, c.right);
+    EXPECT_EQ(verdict.words, c.words);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, StrategyVerdictOn3x4,
+    ::testing::Values(
+        StrategyVerdictCase{"WarnsdorffFewestOnwardFirst", StrategyKind::Warnsdorff, 1, 2, false,
+                            "Неверно: прыжок 2 ведёт на свободное поле c2, но поиск перебирает "
+                            "прыжки по правилу Варнсдорфа: раньше него прыжок 1 (Варнсдорф: с b3 "
+                            "дальше всего 1 прыжок)."},
+        StrategyVerdictCase{"WarnsdorffOnlyJumpIsFirst", StrategyKind::Warnsdorff, 3, 1, true,
+                            "Верно: прыжок 1 с c1 на a2 (Варнсдорф: с a2 дальше всего 2 "
+                            "прыжка)."},
+        StrategyVerdictCase{"CutBranch", StrategyKind::Cut, 38, 2, false,
+                            "Неверно: прыжок 2 на c3 отсечён: у каждого из полей b3 и c1 остался "
+                            "бы один вход, а последним может быть только одно из них."},
+        StrategyVerdictCase{"CutBranchesOnlyLeft", StrategyKind::Cut, 31, Back, true,
+                            "Верно: назад — с c3 остались только отсечённые прыжки."}),
+    ::testing::PrintToStringParamName());
+
 TEST(RightAnswer, IsTheOneRightAnswerAndTheStepTheSearchTakes) {
     for (const auto& [board, start] :
          {std::pair{BoardShape{3, 4}, Square{1, 1}}, std::pair{BoardShape{4, 3}, Square{2, 2}},

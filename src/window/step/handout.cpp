@@ -16,9 +16,10 @@
 using print::Dpi;
 using print::Font;
 using print::Paragraph;
+using print::ParagraphHeight;
 
 QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare, const QString& words,
-                      const knight::CallStack& stack) {
+                      const knight::CallStack& stack, const print::Code& code) {
     if (!picture.step.has_value())
         return {};
     QByteArray bytes;
@@ -38,10 +39,19 @@ QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare, co
     y = Paragraph(painter, Font(13), QStringLiteral("Начальное поле: ") + startSquare, y, width);
     y += gap;
 
-    // The board over about half the page, centred, as the step window draws it.
+    // The board over about half the page, centred, as the step window draws it; with the code
+    // below it, over what the words, the code and a stack of a few rows leave.
     const StepScene scene(picture);
     const QSizeF size = scene.Size();
-    const qreal scale = std::min(width / size.width(), height * 0.5 / size.height());
+    qreal room = height * 0.5;
+    if (!code.IsEmpty()) {
+        const qreal stackRows = 10 * QFontMetricsF(Font(11), &pdf).lineSpacing() * 1.15;
+        room = std::min(
+            room, height - y - ParagraphHeight(painter, Font(12), words, width) -
+                      ParagraphHeight(painter, Font(13, true), QStringLiteral("Код"), width) * 2 -
+                      print::CodeHeight(painter, code) - stackRows - 4 * gap);
+    }
+    const qreal scale = std::min(width / size.width(), room / size.height());
     painter.save();
     painter.translate((width - size.width() * scale) / 2, y);
     scene.Paint(painter, scale);
@@ -51,6 +61,11 @@ QByteArray HandoutPdf(const StepPicture& picture, const QString& startSquare, co
 
     y = Paragraph(painter, Font(12), words, y, width);
     y += gap;
+
+    if (!code.IsEmpty()) {
+        y = Paragraph(painter, Font(13, true), QStringLiteral("Код поиска"), y, width);
+        y = print::PaintCode(painter, code, y, width) + gap;
+    }
 
     // The stack, its levels down the columns, the innermost one marked.
     y = Paragraph(painter, Font(13, true), QStringLiteral("Стек вызовов"), y, width);

@@ -53,10 +53,28 @@ LegendPanel::LegendPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void LegendPanel::Show(const StepView& view) {
-    if (view.board.Squares() == boardSquares_)
+    const bool cuts =
+        view.picture.step && view.picture.step->plan.rule == knight::JumpPlan::Rule::Cut;
+    if (view.board.Squares() == boardSquares_ && cuts == cuts_)
         return;
     boardSquares_ = view.board.Squares();
-    setAccessibleDescription(StepScene::LegendWords(view.board));
+    if (cuts != cuts_) {
+        // The cut's mark goes after the other marks, before the frames.
+        constexpr std::ptrdiff_t afterMarks = 5;
+        if (cuts)
+            entries_.insert(entries_.begin() + afterMarks,
+                            {[](QPainter& painter, QPointF centre, qreal side) {
+                                 StepScene::PaintJumpMark(painter, centre, side / MarkUnits,
+                                                          knight::JumpState::Cut);
+                             },
+                             QStringLiteral("отсечён")});
+        else
+            entries_.erase(entries_.begin() + afterMarks);
+        cuts_ = cuts;
+        updateGeometry();
+        update();
+    }
+    setAccessibleDescription(StepScene::LegendWords(view.board, cuts));
 }
 
 void LegendPanel::SetSizes(const TextSizes& sizes) {

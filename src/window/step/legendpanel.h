@@ -41,4 +41,5 @@ private:
 
     std::vector<Entry> entries_;
     int boardSquares_ = 0;
+    bool cuts_ = false; // whether entries_ hold the mark of a cut branch
 };

@@ -5,8 +5,13 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSize>
+#include <QVBoxLayout>
 
 #include <utility>
 
@@ -34,6 +39,14 @@ LessonMenu::LessonMenu(QWidget* parent)
         connect(choice, &QAction::triggered, this,
                 [this, board] { emit lessonChosen(board, start_); });
     }
+    // The 5x5 board as a lesson: a run of the window's own from any square, with any strategy.
+    auto* full = boards->addAction(QStringLiteral("Урок: доска 5x5"));
+    full->setCheckable(true);
+    full->setData(QSize(knight::BoardSize, knight::BoardSize));
+    full->setObjectName(QStringLiteral("StepFullLesson"));
+    boards_->addAction(full);
+    connect(full, &QAction::triggered, this,
+            [this] { emit lessonChosen(knight::FullBoard, start_); });
     starts_ = addMenu(QStringLiteral("Начальное поле урока"));
     starts_->setObjectName(QStringLiteral("StepStartMenu"));
     starts_->setEnabled(false);
@@ -69,6 +82,7 @@ LessonMenu::LessonMenu(QWidget* parent)
     }
 
     addSeparator();
+    AddStrategies();
     addAction(worksheet_);
     connect(worksheet_, &QAction::triggered, this, &LessonMenu::worksheetAsked);
     QAction* compare = addAction(QStringLiteral("Сравнить стратегии…"));
@@ -95,7 +109,8 @@ void LessonMenu::ShowMainRun() {
 
 void LessonMenu::ShowLesson(knight::BoardShape board, knight::Square start) {
     start_ = start;
-    for (QAction* choice : boards_->actions())
+    // The main run, first, is 5x5 too: a lesson is one of the others.
+    for (QAction* choice : boards_->actions().mid(1))
         if (choice->data().toSize() == QSize(board.cols, board.rows))
             choice->setChecked(true);
     ListStartSquares(board, start);
@@ -135,4 +150,117 @@ void LessonMenu::ListStartSquares(knight::BoardShape board, knight::Square start
             connect(choice, &QAction::triggered, this,
                     [this, board, square] { emit lessonChosen(board, square); });
         }
+}
+
+// --- «Стратегия» ---
+
+namespace {
+
+// Asks for an order of jumps until the class types one or gives up, saying what is wrong with
+// anything that is not a permutation of 1–8.
+class JumpOrderDialog : public QDialog {
+public:
+    JumpOrderDialog(QWidget* parent, const knight::JumpOrder& current)
+        : QDialog(parent), edit_(new QLineEdit(this)), problem_(new QLabel(this)) {
+        setObjectName(QStringLiteral("JumpOrderDialog"));
+        setWindowTitle(QStringLiteral("Порядок прыжков"));
+        auto* ask = new QLabel(QStringLiteral("В каком порядке пробовать прыжки с каждого поля? "
+                                              "Все восемь, от 1 до 8, каждый один раз:"),
+                               this);
+        ask->setWordWrap(true);
+        QString text;
+        for (const int j : current)
+            text += QString::number(j);
+        edit_->setText(text);
+        edit_->setObjectName(QStringLiteral("JumpOrderEdit"));
+        problem_->setObjectName(QStringLiteral("JumpOrderProblem"));
+        problem_->setWordWrap(true);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        connect(buttons, &QDialogButtonBox::accepted, this, &JumpOrderDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(ask);
+        layout->addWidget(edit_);
+        layout->addWidget(problem_);
+        layout->addWidget(buttons);
+    }
+
+    void accept() override {
+        const std::string text = edit_->text().toStdString();
+        const std::string problem = knight::JumpOrderProblem(text);
+        if (!problem.empty()) {
+            problem_->setText(QString::fromStdString(problem));
+            edit_->setFocus();
+            return;
+        }
+        order_ = knight::ParseJumpOrder(text);
+        QDialog::accept();
+    }
+
+    std::optional<knight::JumpOrder> Order() const { return order_; }
+
+private:
+    QLineEdit* edit_;
+    QLabel* problem_;
+    std::optional<knight::JumpOrder> order_;
+};
+
+} // namespace
+
+void LessonMenu::AddStrategies() {
+    askOrder_ = [](QWidget* parent, const knight::JumpOrder& current) {
+        JumpOrderDialog dialog(parent, current);
+        dialog.exec();
+        return dialog.Order();
+    };
+    QMenu* menu = addMenu(QStringLiteral("Стратегия"));
+    menu->setObjectName(QStringLiteral("StepStrategyMenu"));
+    strategies_ = new QActionGroup(this);
+    strategies_->setExclusive(true);
+    using knight::StrategyKind;
+    const std::pair<StrategyKind, QString> kinds[] = {
+        {StrategyKind::FixedOrder, QStringLiteral("Порядок прыжков 1–8")},
+        {StrategyKind::Order, QStringLiteral("Порядок прыжков…")},
+        {StrategyKind::Warnsdorff, QStringLiteral("Правило Варнсдорфа")},
+        {StrategyKind::Cut, QStringLiteral("С отсечением")},
+    };
+    for (const auto& [kind, text] : kinds) {
+        auto* choice = menu->addAction(text);
+        choice->setCheckable(true);
+        choice->setChecked(kind == StrategyKind::FixedOrder);
+        choice->setData(static_cast<int>(kind));
+        strategies_->addAction(choice);
+        if (kind == StrategyKind::Order) {
+            typedOrder_ = choice;
+            connect(choice, &QAction::triggered, this, &LessonMenu::AskOrder);
+        } else {
+            connect(choice, &QAction::triggered, this, [this, kind = kind] {
+                emit strategyChosen({kind, strategy_.order});
+            });
+        }
+    }
+}
+
+void LessonMenu::AskOrder() {
+    const std::optional<knight::JumpOrder> order = askOrder_(
+        parentWidget(),
+        strategy_.kind == knight::StrategyKind::Order ? strategy_.order : knight::FixedJumpOrder);
+    if (!order) {
+        ShowStrategy(strategy_); // nothing chosen: the menu marks what is shown
+        return;
+    }
+    emit strategyChosen({knight::StrategyKind::Order, *order});
+}
+
+void LessonMenu::ShowStrategy(const knight::Strategy& strategy) {
+    strategy_ = strategy;
+    for (QAction* choice : strategies_->actions())
+        if (choice->data().toInt() == static_cast<int>(strategy.kind))
+            choice->setChecked(true);
+    QString order;
+    for (const int j : strategy.order)
+        order += QString::number(j);
+    typedOrder_->setText(strategy.kind == knight::StrategyKind::Order
+                             ? QStringLiteral("Порядок прыжков %1…").arg(order)
+                             : QStringLiteral("Порядок прыжков…"));
 }

@@ -1,15 +1,19 @@
 // «Урок»: the step window's menu of what it shows and asks. The board: the main window's last
 // run, or a lesson board the window searches itself; the lesson's start square; the quiz's
-// mode; the language the code panel writes the search in; the worksheet; and the strategies
-// compared on the board shown; and the window's own «Дерево поиска», F4. The menu only says
-// what was chosen; the window does it.
+// mode; the language the code panel writes the search in; the strategy the lesson's search
+// follows; the worksheet; the strategies compared on the board shown; and the window's own
+// «Дерево поиска», F4. The menu only says what was chosen; the window does it.
 #pragma once
 
 #include "engine/board.h"
 #include "lesson/quiz.h"
+#include "lesson/strategy.h"
 #include "run/searchcode.h"
 
 #include <QMenu>
+
+#include <functional>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -19,6 +23,14 @@ class LessonMenu : public QMenu {
 
 public:
     explicit LessonMenu(QWidget* parent);
+
+    // «Стратегия»: asks the class for its order of jumps, starting from `current`; nothing when
+    // the class thinks better of it. The default is a dialog that takes only a permutation of
+    // 1–8 and says what is wrong with anything else.
+    using OrderAsker = std::function<std::optional<knight::JumpOrder>(
+        QWidget* parent, const knight::JumpOrder& current)>;
+    void SetOrderAsker(OrderAsker asker) { askOrder_ = std::move(asker); }
+    void ShowStrategy(const knight::Strategy& strategy);
 
     // Marks what the window shows: the main run, or `board` from `start`, whose squares the
     // start menu then lists.
@@ -35,6 +47,7 @@ signals:
     void languageChosen(const knight::SearchCodeLanguage* language);
     void worksheetAsked();
     void compareAsked();
+    void strategyChosen(const knight::Strategy& strategy);
 
 private:
     void ListStartSquares(knight::BoardShape board, knight::Square start);
@@ -46,4 +59,12 @@ private:
     QActionGroup* startChoices_ = nullptr; // the lesson board's squares in starts_
     QAction* worksheet_;
     knight::Square start_{1, 1};
+
+    // «Стратегия»
+    void AddStrategies();
+    void AskOrder();
+    QActionGroup* strategies_ = nullptr;
+    QAction* typedOrder_ = nullptr;
+    knight::Strategy strategy_;
+    OrderAsker askOrder_;
 };

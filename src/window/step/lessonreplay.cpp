@@ -1,6 +1,7 @@
 #include "lessonreplay.h"
 
 #include "lesson/lessonsearch.h"
+#include "lesson/strategyrun.h"
 #include "replayactions.h"
 #include "run/browse.h"
 #include "stepwords.h"
@@ -23,9 +24,17 @@ LessonReplay::LessonReplay(QWidget& owner, const ReplayControl& pace)
 
 LessonReplay::~LessonReplay() = default;
 
-void LessonReplay::Load(knight::BoardShape board, knight::Square start) {
+void LessonReplay::Load(knight::BoardShape board, knight::Square start,
+                        const knight::Strategy& strategy) {
     timer_.stop();
-    run_ = std::make_unique<knight::LessonRun>(knight::SearchLesson(board, start));
+    // The fixed order is the program's own lesson search, as lean as a run can be kept.
+    if (strategy.kind == knight::StrategyKind::FixedOrder)
+        run_ = std::make_unique<knight::LessonRun>(knight::SearchLesson(board, start));
+    else
+        run_ = std::make_unique<knight::StrategyRun>(
+            knight::SearchStrategyRun(board, start, strategy));
+    start_ = start;
+    strategy_ = strategy;
     step_ = 0;
     emit runningChanged(false);
     emit resultsChanged(); // which takes the actions to the new run
@@ -86,7 +95,7 @@ void LessonReplay::SetInterval(int ms) {
 }
 
 QString LessonReplay::StartSquare() const {
-    return run_ ? SquareName(run_->Start()) : QString();
+    return run_ ? SquareName(start_) : QString();
 }
 
 const knight::RecordedRun* LessonReplay::Run() const {

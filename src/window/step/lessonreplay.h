@@ -14,9 +14,7 @@
 
 #include <memory>
 
-namespace knight {
-class LessonRun;
-}
+#include "lesson/strategy.h"
 
 class ReplayActions;
 
@@ -28,9 +26,12 @@ public:
     LessonReplay(QWidget& owner, const ReplayControl& pace);
     ~LessonReplay() override;
 
-    // Searches `board` from `start` and shows nothing yet; `start` must lie on `board`.
-    void Load(knight::BoardShape board, knight::Square start);
+    // Searches `board` from `start` with `strategy` and shows nothing yet; `start` must lie on
+    // `board`.
+    void Load(knight::BoardShape board, knight::Square start,
+              const knight::Strategy& strategy = {});
     knight::BoardShape Board() const;
+    const knight::Strategy& StrategyOf() const { return strategy_; }
 
     // Whether its actions and keys work: only while the window shows this replay.
     void SetActive(bool active);
@@ -56,7 +57,10 @@ private:
     void Show(std::int32_t s); // as a tick shows it
     std::int32_t StepCount() const;
 
-    std::unique_ptr<knight::LessonRun> run_;
+    // A lesson with the fixed order, or the run of another strategy.
+    std::unique_ptr<knight::RecordedRun> run_;
+    knight::Square start_;
+    knight::Strategy strategy_;
     std::int32_t step_ = 0;
     QTimer timer_;
     int minimum_;

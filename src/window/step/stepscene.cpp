@@ -46,6 +46,7 @@ constexpr qreal LegendSample = 9; // half the side of a sample square or mark
 constexpr qreal MarkOnBoard = 0.62;
 constexpr qreal LineStart = 0.22; // clear of the knight or the number on the square
 constexpr qreal ArrowEnd = 0.86;  // clear of the number on the target
+constexpr qreal CutCross = 7;     // half the side of the cross over a cut branch's line
 constexpr qreal MarkHalf = 11;    // a jump's mark is a square this far from its middle each way
 constexpr qreal NumberRadius = 15;
 
@@ -69,6 +70,14 @@ const QPolygonF KnightOutline = QPolygonF(QList<QPointF>{
     {0.62, 0.24}, {0.58, 0.10}, {0.50, 0.20}, {0.44, 0.12}, {0.40, 0.24}, {0.28, 0.32},
     {0.16, 0.48}, {0.14, 0.58}, {0.22, 0.62}, {0.30, 0.56}, {0.40, 0.54}, {0.46, 0.50},
     {0.40, 0.64}, {0.30, 0.74}, {0.30, 0.80}});
+
+const QColor CutColour(121, 85, 72);
+
+// Whether the step's square and the one before it are tried with cuts: the picture then shows
+// the cut mark in its legend.
+bool Cuts(const StepPicture& picture) {
+    return picture.step && picture.step->plan.rule == knight::JumpPlan::Rule::Cut;
+}
 
 struct MarkStyle {
     QColor fill;
@@ -98,6 +107,8 @@ MarkStyle StyleOf(JumpState state) {
         return {colours::Entered, colours::Entered, Qt::white, 5, false, true, true};
     case JumpState::NotTried:
         return {Qt::white, QColor(25, 118, 210), QColor(25, 118, 210), 2.5, true, true, true};
+    case JumpState::Cut: // a branch not entered: its line to the target is crossed out
+        return {QColor(255, 213, 79), CutColour, colours::Ink, 2.5, true, false, true};
     }
     return {};
 }
@@ -199,6 +210,8 @@ StepScene::StepScene(const StepPicture& picture, LegendPlacement legend)
     items_.push_back(
         Text{{Margin, TitleHeight / 2 + 2}, picture.title, 16, colours::Ink, true, false});
     AddPath(picture);
+    if (Cuts(picture))
+        AddCutLegend(legend);
 }
 
 QPointF StepScene::Centre(int col, int row) const {
@@ -267,7 +280,7 @@ void StepScene::AddPath(const StepPicture& picture) {
 
     std::vector<Item> marks;
     if (onward)
-        AddJumps(onward->square, onward->jumps, picture.blankJumps, marks);
+        AddJumps(onward->square, onward->jumps, onward->plan, picture.blankJumps, marks);
 
     for (int m = 1; m <= picture.length; ++m) {
         QPointF at = centreOf(picture.path[m - 1]);
@@ -292,8 +305,8 @@ void StepScene::AddPath(const StepPicture& picture) {
     items_.insert(items_.end(), marks.begin(), marks.end());
 }
 
-void StepScene::AddJumps(knight::Square square, const std::array<JumpState, 8>& jumps, bool blank,
-                         std::vector<Item>& marks) {
+void StepScene::AddJumps(knight::Square square, const std::array<JumpState, 8>& jumps,
+                         const knight::JumpPlan& plan, bool blank, std::vector<Item>& marks) {
     const QPointF from = Centre(square.col, square.row);
     for (int j = 1; j <= 8; ++j) {
         const int dx = knight::Jumps[j - 1][0], dy = knight::Jumps[j - 1][1];
@@ -308,10 +321,18 @@ void StepScene::AddJumps(knight::Square square, const std::array<JumpState, 8>& 
         const QPointF end = style.reachesTarget && !off ? from + along * ArrowEnd : mark;
         items_.push_back(Line{from + along * LineStart, end, blank ? BlankLine : style.stroke,
                               style.lineWidth, style.dashed, style.arrow});
+        if (!blank && jumps[static_cast<std::size_t>(j - 1)] == JumpState::Cut) {
+            // A cross over the line, halfway from the square to the mark.
+            const QPointF at = from + along * ((LineStart + MarkOnBoard) / 2);
+            const QPointF a(CutCross, CutCross), b(CutCross, -CutCross);
+            items_.push_back(Line{at - a, at + a, CutColour, 4});
+            items_.push_back(Line{at - b, at + b, CutColour, 4});
+        }
         const QRectF box = Around(mark, MarkHalf);
         jumpMarks_[static_cast<std::size_t>(j - 1)] = box;
         marks.push_back(Rect{box, style.fill, style.stroke, 1.5});
-        marks.push_back(Text{mark, QString::number(j), 14, style.text, true});
+        // A mark is numbered by its jump's place in the order tried from the square.
+        marks.push_back(Text{mark, QString::number(plan.Place(j)), 14, style.text, true});
     }
 }
 
@@ -395,6 +416,24 @@ void StepScene::AddLegend(LegendPlacement legend) {
     }
 }
 
+void StepScene::AddCutLegend(LegendPlacement legend) {
+    if (legend == LegendPlacement::Hidden)
+        return;
+    // One more entry after the five marks of the still legend, placed as AddLegend would.
+    constexpr int marks = 5;
+    constexpr int squares = 6;
+    const QPointF at =
+        legend == LegendPlacement::Below
+            ? QPointF(10 + LegendSample,
+                      FrameTop + BoardSide + Margin + LegendGap + (marks + 0.5) * LegendRow)
+            : QPointF(Margin + BoardSide + Margin + LegendSample,
+                      FrameTop + LegendRowBeside / 2 + (squares + marks + 0.5) * LegendRowBeside);
+    const MarkStyle style = StyleOf(JumpState::Cut);
+    items_.push_back(Rect{Around(at, LegendSample - 1), style.fill, style.stroke, 1.5});
+    items_.push_back(Text{at + QPointF(LegendSample + 9, 0), JumpLegend(JumpState::Cut), LegendText,
+                          colours::Ink, false, false});
+}
+
 QColor StepScene::JumpColor(JumpState state) {
     return StyleOf(state).stroke;
 }
@@ -423,11 +462,13 @@ QString StepScene::JumpLegend(JumpState state) {
         return QStringLiteral("следующий шаг поиска");
     case JumpState::NotTried:
         return QStringLiteral("ещё не испробован");
+    case JumpState::Cut:
+        return QStringLiteral("отсечён: решения там нет");
     }
     return {};
 }
 
-QString StepScene::LegendWords(knight::BoardShape board) {
+QString StepScene::LegendWords(knight::BoardShape board, bool cuts) {
     const auto mark = [](const char* look, JumpState state) {
         return QStringLiteral("\n%1 — %2").arg(QString::fromUtf8(look), JumpLegend(state));
     };
@@ -435,6 +476,7 @@ QString StepScene::LegendWords(knight::BoardShape board) {
            mark("серый пунктир", JumpState::OffBoard) + mark("серый", JumpState::OnPath) +
            mark("красный", JumpState::Tried) + mark("зелёный", JumpState::Next) +
            mark("белый в синем пунктире", JumpState::NotTried) +
+           (cuts ? mark("жёлтый, линия перечёркнута", JumpState::Cut) : QString()) +
            QStringLiteral("\nРамки полей: зелёная — поле, куда конь прыгнул; красная — поле, "
                           "откуда конь ушёл назад; лиловая — поле, куда конь вернулся.\n"
                           "Кружки: синий 1 — начальное поле коня, белые 2–%1 — ходы коня.")

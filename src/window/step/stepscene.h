@@ -134,15 +134,18 @@ public:
     static void PaintJumpMark(QPainter& painter, QPointF centre, qreal scale,
                               knight::JumpState state, int jump = 0);
     // The legend in words, for where the picture leaves it out and for screen readers.
-    static QString LegendWords(knight::BoardShape board = knight::FullBoard);
+    // With `cuts`, the mark of a branch the search cuts too.
+    static QString LegendWords(knight::BoardShape board = knight::FullBoard, bool cuts = false);
 
 private:
     void AddBoard();
     void AddPath(const StepPicture& picture);
-    void AddJumps(knight::Square from, const std::array<knight::JumpState, 8>& jumps, bool blank,
-                  std::vector<Item>& marks);
+    void AddJumps(knight::Square from, const std::array<knight::JumpState, 8>& jumps,
+                  const knight::JumpPlan& plan, bool blank, std::vector<Item>& marks);
     void AddKnight(QPointF centre);
     void AddLegend(LegendPlacement legend);
+    // The cut mark's entry in the legend, for a run that cuts branches.
+    void AddCutLegend(LegendPlacement legend);
     static void PaintItems(QPainter& painter, qreal scale, const std::vector<Item>& items,
                            std::size_t first, std::size_t last);
 

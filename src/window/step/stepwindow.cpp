@@ -104,8 +104,9 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     lesson_->ShareKeys(board_);
     quiz_ = new StepQuiz(this, *shown_, *words_, *board_);
     connect(board_, &StepBoard::jumpClicked, this, [this](int jump) {
-        if (IsAsking())
-            Answer(jump);
+        // A mark answers with the number it shows: the jump's place in the order tried.
+        if (IsAsking() && board_->Picture().step)
+            Answer(knight::OnwardFrom(*board_->Picture().step).plan.Place(jump));
     });
     connect(quiz_, &StepQuiz::asking, this, [this](int step) {
         pacer_->Forget(step);
@@ -125,14 +126,15 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     connect(lessonMenu_, &LessonMenu::quizModeChosen, this, &StepWindow::SetQuizMode);
     connect(lessonMenu_, &LessonMenu::worksheetAsked, files_, &StepFiles::SaveWorksheetAs);
     connect(lessonMenu_, &LessonMenu::compareAsked, this, &StepWindow::Compare);
+    connect(lessonMenu_, &LessonMenu::strategyChosen, this, &StepWindow::SetStrategy);
     connect(lessonMenu_, &LessonMenu::languageChosen, this,
             [this](const knight::SearchCodeLanguage* language) {
-                if (language == &code_->Language())
+                if (language == language_)
                     return;
-                code_->SetLanguage(*language);
+                language_ = language;
                 WriteSetting(CodeLanguageKey,
                              QString::fromUtf8(language->key.data(), language->key.size()));
-                Arrange(); // the code's width and height are the language's
+                ShowCode(ShowsLesson());
             });
     BuildKeys();
     FollowReplays();
@@ -145,9 +147,10 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
     zoom_ = NearestZoom(
         RememberedInt(ReadSetting(ZoomKey), ZoomSteps[0], *std::rbegin(ZoomSteps), 100));
     // A language no longer offered, or not a name at all, is the default one.
-    code_->SetLanguage(
-        knight::SearchCodeLanguageOf(ReadSetting(CodeLanguageKey).toString().toStdString()));
-    lessonMenu_->ShowLanguage(code_->Language());
+    language_ =
+        &knight::SearchCodeLanguageOf(ReadSetting(CodeLanguageKey).toString().toStdString());
+    code_->SetLanguage(*language_);
+    lessonMenu_->ShowLanguage(*language_);
     // Wide, and with its title bar and a panel of the desktop inside the screen.
     const QRect screen = this->screen()->availableGeometry();
     resize(std::min(1100, screen.width() * 3 / 4), std::min(760, screen.height() - 60));
@@ -509,7 +512,7 @@ void StepWindow::ShowLesson(knight::BoardShape board, knight::Square start) {
     if (!board.Contains(start))
         start = {1, 1};
     lessonMenu_->ShowLesson(board, start);
-    lesson_->Load(board, start);
+    lesson_->Load(board, start, strategy_);
     Switch(*lesson_);
     // A lesson opens at its first step, drawn at once, ready to be stepped through or asked
     // about.
@@ -517,7 +520,32 @@ void StepWindow::ShowLesson(knight::BoardShape board, knight::Square start) {
     pacer_->DrawNow(lesson_->Step());
 }
 
+void StepWindow::SetStrategy(const knight::Strategy& strategy) {
+    strategy_ = strategy;
+    lessonMenu_->ShowStrategy(strategy);
+    const knight::RecordedRun* run = shown_->Run();
+    const knight::Square start =
+        run != nullptr && run->StepCount() > 0 ? run->At(1, 1) : knight::Square{1, 1};
+    if (ShowsLesson())
+        ShowLesson(lesson_->Board(), start);
+    else if (strategy.kind != knight::StrategyKind::FixedOrder)
+        ShowLesson(knight::FullBoard, start); // the main run's board and start, as a lesson
+}
+
+void StepWindow::ShowCode(bool lesson) {
+    // A lesson with a strategy reads as the language's program with the strategies.
+    const knight::CodeStrategy strategy =
+        lesson ? knight::CodeStrategyOf(lesson_->StrategyOf()) : knight::CodeStrategy{};
+    auto program = std::make_unique<knight::StrategyProgram>(*language_, strategy);
+    if (&program->Language() == &code_->Language())
+        return;
+    code_->SetLanguage(program->Language());
+    program_ = std::move(program); // the program shown before goes once the panel has let go
+    Arrange();                     // the code's width and height are the program's
+}
+
 void StepWindow::Switch(ReplayControl& replay) {
+    ShowCode(&replay == lesson_);
     // The main replay goes on as it was, unseen here; a lesson left pauses.
     lesson_->SetActive(&replay == lesson_);
     shown_->Show(replay); // a change of results: the window shows the new run
@@ -548,7 +576,9 @@ QString StepWindow::LessonTag() const {
     if (!ShowsLesson())
         return {};
     const knight::BoardShape board = lesson_->Board();
-    return QStringLiteral("lesson%1x%2").arg(board.cols).arg(board.rows);
+    // A strategy's pictures are named apart from the fixed order's of the same step.
+    const QString rule = QString::fromStdString(knight::StrategyTag(lesson_->StrategyOf()));
+    return QStringLiteral("lesson%1x%2%3").arg(board.cols).arg(board.rows).arg(rule);
 }
 
 void StepWindow::SetFileChooser(FileChooser chooser) {
@@ -580,7 +610,19 @@ void StepWindow::Compare() {
     if (run == nullptr)
         return;
     // The run's start square is its first step's only square.
-    auto* dialog = new CompareDialog(this, run->Shape(), run->At(1, 1));
+    const knight::BoardShape board = run->Shape();
+    const knight::Square start = run->At(1, 1);
+    std::optional<knight::JumpOrder> classOrder;
+    if (ShowsLesson() && lesson_->StrategyOf().kind == knight::StrategyKind::Order)
+        classOrder = lesson_->StrategyOf().order;
+    auto* dialog = new CompareDialog(this, board, start, classOrder);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // A row opened: its strategy's run on the same board and square becomes the run shown.
+    connect(dialog, &CompareDialog::strategyOpened, this,
+            [this, board, start](const knight::Strategy& strategy) {
+                strategy_ = strategy;
+                lessonMenu_->ShowStrategy(strategy);
+                ShowLesson(board, start);
+            });
     dialog->show();
 }

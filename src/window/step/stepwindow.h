@@ -15,6 +15,7 @@
 #pragma once
 
 #include "lesson/quiz.h"
+#include "lesson/strategy.h"
 #include "replaycontrol.h"
 #include "run/recordedrun.h"
 #include "steppanel.h"
@@ -23,6 +24,8 @@
 
 #include <QRect>
 #include <QWidget>
+
+#include <memory>
 
 #include <cstdint>
 #include <functional>
@@ -66,6 +69,10 @@ public:
     void ShowMainRun();
     void ShowLesson(knight::BoardShape board, knight::Square start);
     bool ShowsLesson() const;
+    // The strategy the lesson's search follows, the fixed order at first: a new one searches
+    // the board shown again from its start square, the main run's board as a lesson of 5x5.
+    void SetStrategy(const knight::Strategy& strategy);
+    const knight::Strategy& StrategyOf() const { return strategy_; }
     LessonReplay& Lesson() const { return *lesson_; }
     // The replay of the run shown, whichever it is.
     ReplayControl& Shown() const;
@@ -148,18 +155,25 @@ private:
     void ApplySizes(const TextSizes& sizes);
     void EscapePressed();
     void Switch(ReplayControl& replay); // shows another replay's run
-    void RefreshControls();    // the buttons work as the shown replay's actions do, unless asked
-    QString LessonTag() const; // in file names: "lesson4x5" while a lesson is shown
+    void RefreshControls(); // the buttons work as the shown replay's actions do, unless asked
+    // In file names: "lesson4x5" while a lesson is shown, "lesson4x5warnsdorff" with a strategy.
+    QString LessonTag() const;
     Telling HowToTell() const;
 
     ReplayControl& main_;
     LessonReplay* lesson_;
+    knight::Strategy strategy_;
     ShownReplay* shown_; // the main replay or the lesson's, as the window shows
     ReplayStops* stops_;
     LessonMenu* lessonMenu_;
     StepBoard* board_;
     WordsPanel* words_;
     CodePanel* code_;
+    // The language chosen in the menu, and the program the code panel shows for it: the
+    // language's own, or its program with the strategies written for the lesson's strategy.
+    const knight::SearchCodeLanguage* language_ = knight::SearchCodeLanguages[0];
+    std::unique_ptr<knight::StrategyProgram> program_;
+    void ShowCode(bool lesson);
     StackPanel* stack_;
     PanelSection* codeSection_;
     PanelSection* stackSection_;

@@ -1,5 +1,7 @@
 #include "stepwords.h"
 
+#include "lesson/strategy.h"
+
 #include <QLocale>
 #include <QStringList>
 
@@ -17,38 +19,78 @@ QString ListOf(const QList<int>& numbers) {
     return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" и ") + last;
 }
 
+// The places 1..8 of the jumps from the square that stand in `state`, in the order tried.
+QList<int> PlacesIn(const std::array<JumpState, 8>& jumps, const knight::JumpPlan& plan,
+                    JumpState state) {
+    QList<int> places;
+    for (const std::uint8_t j : plan.order)
+        if (jumps[j - 1u] == state)
+            places << plan.Place(j);
+    return places;
+}
+
+// The branches not entered from `square`, and why: " Отсечено: прыжок 2 на b3 — поле c1
+// осталось бы без входа." Empty when none is cut.
+QString CutsFrom(knight::Square square, const std::array<JumpState, 8>& jumps,
+                 const knight::JumpPlan& plan, knight::BoardShape board) {
+    QStringList cuts;
+    for (const int place : PlacesIn(jumps, plan, JumpState::Cut)) {
+        const int jump = plan.order[static_cast<std::size_t>(place - 1)];
+        cuts << QStringLiteral("прыжок %1 на %2 — %3")
+                    .arg(place)
+                    .arg(SquareName(knight::JumpTarget(square, jump, board)),
+                         QString::fromStdString(
+                             knight::CutWords(plan.cut[static_cast<std::size_t>(jump - 1)])));
+    }
+    if (cuts.isEmpty())
+        return {};
+    return QStringLiteral(" Отсечено: ") + cuts.join(QStringLiteral("; ")) + QLatin1Char('.');
+}
+
 // Why the search leaves a square for good: every jump from it is spent.
 QString WhyBack(const StepExplanation& e) {
-    QList<int> tried;
-    for (int j = 1; j <= 8; ++j)
-        if (e.jumps[static_cast<std::size_t>(j - 1)] == JumpState::Tried)
-            tried << j;
+    const QList<int> tried = PlacesIn(e.jumps, e.plan, JumpState::Tried);
     const QString from = SquareName(e.square);
+    const QString cuts = CutsFrom(e.square, e.jumps, e.plan, e.board);
+    // With cuts, the squares the remaining jumps lead to are one kind more.
+    const QString elsewhere =
+        cuts.isEmpty() ? QStringLiteral("ведут за доску или на занятые поля.")
+                       : QStringLiteral("ведут за доску, на занятые поля или отсечены.") + cuts;
     if (tried.isEmpty())
-        return QStringLiteral("все 8 прыжков с %1 ведут за доску или на занятые поля.").arg(from);
+        return QStringLiteral("все 8 прыжков с %1 %2").arg(from, elsewhere);
     if (tried.size() == 8)
         return QStringLiteral("все 8 прыжков с %1 испробованы.").arg(from);
     const QString which = tried.size() == 1
                               ? QStringLiteral("прыжок %1 с %2 испробован").arg(tried[0])
                               : QStringLiteral("прыжки %1 с %2 испробованы").arg(ListOf(tried));
-    return which.arg(from) + QStringLiteral(", остальные ведут за доску или на занятые поля.");
+    return which.arg(from) + QStringLiteral(", остальные ") + elsewhere;
 }
 
 // What the search does from where it goes on: the next jump from there, or, with none left,
-// back up, once more when it has just backed up into that square.
-QString NextFrom(const knight::Onward& onward) {
+// back up, once more when it has just backed up into that square. A strategy other than the
+// fixed order says why the jump comes first, and the cut which branches it leaves out.
+QString NextFrom(const knight::Onward& onward, knight::BoardShape board) {
     const QString name = SquareName(onward.square);
-    if (onward.next != 0)
-        return QStringLiteral("Следующий шаг поиска — прыжок %1 с %2 на %3.")
-            .arg(onward.next)
-            .arg(name, SquareName(knight::JumpTarget(onward.square, onward.next)));
+    const QString cuts = CutsFrom(onward.square, onward.jumps, onward.plan, board);
+    if (onward.next != 0) {
+        const int place = onward.plan.Place(onward.next);
+        const std::string why = knight::WhyTried(onward.plan, onward.square, place, board);
+        return QStringLiteral("Следующий шаг поиска — прыжок %1 с %2 на %3%4")
+                   .arg(place)
+                   .arg(name, SquareName(knight::JumpTarget(onward.square, onward.next)),
+                        why.empty() ? QStringLiteral(".")
+                                    : QStringLiteral(" (%1).").arg(QString::fromStdString(why))) +
+               cuts;
+    }
     if (onward.returned)
         return QStringLiteral("Прыжков с %1 на свободные поля больше нет: следующий шаг "
                               "поиска — снова назад.")
-            .arg(name);
-    return QStringLiteral("Все 8 прыжков с %1 ведут за доску или на занятые поля: следующий "
-                          "шаг поиска — назад.")
-        .arg(name);
+                   .arg(name) +
+               cuts;
+    return QStringLiteral("Все 8 прыжков с %1 ведут за доску%2: следующий шаг поиска — назад.")
+               .arg(name, cuts.isEmpty() ? QStringLiteral(" или на занятые поля")
+                                         : QStringLiteral(", на занятые поля или отсечены")) +
+           cuts;
 }
 
 } // namespace
@@ -77,7 +119,7 @@ QString StepWords(const StepExplanation& e, std::int32_t stepCount, bool next) {
                                   .arg(e.move - 1);
         if (!next) // where begins with the line feed and ends with a space
             return first + where.trimmed().prepend(QLatin1Char('\n'));
-        return first + where + NextFrom(knight::OnwardFrom(e));
+        return first + where + NextFrom(knight::OnwardFrom(e), e.board);
     }
 
     const QString first =
@@ -85,13 +127,13 @@ QString StepWords(const StepExplanation& e, std::int32_t stepCount, bool next) {
             ? head + QStringLiteral("конь ставится на начальное поле %1.").arg(square)
             : head + QStringLiteral("конь прыгает с %1 на %2 (прыжок %3), это его %4-й ход.")
                          .arg(SquareName(e.previous), square)
-                         .arg(e.entryJump)
+                         .arg(e.previousPlan.Place(e.entryJump))
                          .arg(e.move);
     if (e.tour != 0)
         return first + QStringLiteral("\nНайдено решение %1.").arg(e.tour);
     if (!next)
         return first;
-    return first + QLatin1Char('\n') + NextFrom(knight::OnwardFrom(e));
+    return first + QLatin1Char('\n') + NextFrom(knight::OnwardFrom(e), e.board);
 }
 
 QString TourBanner(const StepExplanation& e, int tourCount) {

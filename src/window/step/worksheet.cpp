@@ -18,6 +18,7 @@ using knight::JumpState;
 using knight::StepExplanation;
 using print::Font;
 using print::Paragraph;
+using print::ParagraphHeight;
 
 namespace {
 
@@ -25,14 +26,16 @@ namespace {
 constexpr std::array<JumpState, 5> States = {
     JumpState::OffBoard, JumpState::OnPath, JumpState::Tried, JumpState::Next, JumpState::NotTried};
 
-// How jump `jump` from where the search goes on stands, in words.
-QString Answer(const StepExplanation& e, int jump) {
+// How the jump tried `place`-th from where the search goes on stands, in words; with the fixed
+// order the place is the jump's own number.
+QString Answer(const StepExplanation& e, int place) {
     const knight::Onward onward = knight::OnwardFrom(e);
+    const int jump = onward.plan.order[static_cast<std::size_t>(place - 1)];
     const JumpState state = onward.jumps[static_cast<std::size_t>(jump - 1)];
     if (state == JumpState::OffBoard)
-        return QStringLiteral("прыжок %1 — ведёт за доску").arg(jump);
+        return QStringLiteral("прыжок %1 — ведёт за доску").arg(place);
     return QStringLiteral("прыжок %1 — на %2: %3")
-        .arg(jump)
+        .arg(place)
         .arg(SquareName(knight::JumpTarget(onward.square, jump, e.board)),
              StepScene::JumpLegend(state));
 }
@@ -94,12 +97,12 @@ std::optional<Worksheet> MakeWorksheet(const StepPicture& picture, const QString
                            : QStringLiteral("Конь только что прыгнул на %1. "))
             .arg(square) +
         QStringLiteral("Как обстоят восемь прыжков с %1? Закрасьте каждый квадратик:").arg(square);
-    for (int j = 1; j <= 8; ++j)
-        sheet.answers << Answer(e, j);
+    for (int place = 1; place <= 8; ++place)
+        sheet.answers << Answer(e, place);
     return sheet;
 }
 
-QByteArray WorksheetPdf(const StepPicture& picture, const QString& title) {
+QByteArray WorksheetPdf(const StepPicture& picture, const QString& title, const print::Code& code) {
     const std::optional<Worksheet> sheet = MakeWorksheet(picture, title);
     if (!sheet)
         return {};
@@ -117,27 +120,39 @@ QByteArray WorksheetPdf(const StepPicture& picture, const QString& title) {
     const qreal gap = print::Dpi / 6.0;
     const qreal rowHeight = QFontMetricsF(Font(12), &pdf).lineSpacing() * 1.8;
 
-    // Both boards alike, over some three fifths of the page, the legend left out: the key
-    // and the answers say what the marks mean.
+    // Both boards alike, over some three fifths of the page (less, to leave the code its room),
+    // the legend left out: the key and the answers say what the marks mean.
     const StepScene question(sheet->question, StepScene::LegendPlacement::Hidden);
     const StepScene answer(sheet->answer, StepScene::LegendPlacement::Hidden);
     const QSizeF size = question.Size();
-    const qreal scale = std::min(width / size.width(), height * 0.62 / size.height());
+    qreal room = height * 0.62;
+    if (!code.IsEmpty())
+        room =
+            std::min(room, height - ParagraphHeight(painter, Font(18, true), sheet->title, width) -
+                               ParagraphHeight(painter, Font(13), sheet->ask, width) -
+                               7 * rowHeight - print::CodeHeight(painter, code) - 3 * gap);
+    const qreal scale = std::min(width / size.width(), room / size.height());
 
     qreal y = HeadAndBoard(painter, sheet->title, QString(), question, scale, width);
     y = Paragraph(painter, Font(13), sheet->ask, y, width) + gap / 2;
     std::vector<MarkRow> key;
     for (const JumpState state : States)
         key.push_back({state, 0, StepScene::JumpLegend(state)});
+    const knight::Onward onward = knight::OnwardFrom(*picture.step);
+    if (std::ranges::find(onward.jumps, JumpState::Cut) != onward.jumps.end())
+        key.push_back({JumpState::Cut, 0, StepScene::JumpLegend(JumpState::Cut)});
     PaintRows(painter, key, y, scale, rowHeight);
+    if (!code.IsEmpty())
+        print::PaintCode(painter, code, y + static_cast<qreal>(key.size()) * rowHeight + gap / 2,
+                         width);
 
     pdf.newPage();
     y = HeadAndBoard(painter, QStringLiteral("Ответы"), sheet->title, answer, scale, width);
     std::vector<MarkRow> answers;
-    const knight::Onward onward = knight::OnwardFrom(*picture.step);
-    for (int j = 1; j <= 8; ++j)
+    for (int place = 1; place <= 8; ++place)
         answers.push_back(
-            {onward.jumps[static_cast<std::size_t>(j - 1)], j, sheet->answers[j - 1]});
+            {onward.jumps[onward.plan.order[static_cast<std::size_t>(place - 1)] - 1u], place,
+             sheet->answers[place - 1]});
     PaintRows(painter, answers, y, scale, rowHeight);
     painter.end();
     return bytes;

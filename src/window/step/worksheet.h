@@ -4,6 +4,7 @@
 // second the same board with the marks in their states, and each jump in words.
 #pragma once
 
+#include "printpage.h"
 #include "stepscene.h"
 
 #include <QByteArray>
@@ -18,7 +19,7 @@ struct Worksheet {
     StepPicture question; // the step with its jump marks blank
     QString ask;          // the question under it
     StepPicture answer;   // the same step with its marks in their states
-    QStringList answers;  // one line for each jump, 1 to 8
+    QStringList answers;  // one line for each jump, in the order tried, told by its place 1 to 8
 };
 
 // The worksheet of the step `picture` shows, headed `title`. The step must be an entry, the
@@ -26,5 +27,7 @@ struct Worksheet {
 std::optional<Worksheet> MakeWorksheet(const StepPicture& picture, const QString& title);
 
 // The worksheet as a PDF document of two portrait A4 pages at print resolution, the question
-// and the answers. Empty unless `picture.step` is an entry. Saving it is the caller's.
-QByteArray WorksheetPdf(const StepPicture& picture, const QString& title);
+// and the answers, the question with `code` under it when given: the search in the class's
+// language, to reason with. Empty unless `picture.step` is an entry. Saving it is the caller's.
+QByteArray WorksheetPdf(const StepPicture& picture, const QString& title,
+                        const print::Code& code = {});

@@ -38,6 +38,31 @@ private slots:
         QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("CompareStop"))->isEnabled());
     }
 
+    // A row can be opened once it is worked out, with the turn it picked.
+    void aRowOpensWithItsStrategy() {
+        CompareDialog dialog(nullptr, {3, 4}, {1, 1});
+        auto* open = dialog.findChild<QPushButton*>(QStringLiteral("CompareOpen"));
+        std::vector<knight::Strategy> opened;
+        connect(&dialog, &CompareDialog::strategyOpened, this,
+                [&opened](const knight::Strategy& s) { opened.push_back(s); });
+        dialog.Table()->setCurrentCell(4, 0);
+        QVERIFY(!dialog.StrategyOfRow(4).has_value());
+        QVERIFY(!open->isEnabled());
+        dialog.OpenRow(4); // not worked out yet: nothing
+        dialog.show();
+        QTRY_VERIFY(dialog.IsDone());
+        QVERIFY(open->isEnabled());
+        open->click();
+        dialog.OpenRow(2);
+        const std::vector<knight::Strategy> expected = {
+            {knight::StrategyKind::Order, knight::RotatedOrder(1)}, {knight::StrategyKind::Cut}};
+        QCOMPARE(opened, expected);
+        QCOMPARE(dialog.Table()->item(4, 0)->text(),
+                 QStringLiteral("Худший поворот порядка 23456781"));
+        QVERIFY(!dialog.StrategyOfRow(-1).has_value());
+        QVERIFY(!dialog.StrategyOfRow(6).has_value());
+    }
+
     void stoppedHalfWayItKeepsWhatItHas() {
         CompareDialog dialog(nullptr, knight::FullBoard, {1, 1});
         dialog.show();

@@ -2,10 +2,16 @@
 // board's squares, the marks of jumps that leave it, the legend's words, and the 5x5 pictures
 // as they have always been drawn; and the worksheet made of such a picture: its blank marks, its
 // answers, its two pages and its saving. Runs on Qt's offscreen platform.
+#include "codepanel.h"
 #include "engine/search.h"
+#include "handout.h"
+#include "lesson/lessonsearch.h"
+#include "lesson/strategyrun.h"
 #include "picturefile.h"
+#include "printpage.h"
 #include "stepboard.h"
 #include "stepscene.h"
+#include "stepview.h"
 #include "support/filesizelimit.h"
 #include "support/workdir.h"
 #include "system/system.h"
@@ -212,6 +218,8 @@ private slots:
     void aWorksheetIsTwoA4PagesOfAnEntry_data();
     void aWorksheetIsTwoA4PagesOfAnEntry();
     void aWorksheetNotSavedLeavesTheOldFile();
+    void thePagesCarryTheCode_data();
+    void thePagesCarryTheCode();
 };
 
 void LessonSceneTest::drawsTheBoardSearchedOn_data() {
@@ -553,6 +561,65 @@ void LessonSceneTest::aWorksheetNotSavedLeavesTheOldFile() {
     QVERIFY(old.open(QIODevice::ReadOnly));
     QCOMPARE(old.readAll(), QByteArray("old worksheet"));
     QCOMPARE(dir.Entries(), std::vector<std::string>{name.toStdString()});
+}
+
+void LessonSceneTest::thePagesCarryTheCode_data() {
+    QTest::addColumn<int>("language"); // in knight::SearchCodeLanguages
+    QTest::addColumn<int>("strategy"); // a knight::StrategyKind
+    QTest::addColumn<knight::BoardShape>("board");
+    QTest::addColumn<int>("step");
+    using knight::StrategyKind;
+    // The deepest stack, a tour of 5x5, beside the longest procedure, Pascal's with the
+    // strategies: still one page.
+    QTest::newRow("pseudo-code, 3x4")
+        << 0 << int(StrategyKind::FixedOrder) << knight::BoardShape{3, 4} << 13;
+    QTest::newRow("Python, Warnsdorff, a 5x5 tour")
+        << 1 << int(StrategyKind::Warnsdorff) << knight::FullBoard << 25;
+    QTest::newRow("Pascal, the cut, a 5x5 tour")
+        << 2 << int(StrategyKind::Cut) << knight::FullBoard << 25;
+    QTest::newRow("C++, 4x5") << 3 << int(StrategyKind::FixedOrder) << knight::BoardShape{4, 5}
+                              << 700;
+    QTest::newRow("pseudo-code, the cut, 4x5")
+        << 0 << int(StrategyKind::Cut) << knight::BoardShape{4, 5} << 300;
+}
+
+// The handout and the worksheet print the code of the step in the class's language, the
+// step's line marked and the loop's jump beside it, and stay one page and two.
+void LessonSceneTest::thePagesCarryTheCode() {
+    QFETCH(int, language);
+    QFETCH(int, strategy);
+    QFETCH(knight::BoardShape, board);
+    QFETCH(int, step);
+    const knight::Strategy chosen{static_cast<knight::StrategyKind>(strategy)};
+    std::unique_ptr<knight::RecordedRun> run;
+    if (chosen.kind == knight::StrategyKind::FixedOrder)
+        run = std::make_unique<knight::LessonRun>(knight::SearchLesson(board, {1, 1}));
+    else
+        run =
+            std::make_unique<knight::StrategyRun>(knight::SearchStrategyRun(board, {1, 1}, chosen));
+    const knight::StrategyProgram program(
+        *knight::SearchCodeLanguages[static_cast<std::size_t>(language)],
+        knight::CodeStrategyOf(chosen));
+    const knight::SearchCodeLanguage& code = program.Language();
+    const StepView view = ViewOfStep(*run, step, Telling::WithNext);
+    const print::Code printed = print::CodeOf(code, view);
+
+    QVERIFY(!printed.IsEmpty());
+    QVERIFY(printed.lines.size() <= 20);
+    const auto lineOf = [&](knight::CodeLine line) {
+        return QString::fromStdString(code.LineFor(code.Line(line), board, {1, 1}));
+    };
+    QCOMPARE(printed.lines[printed.highlighted], lineOf(view.line.line));
+    QVERIFY(printed.lines.contains(lineOf(knight::CodeLine::Header)));
+    QVERIFY(printed.lines.contains(lineOf(knight::CodeLine::Loop) + LoopNote(view.line.jump)));
+    QVERIFY(print::CodeOf(code, ViewOfNothing(QString())).IsEmpty());
+
+    QCOMPARE(
+        PdfPages(HandoutPdf(view.picture, QStringLiteral("a1"), view.words, view.stack, printed))
+            .size(),
+        1);
+    QCOMPARE(PdfPages(WorksheetPdf(view.picture, QStringLiteral("Доска"), printed)).size(),
+             view.picture.step->kind == knight::StepExplanation::Kind::Entry ? 2 : 0);
 }
 
 QTEST_MAIN(LessonSceneTest)

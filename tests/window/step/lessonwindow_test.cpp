@@ -16,6 +16,8 @@
 #include "engine/runstate.h"
 #include "gridkeys.h"
 #include "lesson/quiz.h"
+#include "lesson/strategy.h"
+#include "lessonmenu.h"
 #include "lessonreplay.h"
 #include "replaystops.h"
 #include "run/browse.h"
@@ -36,6 +38,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -151,6 +154,7 @@ private slots:
     void cleanupTestCase() { program_.reset(); }
     void init() {
         window_->SetQuizMode(knight::quiz::Mode::Off);
+        window_->SetStrategy({});
         window_->ShowLesson({3, 4}, {1, 1});
         QCOMPARE(window_->ShownStep(), 1);
         Activate();
@@ -172,6 +176,11 @@ private slots:
     void whatIsSavedHidesTheAnswerAsTheScreenDoes();
     void anotherRunDropsTheVerdict();
     void compareIsOfTheBoardShown();
+    void aStrategyIsTheRunShown();
+    void aTypedOrderNumbersTheJumps();
+    void aStrategyOnTheMainRunsBoard();
+    void theCodeIsTheStrategysProgram();
+    void aComparisonRowOpensAsTheRunShown();
     void aQuestionHoldsTheRunStill();
     void onlyRetreatsRunsOnToTheNextRetreat();
     void theWorksheetIsWrittenOrRefused();
@@ -478,6 +487,155 @@ void LessonWindowTest::compareIsOfTheBoardShown() {
     QVERIFY(dialog->windowTitle().contains(QStringLiteral("a1")));
     QTRY_VERIFY(dialog->IsDone());
     QCOMPARE(dialog->Table()->item(0, 1)->text(), QStringLiteral("134"));
+    dialog->close();
+    QTRY_VERIFY(window_->findChild<CompareDialog*>() == nullptr);
+}
+
+// Chooses `text` in the lesson menu's «Стратегия».
+static void ChooseStrategy(StepWindow& window, const QString& text) {
+    for (QAction* action :
+         knight::testing::Child<QMenu>(window, QStringLiteral("StepStrategyMenu"))->actions())
+        if (action->text().startsWith(text))
+            return action->trigger();
+    QFAIL(qPrintable(text));
+}
+
+void LessonWindowTest::aStrategyIsTheRunShown() {
+    // 3x4 from a1 under Warnsdorff's rule: b3, one free square onward, before c2, two.
+    ChooseStrategy(*window_, QStringLiteral("Правило Варнсдорфа"));
+    QVERIFY(window_->ShowsLesson());
+    QCOMPARE(window_->ShownStep(), 1);
+    QCOMPARE(window_->StrategyOf().kind, knight::StrategyKind::Warnsdorff);
+    QVERIFY(window_->Words().endsWith(QStringLiteral(
+        "Следующий шаг поиска — прыжок 1 с a1 на b3 (Варнсдорф: с b3 дальше всего 1 прыжок).")));
+    auto* legend = knight::testing::Child<QWidget>(*window_, QStringLiteral("StepLegend"));
+    QVERIFY(!legend->accessibleDescription().contains(QStringLiteral("отсечён")));
+
+    // The cut: at step 36 the knight on c2 leaves jump 7 to a3 out, on the board, in the
+    // words and in the legend; the stack numbers c2's jump to b4 as the eighth.
+    ChooseStrategy(*window_, QStringLiteral("С отсечением"));
+    QCOMPARE(window_->Shown().Run()->StepCount(), 46);
+    window_->Shown().JumpTo(36);
+    QTRY_COMPARE(window_->Board()->Picture().step->step, 36);
+    QCOMPARE(window_->Board()->Picture().step->jumps[6], knight::JumpState::Cut);
+    QVERIFY(window_->Words().contains(
+        QStringLiteral("Отсечено: прыжок 7 на a3 — у каждого из полей b3 и b4")));
+    QVERIFY(window_->Stack()->Description().contains(QStringLiteral("c2 · прыжок 8 из 8")));
+    QVERIFY(
+        legend->accessibleDescription().contains(StepScene::JumpLegend(knight::JumpState::Cut)));
+    // Its picture is named apart from the fixed order's of the same step.
+    QString suggested;
+    window_->SetFileChooser([&suggested](const QString& name) {
+        suggested = name;
+        return QString();
+    });
+    window_->SaveAs();
+    window_->SetFileChooser([](const QString&) { return QString(); });
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("knight5lesson3x4cuta1step36.png"));
+
+    // The fixed order again: the lesson as it always was, the legend without the cut.
+    ChooseStrategy(*window_, QStringLiteral("Порядок прыжков 1–8"));
+    QCOMPARE(window_->Shown().Run()->StepCount(), 134);
+    QVERIFY(!legend->accessibleDescription().contains(QStringLiteral("отсечён")));
+}
+
+void LessonWindowTest::aTypedOrderNumbersTheJumps() {
+    auto* menu = window_->findChild<LessonMenu*>();
+    QVERIFY(menu != nullptr);
+    std::optional<knight::JumpOrder> typed = knight::JumpOrder{2, 1, 3, 4, 5, 6, 7, 8};
+    menu->SetOrderAsker([&typed](QWidget*, const knight::JumpOrder&) { return typed; });
+    ChooseStrategy(*window_, QStringLiteral("Порядок прыжков…"));
+    QCOMPARE(window_->StrategyOf(), (knight::Strategy{knight::StrategyKind::Order, *typed}));
+    // Jump 2 of the fixed order, to c2, is tried first: it is "прыжок 1" now.
+    QVERIFY(window_->Words().endsWith(
+        QStringLiteral("Следующий шаг поиска — прыжок 1 с a1 на c2 (порядок класса 21345678).")));
+    QVERIFY(window_->Stack()->Description().contains(QStringLiteral("a1 · прыжок 1 из 8")));
+    // The quiz asks in that order: the mark of jump 2 to c2, numbered 1, answers 1, rightly.
+    window_->SetQuizMode(knight::quiz::Mode::EveryStep);
+    QVERIFY(window_->IsAsking());
+    const StepBoard& board = *window_->Board();
+    const QPoint at = ((board.Scene().JumpMark(2).center() * board.Scale()) +
+                       QPointF((board.width() - board.PictureSize().width()) / 2,
+                               (board.height() - board.PictureSize().height()) / 2))
+                          .toPoint();
+    QTest::mouseClick(window_->Board(), Qt::LeftButton, {}, at);
+    QTRY_COMPARE(window_->Score().asked, 1);
+    QCOMPARE(window_->Score().right, 1);
+    QVERIFY(window_->QuizText().startsWith(
+        QStringLiteral("Верно: прыжок 1 с a1 на c2 (порядок класса 21345678).")));
+    window_->SetQuizMode(knight::quiz::Mode::Off);
+    // The class thinks better of it: the order shown stays, and so does the menu's mark.
+    typed.reset();
+    ChooseStrategy(*window_, QStringLiteral("Порядок прыжков 21345678"));
+    QCOMPARE(window_->StrategyOf().order, (knight::JumpOrder{2, 1, 3, 4, 5, 6, 7, 8}));
+    ChooseStrategy(*window_, QStringLiteral("Правило Варнсдорфа"));
+    ChooseStrategy(*window_, QStringLiteral("Порядок прыжков…"));
+    QCOMPARE(window_->StrategyOf().kind, knight::StrategyKind::Warnsdorff);
+    for (QAction* action :
+         knight::testing::Child<QMenu>(*window_, QStringLiteral("StepStrategyMenu"))->actions())
+        QCOMPARE(action->isChecked(), action->text() == QStringLiteral("Правило Варнсдорфа"));
+    menu->SetOrderAsker([](QWidget*, const knight::JumpOrder&) { return std::nullopt; });
+}
+
+void LessonWindowTest::aStrategyOnTheMainRunsBoard() {
+    // From the main run a strategy searches its board and start square as a lesson of 5x5.
+    window_->ShowMainRun();
+    ChooseStrategy(*window_, QStringLiteral("С отсечением"));
+    QVERIFY(window_->ShowsLesson());
+    QCOMPARE(window_->Lesson().Board(), knight::FullBoard);
+    const knight::StrategyFigures cut =
+        knight::SearchWithStrategy(knight::FullBoard, {1, 1}, {knight::StrategyKind::Cut});
+    QCOMPARE(window_->Shown().Run()->StepCount(), cut.steps);
+    QCOMPARE(window_->Shown().Run()->TourCount(), 304);
+    QCOMPARE(State.SolutionCount, 304); // the main run as it was
+}
+
+void LessonWindowTest::theCodeIsTheStrategysProgram() {
+    QVERIFY(ChooseLanguage(*window_, knight::PythonCode));
+    const auto guard = qScopeGuard([this] { ChooseLanguage(*window_, knight::PseudoCode); });
+    const CodePanel& code = *window_->Code();
+    QCOMPARE(code.count(), static_cast<int>(knight::PythonCode.lines.size()));
+    ChooseStrategy(*window_, QStringLiteral("Правило Варнсдорфа"));
+    // The program with the strategies, its rule and board written in, lit where the step is.
+    const knight::SearchCodeLanguage& program = knight::PythonStrategyCode;
+    QCOMPARE(code.count(), static_cast<int>(program.lines.size()));
+    QVERIFY(code.LineText(0).startsWith(QStringLiteral("COLS = 3")));
+    QVERIFY(code.LineText(5).startsWith(QStringLiteral("RULE = WARNSDORFF")));
+    QCOMPARE(code.HighlightedLine(), static_cast<int>(program.Line(knight::CodeLine::Enter)));
+    QVERIFY(code.LineText(static_cast<int>(program.Line(knight::CodeLine::Loop)))
+                .endsWith(QStringLiteral("← прыжок 1")));
+    // Another language keeps the strategy; the fixed order is the language's own program.
+    QVERIFY(ChooseLanguage(*window_, knight::CppCode));
+    QCOMPARE(code.count(), static_cast<int>(knight::CppStrategyCode.lines.size()));
+    QVERIFY(code.LineText(8).startsWith(QStringLiteral("const Rule RULE = WARNSDORFF;")));
+    ChooseStrategy(*window_, QStringLiteral("Порядок прыжков 1–8"));
+    QCOMPARE(code.count(), static_cast<int>(knight::CppCode.lines.size()));
+    QCOMPARE(code.HighlightedLine(),
+             static_cast<int>(knight::CppCode.Line(knight::CodeLine::Enter)));
+}
+
+void LessonWindowTest::aComparisonRowOpensAsTheRunShown() {
+    knight::testing::Child<QAction>(*window_, QStringLiteral("StepCompare"))->trigger();
+    CompareDialog* dialog = window_->findChild<CompareDialog*>();
+    QVERIFY(dialog != nullptr);
+    QTRY_VERIFY(dialog->IsDone());
+    // A double click on the worst turn of the fixed order: 23456781 finds its first tour at
+    // step 112.
+    QTableWidget* table = dialog->Table();
+    const int worst = table->rowCount() - 1;
+    table->scrollToItem(table->item(worst, 0));
+    const QPoint cell = table->visualItemRect(table->item(worst, 0)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(window_->StrategyOf(),
+             (knight::Strategy{knight::StrategyKind::Order, knight::RotatedOrder(1)}));
+    QCOMPARE(window_->Shown().Run()->TourStep(1), 112);
+    // «Показать» opens the row chosen: the cut.
+    table->setCurrentCell(2, 0);
+    knight::testing::Child<QPushButton>(*dialog, QStringLiteral("CompareOpen"))->click();
+    QCOMPARE(window_->StrategyOf().kind, knight::StrategyKind::Cut);
+    QCOMPARE(window_->Shown().Run()->StepCount(), 46);
+    QCOMPARE(window_->ShownStep(), 1);
     dialog->close();
     QTRY_VERIFY(window_->findChild<CompareDialog*>() == nullptr);
 }
