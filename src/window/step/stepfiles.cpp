@@ -3,6 +3,7 @@
 #include "handout.h"
 #include "picturefile.h"
 #include "pngbytes.h"
+#include "printpage.h"
 #include "replaycontrol.h"
 #include "run/filenames.h"
 #include "stepboard.h"
@@ -57,7 +58,9 @@ bool StepFiles::SavePicture(const QString& fileName) {
         // What the screen shows, and no more: while a question waits, the words, the stack and
         // the picture keep the answer to themselves on paper too.
         if (view_.HasStep())
-            bytes = HandoutPdf(view_.picture, shown_.StartSquare(), view_.words, view_.stack);
+            bytes =
+                HandoutPdf(view_.picture, shown_.StartSquare(), view_.words, view_.stack,
+                           codeLanguage_ ? print::CodeOf(codeLanguage_(), view_) : print::Code{});
     } else {
         // Twice as many pixels as the screen shows, sharp enough for a slide or a print; viewers
         // learn the size it was on screen from the stated resolution.
@@ -106,7 +109,8 @@ bool StepFiles::SaveWorksheet(const QString& fileName) {
                               .arg(board.rows)
                               .arg(shown_.StartSquare())
                               .arg(step);
-    const QString reason = WriteWholeFile(fileName, WorksheetPdf(view.picture, title));
+    const print::Code code = codeLanguage_ ? print::CodeOf(codeLanguage_(), view) : print::Code{};
+    const QString reason = WriteWholeFile(fileName, WorksheetPdf(view.picture, title, code));
     if (reason.isEmpty())
         return true;
     errorReport_(SaveFailureMessage(fileName, reason, Saved::Worksheet));

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace knight {
+struct SearchCodeLanguage;
+}
+
 class QWidget;
 class ReplayControl;
 class StepBoard;
@@ -28,6 +32,10 @@ public:
     void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     using ErrorReport = std::function<void(const QString& message)>;
     void SetErrorReport(ErrorReport report) { errorReport_ = std::move(report); }
+    // The language the handout and the worksheet print the code in: the code panel's. Without
+    // one they print no code.
+    using CodeLanguage = std::function<const knight::SearchCodeLanguage&()>;
+    void SetCodeLanguage(CodeLanguage language) { codeLanguage_ = std::move(language); }
 
     // Asks for a name and saves the picture of the step shown.
     void SaveAs();
@@ -52,4 +60,5 @@ private:
     std::function<QString()> lessonTag_;
     FileChooser chooseFile_;
     ErrorReport errorReport_;
+    CodeLanguage codeLanguage_;
 };

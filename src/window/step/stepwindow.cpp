@@ -136,6 +136,9 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
                              QString::fromUtf8(language->key.data(), language->key.size()));
                 ShowCode(ShowsLesson());
             });
+    // The pages print the code as the panel shows it, a strategy's program too.
+    files_->SetCodeLanguage(
+        [this]() -> const knight::SearchCodeLanguage& { return code_->Language(); });
     BuildKeys();
     FollowReplays();
 

@@ -189,9 +189,16 @@ void FontsTest::pdfsEmbedTheRegularAndTheBoldFace() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     // Each platform names the faces in its own way (LiberationSans-Bold, LiberationSans-0-700),
     // always after the family.
+    // The words in the sans face and the code in the monospace one, each regular and bold (the
+    // line the step carries out).
     const QStringList faces = EmbeddedFaces(file.readAll());
-    const QString family = fonts::SansFamily().remove(QLatin1Char(' '));
-    QVERIFY2(faces.size() == 2 && faces[0].startsWith(family) && faces[1].startsWith(family),
+    const QString mono = fonts::MonoFamily().remove(QLatin1Char(' '));
+    const QString sans = fonts::SansFamily().remove(QLatin1Char(' '));
+    const auto inFamily = [&faces](const QString& family) {
+        return std::count_if(faces.begin(), faces.end(),
+                             [&family](const QString& face) { return face.startsWith(family); });
+    };
+    QVERIFY2(faces.size() == 4 && inFamily(mono) == 2 && inFamily(sans) == 2,
              qPrintable(faces.join(QLatin1Char(' '))));
 }
 
