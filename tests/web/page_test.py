@@ -175,6 +175,55 @@ def main(zip_path, linux_program):
         check("F3 opens the step window, at step 1",
               opened and step.get("title", "").startswith("Шаг поиска") and step.get("step") == 1,
               f"the page says {step}")
+
+        # Each picture window's Ctrl+S asks only the form, PNG first, and the picture of the run
+        # shown, b3's, comes as a download under the desktop's name. F2 and F4 reach the windows
+        # from the step window.
+        def active(title):
+            return tab.wait_until(f"globalThis.knight5Active?.startsWith({title!r})", timeout=30)
+
+        for opener, window, box, name in (
+                (None, "Шаг поиска", "Сохранить рисунок", "knight5b3step1.png"),
+                (("F2", "F2", 113), "Обзор поиска", "Сохранить как", "knight5b3overview.png"),
+                (("F4", "F4", 115), "Дерево поиска", "Сохранить как", "knight5b3tree.png")):
+            if opener:
+                tab.key(opener[0], opener[1], "", opener[2])
+            if not check(f"{window} has the keyboard", active(window),
+                         f"{tab.evaluate('globalThis.knight5Active')!r} has it"):
+                continue
+            tab.key("s", "KeyS", "", 83, modifiers=tab.CTRL)
+            check(f"Ctrl+S in {window} asks the form", active(box),
+                  f"{tab.evaluate('globalThis.knight5Active')!r} has the keyboard")
+            tab.key("Enter", "Enter", "\r", 13, timeout=120)
+            got = downloaded(downloads, name, timeout=60)
+            picture = devtools.decode_png(got) if got and got.startswith(b"\x89PNG") else None
+            check(f"Ctrl+S offers {name}, a picture", picture is not None and picture[0] > 100
+                  and drawn_colours(picture) > 2,
+                  "nothing came: " + ", ".join(os.listdir(downloads)) if got is None else
+                  f"{len(got)} bytes")
+
+        # Settings live in the browser's storage: a zoom chosen before a reload is the zoom
+        # after it.
+        tab.key("F3", "F3", "", 114)
+        active("Шаг поиска")
+        tab.key("=", "Equal", "", 187, modifiers=tab.CTRL)
+        stored = tab.wait_until("Object.keys(localStorage).some(k => k.includes('Zoom'))"
+                                " && Object.entries(localStorage).some(([k, v]) =>"
+                                " k.includes('Zoom') && v.includes('110'))", timeout=10)
+        check("the zoom is kept in the browser's storage", stored,
+              str(tab.evaluate("JSON.stringify(localStorage)")))
+        tab.call("Page.reload")
+        check("after a reload the program starts again", active("Тарвина"))
+        tab.evaluate("document.querySelector('#qtcanvas').focus()")
+        for key in (("a", "KeyA", "a", 65), ("1", "Digit1", "1", 49)):
+            tab.key(*key)
+        tab.key("Enter", "Enter", "\r", 13, timeout=300)
+        tab.wait_until("globalThis.knight5Results?.tours === 304", timeout=60)
+        tab.key("F3", "F3", "", 114)
+        tab.wait_until("globalThis.knight5StepWindow?.step === 1", timeout=30)
+        step = tab.evaluate("globalThis.knight5StepWindow") or {}
+        check("the step window opens at the zoom chosen before the reload",
+              step.get("zoom") == 110, f"the page says {step}")
     finally:
         chromium.close()
         server.shutdown()
