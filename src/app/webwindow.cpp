@@ -11,6 +11,7 @@
 #include "overviewwindow.h"
 #include "picturefile.h"
 #include "qttranslation.h"
+#include "replaycontrol.h"
 #include "run/filenames.h"
 #include "stepwindow.h"
 #include "system/system.h"
@@ -55,7 +56,7 @@ EM_JS(void, PublishResults, (const char* box, int tours, const char* results), {
 // clang-format on
 
 // The same for the step window, when its action opens or raises it and at each step of the
-// replay: its title, the step it shows and its zoom in percent.
+// replay: its title, the step its replay is at and its zoom in percent.
 // clang-format off
 EM_JS(void, PublishStepWindow, (const char* title, int step, int zoom), {
     globalThis.knight5StepWindow = {title: UTF8ToString(title), step: step, zoom: zoom};
@@ -261,16 +262,23 @@ int RunWindow(int argc, char* argv[]) {
     QObject::connect(form->findChild<QPushButton*>(QStringLiteral("Button1")),
                      &QPushButton::clicked, form,
                      [form, offered] { OfferAllMoves(*form, *offered); });
-    // After the companions' own handler, which has opened the window, and after the window has
-    // followed the replay to its next step.
+    // After the companions' own handler, which has opened the window, and at each step of the
+    // replay it shows, which it draws at the next frame.
     const auto publishStep = [form] {
-        if (const auto* step = form->findChild<StepWindow*>())
-            PublishStepWindow(step->windowTitle().toUtf8().constData(), step->ShownStep(),
+        if (auto* step = form->findChild<StepWindow*>())
+            PublishStepWindow(step->windowTitle().toUtf8().constData(), step->Shown().Step(),
                               step->Zoom());
     };
     QObject::connect(companions.ActionOf(Companions::Opener::Step), &QAction::triggered, form,
-                     publishStep);
-    QObject::connect(form, &TForm1::replayStepShown, form, publishStep, Qt::QueuedConnection);
+                     [form, publishStep, followed = QPointer<StepWindow>()]() mutable {
+                         auto* step = form->findChild<StepWindow*>();
+                         if (step != nullptr && step != followed) {
+                             followed = step;
+                             QObject::connect(&step->Shown(), &ReplayControl::stepShown, step,
+                                              publishStep);
+                         }
+                         publishStep();
+                     });
     QObject::connect(app, &QGuiApplication::focusWindowChanged, form, [](QWindow* window) {
         PublishActiveWindow(window != nullptr ? window->title().toUtf8().constData() : "");
     });

@@ -4,7 +4,8 @@
 the search, whose results list is the Linux build's, and the report is offered as a download
 whose bytes are the Linux build's report; a character the box refuses changes nothing; the
 all-moves export of b3 is offered as a download with the Linux build's bytes; F3 opens the step
-window, which shows step 1.
+window, which shows step 1; each picture window's Ctrl+S offers its picture as a download; the
+zoom outlives a reload in the browser's storage; the go-to dialog takes the replay to its step.
     page_test.py PAGE.zip LINUX_PROGRAM"""
 
 import base64
@@ -224,6 +225,21 @@ def main(zip_path, linux_program):
         step = tab.evaluate("globalThis.knight5StepWindow") or {}
         check("the step window opens at the zoom chosen before the reload",
               step.get("zoom") == 110, f"the page says {step}")
+
+        # The go-to dialog does not wait in a loop of its own, which a page cannot run: its
+        # answer still takes the replay to the step.
+        tab.key("g", "KeyG", "", 71, modifiers=tab.CTRL)
+        if check("Ctrl+G asks for the step", active("Перейти к ходу"),
+                 f"{tab.evaluate('globalThis.knight5Active')!r} has the keyboard"):
+            for _ in range(3):
+                tab.key("Backspace", "Backspace", "", 8)
+            for key in (("5", "Digit5", "5", 53), ("7", "Digit7", "7", 55)):
+                tab.key(*key)
+            tab.key("Enter", "Enter", "\r", 13)
+            check("its answer 57 shows step 57",
+                  tab.wait_until("globalThis.knight5StepWindow?.step === 57", timeout=30),
+                  f"the page says {tab.evaluate('globalThis.knight5StepWindow')}")
+            check("the step window has the keyboard again", active("Шаг поиска"))
     finally:
         chromium.close()
         server.shutdown()
