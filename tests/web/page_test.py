@@ -240,6 +240,18 @@ def main(zip_path, linux_program):
                   tab.wait_until("globalThis.knight5StepWindow?.step === 57", timeout=30),
                   f"the page says {tab.evaluate('globalThis.knight5StepWindow')}")
             check("the step window has the keyboard again", active("Шаг поиска"))
+
+        # The program's screen is the whole page, and follows it when the page changes size.
+        for width, height in ((1000, 700), (1280, 900)):
+            tab.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                     deviceScaleFactor=1, mobile=False)
+            follows = tab.wait_until(
+                "(() => { const c = document.querySelector('#qtcanvas');"
+                f" return c.width === {width} && c.height === {height}"
+                f" && innerWidth === {width} && innerHeight === {height}; }})()", timeout=10)
+            check(f"the program's screen fills a page of {width}x{height}", follows,
+                  tab.evaluate("(() => { const c = document.querySelector('#qtcanvas');"
+                               " return [c.width, c.height, innerWidth, innerHeight]; })()"))
     finally:
         chromium.close()
         server.shutdown()
