@@ -180,8 +180,8 @@ def main(zip_path, linux_program):
         # Each picture window's Ctrl+S asks only the form, PNG first, and the picture of the run
         # shown, b3's, comes as a download under the desktop's name. F2 and F4 reach the windows
         # from the step window.
-        def active(title):
-            return tab.wait_until(f"globalThis.knight5Active?.startsWith({title!r})", timeout=30)
+        def active(title, timeout=30):
+            return tab.wait_until(f"globalThis.knight5Active?.startsWith({title!r})", timeout)
 
         for opener, window, box, name in (
                 (None, "Шаг поиска", "Сохранить рисунок", "knight5b3step1.png"),
@@ -192,8 +192,14 @@ def main(zip_path, linux_program):
             if not check(f"{window} has the keyboard", active(window),
                          f"{tab.evaluate('globalThis.knight5Active')!r} has it"):
                 continue
-            tab.key("s", "KeyS", "", 83, modifiers=tab.CTRL)
-            check(f"Ctrl+S in {window} asks the form", active(box),
+            # A window saves only what it has drawn, at the frame after it opened.
+            deadline = time.monotonic() + 30
+            while True:
+                tab.key("s", "KeyS", "", 83, modifiers=tab.CTRL)
+                asked = active(box, timeout=1)
+                if asked or time.monotonic() > deadline:
+                    break
+            check(f"Ctrl+S in {window} asks the form", asked,
                   f"{tab.evaluate('globalThis.knight5Active')!r} has the keyboard")
             tab.key("Enter", "Enter", "\r", 13, timeout=120)
             got = downloaded(downloads, name, timeout=60)
