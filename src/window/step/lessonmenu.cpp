@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QKeySequence>
 #include <QSize>
 
 #include <utility>
@@ -73,6 +74,18 @@ LessonMenu::LessonMenu(QWidget* parent)
     QAction* compare = addAction(QStringLiteral("Сравнить стратегии…"));
     compare->setObjectName(QStringLiteral("StepCompare"));
     connect(compare, &QAction::triggered, this, &LessonMenu::compareAsked);
+
+    // «Дерево поиска» is the window's own F4 action, which opens the tree from every window of
+    // the program and is given to the window once it is made: the menu lists that very action,
+    // so that the entry and the key can never differ.
+    connect(this, &QMenu::aboutToShow, this, [this] {
+        if (QWidget* window = parentWidget())
+            for (QAction* action : window->actions())
+                if (action->shortcut() == QKeySequence(Qt::Key_F4) && !actions().contains(action)) {
+                    addSeparator();
+                    addAction(action);
+                }
+    });
 }
 
 void LessonMenu::ShowMainRun() {

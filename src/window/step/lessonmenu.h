@@ -1,7 +1,8 @@
 // «Урок»: the step window's menu of what it shows and asks. The board: the main window's last
 // run, or a lesson board the window searches itself; the lesson's start square; the quiz's
 // mode; the language the code panel writes the search in; the worksheet; and the strategies
-// compared on the board shown. The menu only says what was chosen; the window does it.
+// compared on the board shown; and the window's own «Дерево поиска», F4. The menu only says
+// what was chosen; the window does it.
 #pragma once
 
 #include "engine/board.h"

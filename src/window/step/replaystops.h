@@ -1,8 +1,9 @@
-// Stops for a lesson: two check boxes that pause the replay by itself at the next retreat or the
-// next tour found, whatever its speed, and Plus and Minus that move the replay's speed one rung
-// along its ladder of round speeds (1, 2, 5, 10 … 5000 ms a step). The stops look at every step the
-// replay shows, not at what the window draws: the window draws at most once a frame, and a stop
-// must not pass a step it did not draw.
+// Stops for a lesson: check boxes that pause the replay by itself at the next retreat, the next
+// tour found, the next step that leaves the knight on a chosen square, or the next step whose
+// move number reaches a chosen one, whatever its speed; and Plus and Minus that move the replay's
+// speed one rung along its ladder of round speeds (1, 2, 5, 10 … 5000 ms a step). The stops look at
+// every step the replay shows, not at what the window draws: the window draws at most once a frame,
+// and a stop must not pass a step it did not draw.
 #pragma once
 
 #include "run/recordedrun.h"
@@ -13,6 +14,8 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
+class QSpinBox;
 class QWidget;
 class ReplayControl;
 
@@ -28,6 +31,13 @@ public:
     // (StopAtTours), unchecked at first.
     QCheckBox* RetreatBox() const { return retreats_; }
     QCheckBox* TourBox() const { return tours_; }
+    // «Останавливаться, когда конь на поле …» (StopAtSquare) with its square (StopSquare, the
+    // squares of the board shown), and «…когда номер хода не меньше …» (StopAtMove) with its
+    // number (StopMove, 2 to the board's squares). Unchecked at first.
+    QCheckBox* SquareBox() const { return atSquare_; }
+    QComboBox* SquareChoice() const { return square_; }
+    QCheckBox* MoveBox() const { return atMove_; }
+    QSpinBox* MoveChoice() const { return move_; }
     // Plus and Minus, the main keyboard's and the keypad's: one rung along the ladder,
     // within the main window's speed control.
     QAction* FasterAction() const { return faster_; }
@@ -37,6 +47,10 @@ public:
     // the snapshots of s and s - 1 alone.
     static bool IsRetreat(const knight::RecordedRun& run, std::int32_t s);
     static bool IsTour(const knight::RecordedRun& run, std::int32_t s);
+    // Whether step s leaves the knight on `square`, having jumped there or come back to it.
+    static bool IsOnSquare(const knight::RecordedRun& run, std::int32_t s, knight::Square square);
+    // Whether step s leaves the knight at move `move` or deeper.
+    static bool IsAtLeastMove(const knight::RecordedRun& run, std::int32_t s, int move);
 
 signals:
     // The replay was paused at `step` because a stop asked for it.
@@ -45,11 +59,17 @@ signals:
 private:
     void StepShown(int step);
     void ChangeSpeed(bool faster);
+    void ListBoard(); // the square and move choices for the board of the replay's run
 
     QWidget& window_;
     ReplayControl* replay_;
     QCheckBox* retreats_;
     QCheckBox* tours_;
+    QCheckBox* atSquare_;
+    QComboBox* square_;
+    QCheckBox* atMove_;
+    QSpinBox* move_;
+    knight::BoardShape listed_{0, 0}; // the board the choices are for
     QAction* faster_;
     QAction* slower_;
 };

@@ -5,10 +5,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -82,6 +84,17 @@ StepControls::StepControls(QWidget* parent, const ReplayControl& keys, ReplaySto
     stopsRow->addWidget(stops.RetreatBox());
     stopsRow->addWidget(stops.TourBox());
     stopsRow->addStretch(1);
+    // The stops by a condition, each box with its choice, one a line: side by side they would
+    // make the side wider than the two stops above, and take the board's room.
+    const auto conditionRow = [](QWidget* box, QWidget* choice) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(box);
+        row->addWidget(choice);
+        row->addStretch(1);
+        return row;
+    };
+    QHBoxLayout* squareRow = conditionRow(stops.SquareBox(), stops.SquareChoice());
+    QHBoxLayout* moveRow = conditionRow(stops.MoveBox(), stops.MoveChoice());
 
     line_->setObjectName(QStringLiteral("StepSpeed"));
     save_->setObjectName(QStringLiteral("StepSave"));
@@ -97,6 +110,8 @@ StepControls::StepControls(QWidget* parent, const ReplayControl& keys, ReplaySto
     rows->setContentsMargins(0, 0, 0, 0);
     rows->addLayout(buttons);
     rows->addLayout(stopsRow);
+    rows->addLayout(squareRow);
+    rows->addLayout(moveRow);
     rows->addLayout(bar);
 }
 
@@ -147,6 +162,8 @@ std::vector<QWidget*> StepControls::TabChain() const {
     std::vector<QWidget*> chain;
     for (const auto& entry : buttons_)
         chain.push_back(entry.first);
-    chain.insert(chain.end(), {lesson_, save_, stops_.RetreatBox(), stops_.TourBox()});
+    chain.insert(chain.end(),
+                 {lesson_, save_, stops_.RetreatBox(), stops_.TourBox(), stops_.SquareBox(),
+                  stops_.SquareChoice(), stops_.MoveBox(), stops_.MoveChoice()});
     return chain;
 }

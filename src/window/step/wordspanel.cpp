@@ -210,7 +210,8 @@ int WordsPanel::RoomFor(int width) const {
                                        high(quizLine_, quizLine_->text())}) +
                              margins;
         quizLine_->setFixedHeight(question);
-        quiz = question + spacing + line(score_) + spacing;
+        // The score's own height: at some sizes its digits stand a pixel higher than a line.
+        quiz = question + spacing + std::max(line(score_), score_->sizeHint().height()) + spacing;
     }
     const bool next = tellNext_;
     return quiz + std::max({high(words_, StepWords(LongWordsSample(steps), steps, next)),

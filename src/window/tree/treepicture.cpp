@@ -292,9 +292,12 @@ TreeNode NodeAtPoint(const SearchTree& tree, const TreeFrame& frame, const TreeM
                                                                                           : NoNode;
 }
 
+QString NodeName(const SearchTree& tree, TreeNode n) {
+    return SquareName(tree.SquareOf(n)) + QStringLiteral(", ход ") + QString::number(tree.Move(n));
+}
+
 QString DescribeNode(const SearchTree& tree, TreeNode n) {
-    const QString call = SquareName(tree.SquareOf(n)) + QStringLiteral(", ход ") +
-                         QString::number(tree.Move(n)) + QStringLiteral(": ");
+    const QString call = NodeName(tree, n) + QStringLiteral(": ");
     if (const std::int32_t tour = tree.TourNumber(n); tour > 0)
         return call + QStringLiteral("решение %1 из %2").arg(tour).arg(tree.TourCount());
     if (tree.IsDeadEnd(n))

@@ -98,6 +98,8 @@ double FrontierUnit(const knight::SearchTree& tree, std::int32_t step);
 knight::TreeNode NodeAtPoint(const knight::SearchTree& tree, const TreeFrame& frame,
                              const TreeMarks& marks, QPointF point);
 
+// A call by its square and move number: "c3, ход 5".
+QString NodeName(const knight::SearchTree& tree, knight::TreeNode n);
 // What a call is: "c3, ход 5: 3 продолжения, 1 решение ниже"; for a dead end "…: тупик", for a
 // tour "…: решение 2 из 2".
 QString DescribeNode(const knight::SearchTree& tree, knight::TreeNode n);

@@ -1,6 +1,9 @@
 #include "treeview.h"
 
+#include "treeaccessible.h"
 #include "treecanvas.h"
+
+#include <QAccessible>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,12 +22,18 @@ constexpr double ZoomStep = 1.5;     // Ctrl+Plus, Ctrl+Minus
 constexpr int DragPixels = 4;        // a press that moves less is a click
 // For so long after the user moved the tree, the view leaves it where it is.
 constexpr qint64 UserMoveHoldMs = 3000;
+// A screen reader hears of the call shown at most this often: each time is two events, and a
+// replay may show a step every millisecond.
+constexpr int TellEveryMs = 250;
 // A paint that follows the replay waits this many times what the last one took, so that the
 // replay keeps most of the time.
 constexpr qint64 PaintShareInverse = 10;
 } // namespace
 
 TreeView::TreeView(QWidget* parent) : QWidget(parent) {
+    static const bool accessibleAsATree =
+        (QAccessible::installFactory(TreeAccessible::Factory), true);
+    (void)accessibleAsATree;
     setObjectName(QStringLiteral("TreeView"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -33,6 +42,9 @@ TreeView::TreeView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     paintLater_.setSingleShot(true);
     connect(&paintLater_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    tellLater_.setSingleShot(true);
+    tellLater_.setInterval(TellEveryMs);
+    connect(&tellLater_, &QTimer::timeout, this, &TreeView::Tell);
 }
 
 void TreeView::SetTree(const knight::SearchTree* tree) {
@@ -41,12 +53,27 @@ void TreeView::SetTree(const knight::SearchTree* tree) {
     hovered_ = NoNode;
     movedByUser_.invalidate();
     ShowWhole();
+    // The items of the old tree go at once: they must not be read as the new tree's.
+    Tell();
 }
 
 void TreeView::SetStep(std::int32_t step) {
     marks_.step = step;
     KeepInSight();
     PaintSoon();
+    TellSoon();
+}
+
+void TreeView::TellSoon() {
+    if (QAccessible::isActive() && !tellLater_.isActive())
+        tellLater_.start();
+}
+
+void TreeView::Tell() {
+    if (!QAccessible::isActive())
+        return;
+    if (auto* tree = dynamic_cast<TreeAccessible*>(QAccessible::queryAccessibleInterface(this)))
+        tree->Refresh();
 }
 
 void TreeView::PaintSoon() {

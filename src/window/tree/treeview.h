@@ -1,7 +1,8 @@
 // The search tree on screen: draws the tree at the zoom and scroll the user chose, marks the
 // replay's step, and turns the mouse into zoom, scroll, hover and click. The wheel zooms about
 // the pointer, a drag moves the tree sideways, a click chooses a call. Rows always fill the
-// height: the tree is at most as deep as the board has squares, its width is what grows.
+// height: the tree is at most as deep as the board has squares, its width is what grows. A
+// screen reader reads it as a tree (TreeAccessible), told of the call shown a few times a second.
 #pragma once
 
 #include "run/searchtree.h"
@@ -69,6 +70,8 @@ private:
     void KeepInSight(); // the step's call, unless the user moved the tree a moment ago
     void Moved();       // the user moved the tree
     void PaintSoon();   // a paint as soon as the share of time painting takes allows one
+    void TellSoon();    // a screen reader told of the call shown, a few times a second at most
+    void Tell();
 
     // The calls as drawn last, and what they were drawn for.
     struct CallsKey {
@@ -84,6 +87,7 @@ private:
     QImage calls_;
     CallsKey callsKey_;
     QTimer paintLater_;
+    QTimer tellLater_;
     QElapsedTimer sincePaint_;
     qint64 paintNs_ = 0; // what the last paint took
 

@@ -5,6 +5,7 @@
 #include "repaintpacer.h"
 #include "replaycontrol.h"
 #include "treecanvas.h"
+#include "treepage.h"
 #include "treeview.h"
 
 #include <QAction>
@@ -93,7 +94,7 @@ TreeWindow::TreeWindow(QWidget* parent, ReplayControl& replay)
 
     chooseFile_ = [this](const QString& suggested) {
         const std::unique_ptr<QFileDialog> dialog(
-            NewPictureSaveDialog(this, QStringLiteral("Сохранить как"), suggested));
+            NewPictureSaveDialog(this, QStringLiteral("Сохранить как"), suggested, true));
         return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
     };
     errorReport_ = [this](const QString& message) { ShowPlainError(this, windowTitle(), message); };
@@ -196,6 +197,8 @@ QByteArray TreeWindow::PictureBytes(const QString& fileName) const {
         return {};
     const TreeFrame frame = view_->Frame();
     const TreeMarks marks = view_->Marks();
+    if (IsPdfFileName(fileName))
+        return TreePdf(*tree_, marks, windowTitle(), Counters());
     if (IsSvgFileName(fileName)) {
         SvgCanvas canvas(frame.size, windowTitle());
         PaintTree(*tree_, frame, marks, canvas);

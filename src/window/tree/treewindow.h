@@ -44,8 +44,9 @@ public:
     using ErrorReport = std::function<void(const QString& message)>;
     void SetErrorReport(ErrorReport report) { errorReport_ = std::move(report); }
 
-    // Writes the tree as on screen to `fileName`: SVG when the name ends in ".svg", otherwise
-    // PNG at the screen's pixel ratio. Replaces the file whole or not at all; reports a failure
+    // Writes the tree as on screen to `fileName`: SVG when the name ends in ".svg", the whole
+    // tree on one landscape A4 page when it ends in ".pdf", otherwise PNG at the screen's pixel
+    // ratio. Replaces the file whole or not at all; reports a failure
     // and returns false.
     bool SavePicture(const QString& fileName);
     QByteArray PictureBytes(const QString& fileName) const;

@@ -33,6 +33,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -42,6 +43,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -175,6 +177,8 @@ private slots:
     void theWorksheetIsWrittenOrRefused();
     void theQuizFitsAProjectorsScreen();
     void theStopsAndSpeedKeysFollowTheLesson();
+    void theConditionStopsLandOnTheirStep_data();
+    void theConditionStopsLandOnTheirStep();
     void theCodeIsInTheLanguageChosen_data();
     void theCodeIsInTheLanguageChosen();
     void aRememberedLanguageIsOneOfTheLanguagesOrTheDefault_data();
@@ -616,6 +620,91 @@ void LessonWindowTest::theStopsAndSpeedKeysFollowTheLesson() {
     QCOMPARE(lesson.Step(), 12);
     QTRY_COMPARE(window_->ShownStep(), 12);
     tours->setChecked(false);
+}
+
+void LessonWindowTest::theConditionStopsLandOnTheirStep_data() {
+    QTest::addColumn<knight::BoardShape>("board");
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QString>("square"); // empty: no stop on a square
+    QTest::addColumn<int>("move");       // 0: no stop on a move number
+    const knight::BoardShape main = knight::FullBoard;
+    const knight::BoardShape small{3, 4};
+    const knight::BoardShape large{4, 5};
+    const Place first{Place::Step, 1};
+    QTest::newRow("main run: on the far corner") << main << first << QStringLiteral("e5") << 0;
+    QTest::newRow("main run: back on the start square")
+        << main << Place{Place::Last, 0, -1200} << QStringLiteral("a1") << 0;
+    QTest::newRow("main run: a move reached again after retreats")
+        << main << Place{Place::Step, 22} << QString() << 22;
+    QTest::newRow("main run: a tour's move, the largest")
+        << main << Place{Place::Tour, 2, -60} << QString() << 25;
+    QTest::newRow("main run: both, whichever holds first")
+        << main << first << QStringLiteral("e5") << 25;
+    QTest::newRow("3x4: on the far corner") << small << first << QStringLiteral("c4") << 0;
+    QTest::newRow("3x4: back on the start square")
+        << small << Place{Place::Step, 2} << QStringLiteral("a1") << 0;
+    QTest::newRow("3x4: the next tour's move, past retreats")
+        << small << Place{Place::Step, 13} << QString() << 12;
+    QTest::newRow("4x5: on the far corner") << large << first << QStringLiteral("d5") << 0;
+    QTest::newRow("4x5: a tour's move, the largest")
+        << large << Place{Place::Tour, 1, -60} << QString() << 20;
+    QTest::newRow("4x5: both, whichever holds first")
+        << large << Place{Place::Tour, 1, -60} << QStringLiteral("a1") << 18;
+}
+
+// At a step each millisecond, the replay stops on the first step after `from` that leaves the
+// knight on the square, or at the move number or deeper: no step passes unlooked at.
+void LessonWindowTest::theConditionStopsLandOnTheirStep() {
+    QFETCH(knight::BoardShape, board);
+    QFETCH(Place, place);
+    QFETCH(QString, square);
+    QFETCH(int, move);
+    ShowRun(board);
+    ReplayControl& replay = window_->Shown();
+    const knight::RecordedRun& run = *replay.Run();
+    const std::int32_t from = place.Resolve(run);
+    auto* squareBox = knight::testing::Child<QCheckBox>(*window_, QStringLiteral("StopAtSquare"));
+    auto* squares = knight::testing::Child<QComboBox>(*window_, QStringLiteral("StopSquare"));
+    auto* moveBox = knight::testing::Child<QCheckBox>(*window_, QStringLiteral("StopAtMove"));
+    auto* moves = knight::testing::Child<QSpinBox>(*window_, QStringLiteral("StopMove"));
+    const auto unchecked = qScopeGuard([&] {
+        replay.SetRunning(false);
+        squareBox->setChecked(false);
+        moveBox->setChecked(false);
+    });
+    // The choices are the board's own: its squares, and its move numbers from the second.
+    QCOMPARE(squares->count(), board.Squares());
+    QCOMPARE(moves->minimum(), 2);
+    QCOMPARE(moves->maximum(), board.Squares());
+
+    std::optional<knight::Square> at;
+    if (!square.isEmpty()) {
+        squares->setCurrentIndex(squares->findText(square));
+        QCOMPARE(squares->currentText(), square);
+        at = knight::Square{static_cast<std::uint8_t>(square[0].toLatin1() - 'a' + 1),
+                            static_cast<std::uint8_t>(square[1].toLatin1() - '0')};
+        squareBox->setChecked(true);
+    }
+    if (move > 0) {
+        moves->setValue(move);
+        moveBox->setChecked(true);
+    }
+    std::int32_t expected = 0;
+    for (std::int32_t s = from + 1; s <= run.StepCount() && expected == 0; ++s) {
+        const int length = run.PathLength(s);
+        if ((at && length > 0 && run.At(s, length) == *at) || (move > 0 && length >= move))
+            expected = s;
+    }
+    QVERIFY(expected > from + 1); // a step passed before the one it stops on
+    QVERIFY2(expected - from < 3000, qPrintable(QString::number(expected - from)));
+
+    replay.JumpTo(from);
+    replay.SetInterval(replay.MinimumInterval());
+    QCOMPARE(replay.Interval(), 1);
+    replay.SetRunning(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!replay.IsRunning(), 30000);
+    QCOMPARE(replay.Step(), expected);
+    QTRY_COMPARE(window_->ShownStep(), expected);
 }
 
 void LessonWindowTest::theCodeIsInTheLanguageChosen_data() {

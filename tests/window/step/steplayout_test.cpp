@@ -35,6 +35,7 @@ const char* const Controls[] = {
     "StepCodeTitle",    "StepCode",       "StepStackTitle", "StepStack",   "StepLegend",
     "StepPreviousTour", "StepBack",       "StepToggle",     "StepForward", "StepNextTour",
     "StepLesson",       "StopAtRetreats", "StopAtTours",    "StepSpeed",   "StepSave",
+    "StopAtSquare",     "StopSquare",     "StopAtMove",     "StopMove",
 };
 
 QRect InWindow(const QWidget& window, const QWidget& w) {

@@ -839,7 +839,7 @@ void StepWindowTest::tabReachesEveryControl() {
     QVERIFY(QTest::qWaitForWindowActive(window_));
     window_->Board()->setFocus();
     QStringList reached;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 15; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus != nullptr);
@@ -848,7 +848,8 @@ void StepWindowTest::tabReachesEveryControl() {
     }
     QCOMPARE(reached, QStringList({"StepPreviousTour", "StepBack", "StepToggle", "StepForward",
                                    "StepNextTour", "StepLesson", "StepSave", "StopAtRetreats",
-                                   "StopAtTours", "StepCode", "StepStack"}));
+                                   "StopAtTours", "StopAtSquare", "StopSquare", "StopAtMove",
+                                   "StopMove", "StepCode", "StepStack"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), window_->Board());
 }

@@ -10,6 +10,7 @@
 #include "support/wiredprogram.h"
 #include "tform1.h"
 #include "treecanvas.h"
+#include "treepage.h"
 #include "treepicture.h"
 #include "treeview.h"
 #include "treewindow.h"
@@ -22,8 +23,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QToolTip>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -126,6 +129,7 @@ private slots:
     }
 
     void f4OpensTheTreeOfTheMainRun();
+    void theStepWindowsMenuOpensTheTree();
     void lessonShownInTheStepWindowIsTheTreeShown_data();
     void lessonShownInTheStepWindowIsTheTreeShown();
     void clickGoesToTheStepTheCallBegan_data();
@@ -141,6 +145,7 @@ private slots:
     void layoutHolds_data();
     void layoutHolds();
     void savesPngAndSvgWhole();
+    void savesTheWholeTreeOnOneLandscapePage();
 };
 
 void TreeWindowTest::f4OpensTheTreeOfTheMainRun() {
@@ -164,6 +169,28 @@ void TreeWindowTest::f4OpensTheTreeOfTheMainRun() {
     QCOMPARE(Form().findChildren<TreeWindow*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
     QTest::keyClick(window_, Qt::Key_F3);
     QTRY_VERIFY(Step()->isVisible());
+}
+
+// The step window's lesson menu ends with the very action F4 runs, so that the two never differ.
+void TreeWindowTest::theStepWindowsMenuOpensTheTree() {
+    QVERIFY(window_ != nullptr);
+    QAction* f4 = program_->Wired().ActionOf(Companions::Opener::Tree);
+    auto* menu = Step()->findChild<QMenu*>(QStringLiteral("StepLessonMenu"));
+    QVERIFY(menu != nullptr);
+    window_->hide();
+    menu->popup(Step()->mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(menu->actions().contains(f4));
+    QCOMPARE(f4->text(), QStringLiteral("Дерево поиска"));
+    QCOMPARE(f4->shortcut(), QKeySequence(Qt::Key_F4));
+    // Shown again, it lists the action once.
+    menu->hide();
+    menu->popup(Step()->mapToGlobal(QPoint(10, 10)));
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->actions().count(f4), 1);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(f4).center());
+    QTRY_VERIFY(window_->isVisible());
+    QVERIFY(!menu->isVisible());
 }
 
 void TreeWindowTest::lessonShownInTheStepWindowIsTheTreeShown_data() {
@@ -451,6 +478,58 @@ void TreeWindowTest::savesPngAndSvgWhole() {
     QVERIFY(texts > 0);
     // A folder that is not there: the failure is told and nothing is written.
     const QString missing = QDir::current().filePath(QStringLiteral("no such folder/tree.png"));
+    QVERIFY(!window_->SavePicture(missing));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(!QFile::exists(missing));
+}
+
+void TreeWindowTest::savesTheWholeTreeOnOneLandscapePage() {
+    QVERIFY(window_ != nullptr);
+    ShowLesson({3, 4});
+    Shown().JumpTo(22);
+    QTRY_COMPARE(View()->Step(), 22);
+    QStringList errors;
+    window_->SetErrorReport([&errors](const QString& m) { errors << m; });
+    const QString pdf = QDir::current().filePath(QStringLiteral("tree.pdf"));
+    window_->SetFileChooser([&](const QString&) { return pdf; });
+    window_->SaveAs();
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes, window_->PictureBytes(pdf));
+    QVERIFY(bytes.startsWith("%PDF"));
+    QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+    const QString text = QString::fromLatin1(bytes);
+    int pages = 0;
+    for (auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)")).globalMatch(text);
+         it.hasNext(); it.next())
+        ++pages;
+    QCOMPARE(pages, 1);
+    // A4 across: 297 by 210 mm, in points.
+    const QRegularExpressionMatch box =
+        QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)"))
+            .match(text);
+    QVERIFY(box.hasMatch());
+    QVERIFY(std::abs(box.captured(1).toDouble() - 297 / 25.4 * 72) < 1);
+    QVERIFY(std::abs(box.captured(2).toDouble() - 210 / 25.4 * 72) < 1);
+
+    // Readable on paper: every call of 3x4 a circle with its square's name in letters at least
+    // two millimetres high, and no two circles touching.
+    const SearchTree& tree = *window_->Tree();
+    const TreePage page = TreePageFor(tree);
+    const qreal radius = page.frame.Radius();
+    QVERIFY2(radius * 0.85 * page.unitMm >= 2, qPrintable(QString::number(radius * page.unitMm)));
+    QVERIFY(2 * radius < page.frame.scale);
+    QVERIFY(2 * radius < page.frame.RowPixels());
+    // The whole tree, inside the page.
+    const QRectF inside(QPointF(0, 0), page.frame.size);
+    for (TreeNode n = 0; n < tree.NodeCount(); ++n)
+        QVERIFY(inside.contains(NodeCentre(tree, page.frame, n)));
+    QVERIFY(QRectF(QPointF(0, 0), page.size).contains(page.tree));
+
+    // A folder that is not there: the failure is told and nothing is written.
+    const QString missing = QDir::current().filePath(QStringLiteral("no such folder/tree.pdf"));
     QVERIFY(!window_->SavePicture(missing));
     QCOMPARE(errors.size(), 1);
     QVERIFY(!QFile::exists(missing));
