@@ -115,7 +115,8 @@ constexpr PictureForm PictureForms[] = {
     {"Рисунок PNG", ".png"}, {"Рисунок SVG", ".svg"}, {"Документ PDF", ".pdf"}};
 
 // The page has no folder to choose, so it asks only what the desktop's dialog asks beside the
-// folder: the form, PNG first, as the dialog's first filter. The picture then goes as a download
+// folder: the form, PNG first, as the dialog's first filter; PDF where the window writes one
+// (the step window's handout, the tree on a page). The picture then goes as a download
 // under the name the desktop suggests, its suffix the form's. The box does not wait.
 template <class Window>
 void AskPictureForm(Window& window, const QString& title, const QString& suggested, bool offerPdf) {
@@ -188,7 +189,7 @@ private:
         } else if (auto* tree = qobject_cast<TreeWindow*>(watched)) {
             TakeErrors(*tree);
             tree->SetFileChooser([tree](const QString& suggested) {
-                AskPictureForm(*tree, QStringLiteral("Сохранить как"), suggested, false);
+                AskPictureForm(*tree, QStringLiteral("Сохранить как"), suggested, true);
                 return QString();
             });
         } else if (auto* step = qobject_cast<StepWindow*>(watched)) {
