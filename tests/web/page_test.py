@@ -9,6 +9,7 @@ zoom outlives a reload in the browser's storage; the go-to dialog takes the repl
     page_test.py PAGE.zip LINUX_PROGRAM"""
 
 import base64
+import fnmatch
 import functools
 import http.server
 import os
@@ -56,12 +57,14 @@ def linux_files(program, square, folder, *options):
 
 
 def downloaded(folder, name, timeout):
-    """The bytes of the download `name` once Chromium has finished it, or None."""
-    path = os.path.join(folder, name)
+    """The bytes of the download `name` (a pattern of fnmatch) once Chromium has finished it, or
+    None."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        if os.path.exists(path) and not any(f.endswith(".crdownload") for f in os.listdir(folder)):
-            with open(path, "rb") as f:
+        files = os.listdir(folder)
+        found = fnmatch.filter(files, name)
+        if found and not any(f.endswith(".crdownload") for f in files):
+            with open(os.path.join(folder, found[0]), "rb") as f:
                 return f.read()
         time.sleep(0.1)
     return None
@@ -183,10 +186,22 @@ def main(zip_path, linux_program):
         def active(title, timeout=30):
             return tab.wait_until(f"globalThis.knight5Active?.startsWith({title!r})", timeout)
 
-        for opener, window, box, name in (
-                (None, "Шаг поиска", "Сохранить рисунок", "knight5b3step1.png"),
-                (("F2", "F2", 113), "Обзор поиска", "Сохранить как", "knight5b3overview.png"),
-                (("F4", "F4", 115), "Дерево поиска", "Сохранить как", "knight5b3tree.png")):
+        def is_picture(got):
+            picture = devtools.decode_png(got) if got.startswith(b"\x89PNG") else None
+            return picture is not None and picture[0] > 100 and drawn_colours(picture) > 2
+
+        # The form is chosen with Tab from PNG, the first: SVG next, then PDF where offered. The
+        # step window's replay runs on: its pictures are named after the step it has reached.
+        for opener, window, box, tabs, name, looks_right in (
+                (None, "Шаг поиска", "Сохранить рисунок", 0, "knight5b3step*.png", is_picture),
+                (None, "Шаг поиска", "Сохранить рисунок", 2, "knight5b3step*.pdf",
+                 lambda got: got.startswith(b"%PDF-")),
+                (("F2", "F2", 113), "Обзор поиска", "Сохранить как", 0, "knight5b3overview.png",
+                 is_picture),
+                (None, "Обзор поиска", "Сохранить как", 1, "knight5b3overview.svg",
+                 lambda got: b"<svg" in got[:400]),
+                (("F4", "F4", 115), "Дерево поиска", "Сохранить как", 0, "knight5b3tree.png",
+                 is_picture)):
             if opener:
                 tab.key(opener[0], opener[1], "", opener[2])
             if not check(f"{window} has the keyboard", active(window),
@@ -201,13 +216,13 @@ def main(zip_path, linux_program):
                     break
             check(f"Ctrl+S in {window} asks the form", asked,
                   f"{tab.evaluate('globalThis.knight5Active')!r} has the keyboard")
+            for _ in range(tabs):
+                tab.key("Tab", "Tab", "", 9)
             tab.key("Enter", "Enter", "\r", 13, timeout=120)
             got = downloaded(downloads, name, timeout=60)
-            picture = devtools.decode_png(got) if got and got.startswith(b"\x89PNG") else None
-            check(f"Ctrl+S offers {name}, a picture", picture is not None and picture[0] > 100
-                  and drawn_colours(picture) > 2,
+            check(f"Ctrl+S offers {name}", got is not None and looks_right(got),
                   "nothing came: " + ", ".join(os.listdir(downloads)) if got is None else
-                  f"{len(got)} bytes")
+                  f"{len(got)} bytes: {got[:16]!r}")
 
         # Settings live in the browser's storage: a zoom chosen before a reload is the zoom
         # after it.
