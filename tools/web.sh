@@ -6,6 +6,8 @@
 #   tools/web.sh serve    the same, then serves the page on 127.0.0.1 and prints its address
 #   tools/web.sh test     the same, then runs the page's tests in headless Chromium, against the
 #                         Linux build
+#   tools/web.sh bench    the same, then prints the page's sizes, its load time and its search
+#                         against the Linux build's
 # The first run builds Qt, 10-15 minutes on two cores, into ${XDG_CACHE_HOME:-~/.cache}/knight5;
 # later runs reuse it until the Qt version, emscripten or Qt's build options change. Exits
 # non-zero when anything fails.
@@ -24,6 +26,11 @@ export KNIGHT_WEB_QT=$qt
 linux_program=$root/build/dev/src/app/knight5
 # Warnings stay warnings here: the sources are held to g++'s warnings as errors, and emscripten's
 # clang 14 warns of other things (a constant left unused in one build of a file).
+# CMake keeps the toolchain it was first given: a build made with another Qt starts anew.
+qt_dir="Qt6_DIR:PATH=$qt/lib/cmake/Qt6"
+if [[ -f build/web/CMakeCache.txt ]] && ! grep -qxF "$qt_dir" build/web/CMakeCache.txt; then
+    rm -rf build/web
+fi
 cmake --preset web -DKNIGHT_LINUX_PROGRAM="$linux_program" -Wno-dev >/dev/null
 cmake --build --preset web
 
@@ -58,9 +65,13 @@ serve)
     echo "The page: http://127.0.0.1:$port/ (Ctrl+C ends serving it)"
     exec python3 -m http.server --bind 127.0.0.1 --directory "$page" "$port"
     ;;
-test)
+test | bench)
     cmake --preset dev >/dev/null
     cmake --build --preset dev --target knight5
-    ctest --preset web
+    if [[ $1 == test ]]; then
+        ctest --preset web
+    else
+        python3 tools/web/bench.py "build/package/$name.zip" "$linux_program"
+    fi
     ;;
 esac

@@ -310,9 +310,11 @@ void CompanionsTest::goToStaysInTheStepWindow() {
     });
     poll.start();
     QTest::keyClick(step->Board(), Qt::Key_G, Qt::ControlModifier);
+    // The dialog does not wait for its answer: the key has returned, the answers come later.
+    QTRY_VERIFY(script.empty());
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     poll.stop();
 
-    QVERIFY(script.empty());
     QCOMPARE(parents, QWidgetList(answers.size(), step));
     QCOMPARE(replay.Step(), shown);
     QTRY_COMPARE(QApplication::focusWidget(), step->Board());

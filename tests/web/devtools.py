@@ -115,14 +115,17 @@ class Connection:
             time.sleep(0.1)
         return False
 
-    def key(self, key, code, text, virtual_key, timeout=60):
+    CTRL = 2  # the protocol's bit of the Control key among the modifiers
+
+    def key(self, key, code, text, virtual_key, timeout=60, modifiers=0):
         """One key pressed and let go, as Chromium delivers a real one: Qt takes the character
         from the keydown's key. A handler that works on the key holds the answer until done."""
         self.call("Input.dispatchKeyEvent", timeout=timeout, type="keyDown", key=key, code=code,
                   text=text, unmodifiedText=text, windowsVirtualKeyCode=virtual_key,
-                  nativeVirtualKeyCode=virtual_key)
+                  nativeVirtualKeyCode=virtual_key, modifiers=modifiers)
         self.call("Input.dispatchKeyEvent", timeout=timeout, type="keyUp", key=key, code=code,
-                  windowsVirtualKeyCode=virtual_key, nativeVirtualKeyCode=virtual_key)
+                  windowsVirtualKeyCode=virtual_key, nativeVirtualKeyCode=virtual_key,
+                  modifiers=modifiers)
 
     def screenshot(self):
         data = base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])

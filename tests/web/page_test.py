@@ -4,10 +4,12 @@
 the search, whose results list is the Linux build's, and the report is offered as a download
 whose bytes are the Linux build's report; a character the box refuses changes nothing; the
 all-moves export of b3 is offered as a download with the Linux build's bytes; F3 opens the step
-window, which shows step 1.
+window, which shows step 1; each picture window's Ctrl+S offers its picture as a download; the
+zoom outlives a reload in the browser's storage; the go-to dialog takes the replay to its step.
     page_test.py PAGE.zip LINUX_PROGRAM"""
 
 import base64
+import fnmatch
 import functools
 import http.server
 import os
@@ -55,12 +57,14 @@ def linux_files(program, square, folder, *options):
 
 
 def downloaded(folder, name, timeout):
-    """The bytes of the download `name` once Chromium has finished it, or None."""
-    path = os.path.join(folder, name)
+    """The bytes of the download `name` (a pattern of fnmatch) once Chromium has finished it, or
+    None."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        if os.path.exists(path) and not any(f.endswith(".crdownload") for f in os.listdir(folder)):
-            with open(path, "rb") as f:
+        files = os.listdir(folder)
+        found = fnmatch.filter(files, name)
+        if found and not any(f.endswith(".crdownload") for f in files):
+            with open(os.path.join(folder, found[0]), "rb") as f:
                 return f.read()
         time.sleep(0.1)
     return None
@@ -175,6 +179,100 @@ def main(zip_path, linux_program):
         check("F3 opens the step window, at step 1",
               opened and step.get("title", "").startswith("Шаг поиска") and step.get("step") == 1,
               f"the page says {step}")
+
+        # Each picture window's Ctrl+S asks only the form, PNG first, and the picture of the run
+        # shown, b3's, comes as a download under the desktop's name. F2 and F4 reach the windows
+        # from the step window.
+        def active(title, timeout=30):
+            return tab.wait_until(f"globalThis.knight5Active?.startsWith({title!r})", timeout)
+
+        def is_picture(got):
+            picture = devtools.decode_png(got) if got.startswith(b"\x89PNG") else None
+            return picture is not None and picture[0] > 100 and drawn_colours(picture) > 2
+
+        # The form is chosen with Tab from PNG, the first: SVG next, then PDF where offered. The
+        # step window's replay runs on: its pictures are named after the step it has reached.
+        for opener, window, box, tabs, name, looks_right in (
+                (None, "Шаг поиска", "Сохранить рисунок", 0, "knight5b3step*.png", is_picture),
+                (None, "Шаг поиска", "Сохранить рисунок", 2, "knight5b3step*.pdf",
+                 lambda got: got.startswith(b"%PDF-")),
+                (("F2", "F2", 113), "Обзор поиска", "Сохранить как", 0, "knight5b3overview.png",
+                 is_picture),
+                (None, "Обзор поиска", "Сохранить как", 1, "knight5b3overview.svg",
+                 lambda got: b"<svg" in got[:400]),
+                (("F4", "F4", 115), "Дерево поиска", "Сохранить как", 0, "knight5b3tree.png",
+                 is_picture)):
+            if opener:
+                tab.key(opener[0], opener[1], "", opener[2])
+            if not check(f"{window} has the keyboard", active(window),
+                         f"{tab.evaluate('globalThis.knight5Active')!r} has it"):
+                continue
+            # A window saves only what it has drawn, at the frame after it opened.
+            deadline = time.monotonic() + 30
+            while True:
+                tab.key("s", "KeyS", "", 83, modifiers=tab.CTRL)
+                asked = active(box, timeout=1)
+                if asked or time.monotonic() > deadline:
+                    break
+            check(f"Ctrl+S in {window} asks the form", asked,
+                  f"{tab.evaluate('globalThis.knight5Active')!r} has the keyboard")
+            for _ in range(tabs):
+                tab.key("Tab", "Tab", "", 9)
+            tab.key("Enter", "Enter", "\r", 13, timeout=120)
+            got = downloaded(downloads, name, timeout=60)
+            check(f"Ctrl+S offers {name}", got is not None and looks_right(got),
+                  "nothing came: " + ", ".join(os.listdir(downloads)) if got is None else
+                  f"{len(got)} bytes: {got[:16]!r}")
+
+        # Settings live in the browser's storage: a zoom chosen before a reload is the zoom
+        # after it.
+        tab.key("F3", "F3", "", 114)
+        active("Шаг поиска")
+        tab.key("=", "Equal", "", 187, modifiers=tab.CTRL)
+        stored = tab.wait_until("Object.keys(localStorage).some(k => k.includes('Zoom'))"
+                                " && Object.entries(localStorage).some(([k, v]) =>"
+                                " k.includes('Zoom') && v.includes('110'))", timeout=10)
+        check("the zoom is kept in the browser's storage", stored,
+              str(tab.evaluate("JSON.stringify(localStorage)")))
+        tab.call("Page.reload")
+        check("after a reload the program starts again", active("Тарвина"))
+        tab.evaluate("document.querySelector('#qtcanvas').focus()")
+        for key in (("a", "KeyA", "a", 65), ("1", "Digit1", "1", 49)):
+            tab.key(*key)
+        tab.key("Enter", "Enter", "\r", 13, timeout=300)
+        tab.wait_until("globalThis.knight5Results?.tours === 304", timeout=60)
+        tab.key("F3", "F3", "", 114)
+        tab.wait_until("globalThis.knight5StepWindow?.step === 1", timeout=30)
+        step = tab.evaluate("globalThis.knight5StepWindow") or {}
+        check("the step window opens at the zoom chosen before the reload",
+              step.get("zoom") == 110, f"the page says {step}")
+
+        # The go-to dialog does not wait in a loop of its own, which a page cannot run: its
+        # answer still takes the replay to the step.
+        tab.key("g", "KeyG", "", 71, modifiers=tab.CTRL)
+        if check("Ctrl+G asks for the step", active("Перейти к ходу"),
+                 f"{tab.evaluate('globalThis.knight5Active')!r} has the keyboard"):
+            for _ in range(3):
+                tab.key("Backspace", "Backspace", "", 8)
+            for key in (("5", "Digit5", "5", 53), ("7", "Digit7", "7", 55)):
+                tab.key(*key)
+            tab.key("Enter", "Enter", "\r", 13)
+            check("its answer 57 shows step 57",
+                  tab.wait_until("globalThis.knight5StepWindow?.step === 57", timeout=30),
+                  f"the page says {tab.evaluate('globalThis.knight5StepWindow')}")
+            check("the step window has the keyboard again", active("Шаг поиска"))
+
+        # The program's screen is the whole page, and follows it when the page changes size.
+        for width, height in ((1000, 700), (1280, 900)):
+            tab.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                     deviceScaleFactor=1, mobile=False)
+            follows = tab.wait_until(
+                "(() => { const c = document.querySelector('#qtcanvas');"
+                f" return c.width === {width} && c.height === {height}"
+                f" && innerWidth === {width} && innerHeight === {height}; }})()", timeout=10)
+            check(f"the program's screen fills a page of {width}x{height}", follows,
+                  tab.evaluate("(() => { const c = document.querySelector('#qtcanvas');"
+                               " return [c.width, c.height, innerWidth, innerHeight]; })()"))
     finally:
         chromium.close()
         server.shutdown()

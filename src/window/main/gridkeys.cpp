@@ -12,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QTableWidget>
 
 namespace {
@@ -196,11 +197,14 @@ void GridKeys::AskTour() {
     static constexpr NumberQuestion question = {
         "Перейти к решению", "Номер решения, от 1 до %1:",
         "«%2» — нет решения с таким номером.\nНомер решения, от 1 до %1:"};
-    const auto k = AskNumber(asker_, keySource_ != nullptr ? keySource_ : browserGrid_, question,
-                             knight::State.SolutionCount, knight::State.ShownSolution,
-                             &knight::ParseSolutionNumber);
-    if (k && knight::GoToSolution(*k))
-        form_.ShowSolution();
+    AskNumber(asker_, keySource_ != nullptr ? keySource_ : browserGrid_, question,
+              knight::State.SolutionCount, knight::State.ShownSolution,
+              &knight::ParseSolutionNumber, [self = QPointer(this)](std::int32_t k) {
+                  // The tours may have changed while the dialog was open; a number past them is
+                  // refused.
+                  if (self && knight::GoToSolution(k))
+                      self->form_.ShowSolution();
+              });
 }
 
 void GridKeys::ShowTourInReplay() {

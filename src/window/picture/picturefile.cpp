@@ -177,6 +177,13 @@ void ShowPlainError(QWidget* parent, const QString& title, const QString& messag
     box.exec();
 }
 
+void OpenPlainError(QWidget* parent, const QString& title, const QString& message) {
+    auto* box = new QMessageBox(QMessageBox::Critical, title, QString(), QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    SetPlainText(*box, message);
+    box->open();
+}
+
 QString SaveFailureMessage(const QString& fileName, const QString& reason, Saved what) {
     return QStringLiteral("Не удалось сохранить %1 в файл «%2»: %3")
         .arg(what == Saved::Worksheet ? QStringLiteral("лист") : QStringLiteral("рисунок"),

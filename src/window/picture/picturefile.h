@@ -37,6 +37,9 @@ QString ShownFileName(const QString& fileName);
 // Shows `message` in an error box over `parent`, as plain text whatever it holds: a file name in
 // it may look like markup, and markup could make Qt load and draw any file.
 void ShowPlainError(QWidget* parent, const QString& title, const QString& message);
+// The same box, opened without waiting for its button, and gone once it is pressed: for where an
+// event loop cannot be nested (a web page). Returns at once.
+void OpenPlainError(QWidget* parent, const QString& title, const QString& message);
 
 // What a save writes, as the messages name it.
 enum class Saved { Picture, Worksheet };

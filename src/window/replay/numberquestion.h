@@ -1,7 +1,9 @@
 // A number asked of the user, as the go-to dialogs ask it: the question, the answer checked, the
 // question asked again with the refused text named, until a number is taken or the user
 // cancels. The dialog opens over the window the question came from and gives the keyboard back
-// to the widget that had it, so that asking never leaves the user in another window.
+// to the widget that had it, so that asking never leaves the user in another window. It does not
+// wait for its answer: a web page cannot nest an event loop, so the answer comes to a function
+// once given, here as in the page.
 #pragma once
 
 #include <QString>
@@ -30,13 +32,14 @@ struct NumberQuestion {
 // What a number's text stands for, or nothing when it is no number of 1..last.
 using NumberParser = std::function<std::optional<std::int32_t>(std::string_view text)>;
 
-// Asks `question` until `parse` takes the answer, starting from `current` (none when 0). With no
-// `asker`, asks in an input dialog over the window of `from` (which may be null: no parent).
-std::optional<std::int32_t> AskNumber(const NumberAsker& asker, QWidget* from,
-                                      const NumberQuestion& question, std::int32_t last,
-                                      std::int32_t current, const NumberParser& parse);
+// The number the user gave; not called when the user cancelled.
+using NumberTaken = std::function<void(std::int32_t number)>;
 
-// The standard asker: an input dialog over the window of `from`, after which `from` has the
-// keyboard again.
-std::optional<QString> AskInDialog(QWidget* from, const QString& title, const QString& label,
-                                   const QString& text);
+// Asks `question` until `parse` takes the answer, starting from `current` (none when 0), and
+// gives the number to `taken`. With an `asker`, asks it, and is done before it returns. With
+// none, opens an input dialog over the window of `from` (which may be null: no parent) and
+// returns at once; `taken` is called later, from the event loop, once a number is given. The whole
+// program waits for the answer as it would for a modal dialog, but no event loop is nested.
+void AskNumber(const NumberAsker& asker, QWidget* from, const NumberQuestion& question,
+               std::int32_t last, std::int32_t current, const NumberParser& parse,
+               NumberTaken taken);

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstddef>
@@ -154,10 +155,12 @@ void ReplayActions::AskStep() {
         from = focus != nullptr && focus->window() == home_.window() ? focus : &home_;
     }
     const std::int32_t last = replay_.Run()->StepCount();
-    const auto s =
-        AskNumber(asker_, from, GoToStepQuestion, last, replay_.Step(),
-                  [last](std::string_view text) { return knight::ParseStepNumber(text, last); });
-    // The run may have gone while the dialog was open.
-    if (s && replay_.Run() != nullptr && *s <= replay_.Run()->StepCount())
-        replay_.JumpTo(*s);
+    AskNumber(
+        asker_, from, GoToStepQuestion, last, replay_.Step(),
+        [last](std::string_view text) { return knight::ParseStepNumber(text, last); },
+        [self = QPointer(this)](std::int32_t s) {
+            // The run, or the window, may have gone while the dialog was open.
+            if (self && self->replay_.Run() != nullptr && s <= self->replay_.Run()->StepCount())
+                self->replay_.JumpTo(s);
+        });
 }
