@@ -208,11 +208,6 @@ private:
 } // namespace
 
 void LessonMenu::AddStrategies() {
-    askOrder_ = [](QWidget* parent, const knight::JumpOrder& current) {
-        JumpOrderDialog dialog(parent, current);
-        dialog.exec();
-        return dialog.Order();
-    };
     QMenu* menu = addMenu(QStringLiteral("Стратегия"));
     menu->setObjectName(QStringLiteral("StepStrategyMenu"));
     strategies_ = new QActionGroup(this);
@@ -242,9 +237,24 @@ void LessonMenu::AddStrategies() {
 }
 
 void LessonMenu::AskOrder() {
-    const std::optional<knight::JumpOrder> order = askOrder_(
-        parentWidget(),
-        strategy_.kind == knight::StrategyKind::Order ? strategy_.order : knight::FixedJumpOrder);
+    const knight::JumpOrder current =
+        strategy_.kind == knight::StrategyKind::Order ? strategy_.order : knight::FixedJumpOrder;
+    if (askOrder_) {
+        TakeOrder(askOrder_(parentWidget(), current));
+        return;
+    }
+    // The dialog answers when it closes rather than in an event loop of its own, which a web
+    // page cannot give it; the whole program waits for it as for exec()'s.
+    auto* dialog = new JumpOrderDialog(parentWidget(), current);
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        dialog->deleteLater();
+        TakeOrder(dialog->Order());
+    });
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+}
+
+void LessonMenu::TakeOrder(const std::optional<knight::JumpOrder>& order) {
     if (!order) {
         ShowStrategy(strategy_); // nothing chosen: the menu marks what is shown
         return;

@@ -25,8 +25,8 @@ public:
     explicit LessonMenu(QWidget* parent);
 
     // «Стратегия»: asks the class for its order of jumps, starting from `current`; nothing when
-    // the class thinks better of it. The default is a dialog that takes only a permutation of
-    // 1–8 and says what is wrong with anything else.
+    // the class thinks better of it. Tests put one in; without one, a dialog takes only a
+    // permutation of 1–8, says what is wrong with anything else, and answers when it closes.
     using OrderAsker = std::function<std::optional<knight::JumpOrder>(
         QWidget* parent, const knight::JumpOrder& current)>;
     void SetOrderAsker(OrderAsker asker) { askOrder_ = std::move(asker); }
@@ -63,6 +63,7 @@ private:
     // «Стратегия»
     void AddStrategies();
     void AskOrder();
+    void TakeOrder(const std::optional<knight::JumpOrder>& order);
     QActionGroup* strategies_ = nullptr;
     QAction* typedOrder_ = nullptr;
     knight::Strategy strategy_;

@@ -36,9 +36,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -178,6 +180,7 @@ private slots:
     void compareIsOfTheBoardShown();
     void aStrategyIsTheRunShown();
     void aTypedOrderNumbersTheJumps();
+    void theOrderDialogTakesOnlyAPermutation();
     void aStrategyOnTheMainRunsBoard();
     void theCodeIsTheStrategysProgram();
     void aComparisonRowOpensAsTheRunShown();
@@ -575,6 +578,37 @@ void LessonWindowTest::aTypedOrderNumbersTheJumps() {
          knight::testing::Child<QMenu>(*window_, QStringLiteral("StepStrategyMenu"))->actions())
         QCOMPARE(action->isChecked(), action->text() == QStringLiteral("Правило Варнсдорфа"));
     menu->SetOrderAsker([](QWidget*, const knight::JumpOrder&) { return std::nullopt; });
+}
+
+// The dialog itself: it does not hold the caller up, refuses what is no order in words and stays
+// open, and takes a right one when it closes.
+void LessonWindowTest::theOrderDialogTakesOnlyAPermutation() {
+    auto* menu = window_->findChild<LessonMenu*>();
+    QVERIFY(menu != nullptr);
+    menu->SetOrderAsker({});
+    const auto guard = qScopeGuard([menu] {
+        menu->SetOrderAsker([](QWidget*, const knight::JumpOrder&) { return std::nullopt; });
+    });
+    for (QAction* action :
+         knight::testing::Child<QMenu>(*window_, QStringLiteral("StepStrategyMenu"))->actions())
+        if (action->data().toInt() == static_cast<int>(knight::StrategyKind::Order))
+            action->trigger();
+    auto* dialog = window_->findChild<QDialog*>(QStringLiteral("JumpOrderDialog"));
+    QVERIFY(dialog != nullptr);
+    QTRY_VERIFY(dialog->isVisible());
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("JumpOrderEdit"));
+    auto* problem = dialog->findChild<QLabel*>(QStringLiteral("JumpOrderProblem"));
+    QVERIFY(edit != nullptr && problem != nullptr);
+    edit->setText(QStringLiteral("11234567"));
+    dialog->accept();
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!problem->text().isEmpty());
+    QVERIFY(window_->StrategyOf().kind != knight::StrategyKind::Order);
+    edit->setText(QStringLiteral("8 7 6 5 4 3 2 1"));
+    dialog->accept();
+    QTRY_VERIFY(window_->findChild<QDialog*>(QStringLiteral("JumpOrderDialog")) == nullptr);
+    QCOMPARE(window_->StrategyOf(), (knight::Strategy{knight::StrategyKind::Order,
+                                                      knight::JumpOrder{8, 7, 6, 5, 4, 3, 2, 1}}));
 }
 
 void LessonWindowTest::aStrategyOnTheMainRunsBoard() {
