@@ -102,6 +102,12 @@ LessonMenu::LessonMenu(QWidget* parent)
     });
 }
 
+void LessonMenu::ListViewActions(const QList<QAction*>& actions) {
+    QMenu* view = addMenu(QStringLiteral("Масштаб"));
+    view->setObjectName(QStringLiteral("StepViewMenu"));
+    view->addActions(actions);
+}
+
 void LessonMenu::ShowMainRun() {
     boards_->actions().first()->setChecked(true);
     starts_->setEnabled(false);

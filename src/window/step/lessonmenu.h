@@ -2,7 +2,7 @@
 // run, or a lesson board the window searches itself; the lesson's start square; the quiz's
 // mode; the language the code panel writes the search in; the strategy the lesson's search
 // follows; the worksheet; the strategies compared on the board shown; and the window's own
-// «Дерево поиска», F4. The menu only says what was chosen; the window does it.
+// «Дерево поиска», F4, and its size. The menu only says what was chosen; the window does it.
 #pragma once
 
 #include "engine/board.h"
@@ -38,6 +38,10 @@ public:
     void ShowLesson(knight::BoardShape board, knight::Square start);
     void ShowQuizMode(knight::quiz::Mode mode);
     void ShowLanguage(const knight::SearchCodeLanguage& language);
+
+    // «Масштаб»: the window's own actions for its size, listed with their keys, so that they are
+    // within reach where the keys are not (a browser keeps Ctrl+Plus and F11 for itself).
+    void ListViewActions(const QList<QAction*>& actions);
 
 signals:
     void mainRunChosen();

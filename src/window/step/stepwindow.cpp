@@ -168,18 +168,19 @@ void StepWindow::BuildKeys() {
     addAction(saveAction_);
     connect(saveAction_, &QAction::triggered, files_, &StepFiles::SaveAs);
     // Ctrl+Plus also as the keys give it without Shift, and on the keypad.
-    connect(AddKey({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
-                   QStringLiteral("Крупнее")),
-            &QAction::triggered, this, [this] { SetZoom(ZoomIn(zoom_)); });
-    connect(AddKey({QKeySequence::ZoomOut}, QStringLiteral("Мельче")), &QAction::triggered, this,
-            [this] { SetZoom(ZoomOut(zoom_)); });
-    connect(AddKey({QKeySequence(Qt::CTRL | Qt::Key_0)}, QStringLiteral("Обычный размер")),
-            &QAction::triggered, this, [this] { SetZoom(100); });
+    QAction* larger = AddKey({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+                             QStringLiteral("Крупнее"));
+    connect(larger, &QAction::triggered, this, [this] { SetZoom(ZoomIn(zoom_)); });
+    QAction* smaller = AddKey({QKeySequence::ZoomOut}, QStringLiteral("Мельче"));
+    connect(smaller, &QAction::triggered, this, [this] { SetZoom(ZoomOut(zoom_)); });
+    QAction* usual = AddKey({QKeySequence(Qt::CTRL | Qt::Key_0)}, QStringLiteral("Обычный размер"));
+    connect(usual, &QAction::triggered, this, [this] { SetZoom(100); });
     QList<QKeySequence> fullScreen{QKeySequence(Qt::Key_F11)};
     if (QKeySequence(QKeySequence::FullScreen) != fullScreen[0])
         fullScreen << QKeySequence::FullScreen;
-    connect(AddKey(fullScreen, QStringLiteral("Во весь экран")), &QAction::triggered, this,
-            &StepWindow::ToggleFullScreen);
+    QAction* whole = AddKey(fullScreen, QStringLiteral("Во весь экран"));
+    connect(whole, &QAction::triggered, this, &StepWindow::ToggleFullScreen);
+    lessonMenu_->ListViewActions({larger, smaller, usual, whole});
     connect(AddKey({QKeySequence(Qt::Key_Escape)}, QStringLiteral("Выйти")), &QAction::triggered,
             this, &StepWindow::EscapePressed);
 }

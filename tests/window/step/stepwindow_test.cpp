@@ -200,6 +200,7 @@ private slots:
     void fitsTheScreen();
     void zoomKeysChangeTheTextAndAreRemembered_data();
     void zoomKeysChangeTheTextAndAreRemembered();
+    void theMenuListsTheSizeKeys();
     void aRememberedZoomIsOneOfTheStepsOrTheDefault_data();
     void aRememberedZoomIsOneOfTheStepsOrTheDefault();
     void theWorksheetIsSavedUnderTheNameAskedAbout_data();
@@ -503,6 +504,23 @@ void StepWindowTest::zoomKeysChangeTheTextAndAreRemembered() {
     const StepWindow next(form_, companions_->Replay());
     QCOMPARE(next.Zoom(), to);
     window_->SetZoom(100);
+}
+
+// Where a browser keeps Ctrl+Plus or F11 for itself, the menu still reaches the same actions.
+void StepWindowTest::theMenuListsTheSizeKeys() {
+    auto* menu = window_->findChild<QMenu*>(QStringLiteral("StepViewMenu"));
+    QVERIFY(menu != nullptr);
+    QStringList listed;
+    for (const QAction* action : menu->actions())
+        listed << action->text() + QLatin1Char(' ') + action->shortcut().toString();
+    QCOMPARE(listed, (QStringList{QStringLiteral("Крупнее Ctrl++"), QStringLiteral("Мельче Ctrl+-"),
+                                  QStringLiteral("Обычный размер Ctrl+0"),
+                                  QStringLiteral("Во весь экран F11")}));
+    window_->SetZoom(100);
+    menu->actions().at(0)->trigger();
+    QCOMPARE(window_->Zoom(), 110);
+    menu->actions().at(2)->trigger();
+    QCOMPARE(window_->Zoom(), 100);
 }
 
 void StepWindowTest::aRememberedZoomIsOneOfTheStepsOrTheDefault_data() {
