@@ -3,6 +3,11 @@
 // the search it shows ("Решение 3 из 304", "Шаг поиска 1 234 из 3 470 158", and ", решение 3" after
 // a step that completes a tour), told a few times a second at most while the tours or the replay
 // run on, and at once when they stop. None of it is shown on screen: the window looks as it did.
+//
+// Spoken aloud through the screen reader: a run's result after Enter, a key the start-square box
+// refuses, a tour or a step that the user's key brings onto a grid (at once) or that the tours or
+// the replay bring onto the grid that has the focus (now and then), and the user's pausing and
+// going on of either.
 #pragma once
 
 #include <QObject>
@@ -11,6 +16,7 @@
 #include <QTableWidgetItem>
 
 class Announcer;
+class PacedSpeech;
 class QTableWidget;
 class TForm1;
 
@@ -34,9 +40,22 @@ public:
     // describes itself as the form made it.
     static QString BrowserDescription();
     static QString ReplayDescription();
+    // What is said when a run has ended: its tours and its knight's moves.
+    static QString RunResult();
 
 private:
+    // A grid's tour or step has changed: said if the user's key changed it, or now and then if
+    // the grid has the focus.
+    void Follow(PacedSpeech* speech, QTableWidget* grid, const QString& line);
+    // The browser or the replay was paused or went on: said when the user's key did it and
+    // nothing else was said of that key.
+    void SayRunning(QString line);
+
+    QTableWidget* browserGrid_;
+    QTableWidget* replayGrid_;
     Announcer* browser_;
     Announcer* replay_;
+    PacedSpeech* browserSpeech_;
+    PacedSpeech* replaySpeech_;
     QPropertyNotifier browserRunning_;
 };

@@ -290,6 +290,7 @@ void TForm1::Edit1KeyPress(unsigned char& key) {
     switch (knight::FilterStartSquareKey(key, length)) {
     case knight::KeyAction::Discard:
         key = 0;
+        emit startSquareRefused(false);
         break;
     case knight::KeyAction::Pass:
         break;
@@ -302,6 +303,7 @@ void TForm1::Edit1KeyPress(unsigned char& key) {
         break;
     case knight::KeyAction::Focus:
         Edit1->setFocus();
+        emit startSquareRefused(true);
         break;
     }
 }

@@ -12,6 +12,7 @@
 #include "replaystops.h"
 #include "settings.h"
 #include "shownreplay.h"
+#include "speaker.h"
 #include "stackpanel.h"
 #include "stepboard.h"
 #include "stepcontrols.h"
@@ -139,6 +140,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
 
     voice_ = new Announcer(
         this, [this] { return words_->Words().replace(QLatin1Char('\n'), QLatin1Char(' ')); });
+    speech_ = new PacedSpeech(this);
     ShowReplayState();
 
     // A remembered zoom out of range or not a number at all is no zoom.
@@ -246,6 +248,11 @@ void StepWindow::ShowView(StepView view) {
 
 void StepWindow::TellWords(bool now) {
     now ? voice_->TellNow() : voice_->Changed();
+    // Aloud: the step the user's key moved to, in this window; the replay's own steps only
+    // while the board has the focus, now and then.
+    const bool byKey = Speaker::ByKey() && isActiveWindow();
+    if (byKey || board_->hasFocus())
+        speech_->Changed(words_->Words().replace(QLatin1Char('\n'), QLatin1Char(' ')), byKey);
     for (StepPanel* panel : panels_)
         panel->Tell(now);
 }
