@@ -3,6 +3,7 @@
 #include "companionplace.h"
 #include "formreplay.h"
 #include "gridkeys.h"
+#include "keyshelp.h"
 #include "overviewwindow.h"
 #include "run/searchrun.h"
 #include "stepwindow.h"
@@ -41,6 +42,7 @@ Companions::Companions(TForm1& form)
     treeAction_ = AddOpener("TreeAction", QStringLiteral("Дерево поиска"), Qt::Key_F4,
                             [](Companions& c) { c.OpenTree(); });
     connect(&form, &TForm1::resultsChanged, this, &Companions::RefreshOpeners);
+    keyshelp::Attach(&form, keyshelp::Window::Main);
 }
 
 ReplayControl& Companions::Replay() const {
@@ -82,6 +84,7 @@ QAction* Companions::ActionOf(Opener opener) const {
 OverviewWindow* Companions::OpenOverview() {
     if (overview_ == nullptr) {
         overview_ = new OverviewWindow(&form_, *replay_);
+        keyshelp::Attach(overview_, keyshelp::Window::Overview);
         Settle(*overview_);
     }
     overview_->Open();
@@ -91,6 +94,7 @@ OverviewWindow* Companions::OpenOverview() {
 StepWindow& Companions::MakeStep() {
     if (step_ == nullptr) {
         step_ = new StepWindow(&form_, *replay_);
+        keyshelp::Attach(step_, keyshelp::Window::Step);
         Settle(*step_);
     }
     return *step_;
@@ -105,6 +109,7 @@ TreeWindow* Companions::OpenTree() {
     if (tree_ == nullptr) {
         // The tree follows whatever the step window shows, the main run or a lesson.
         tree_ = new TreeWindow(&form_, MakeStep().Shown());
+        keyshelp::Attach(tree_, keyshelp::Window::Tree);
         Settle(*tree_);
     }
     tree_->Open();

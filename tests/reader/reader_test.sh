@@ -61,8 +61,11 @@ wait_for 20 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb does not answer" >&2; exit 
 orca --replace >"$home/orca.out" 2>&1 &
 pids+=($!)
 
-# heard TEXT [SECONDS]: waits until Orca has spoken a line holding TEXT since the last mark.
+# heard TEXT [SECONDS]: waits until Orca has spoken a line holding TEXT since the last mark;
+# heard_line LINE: a line that is LINE and nothing else.
 mark=0
+match=-F
+heard_line() { match=-Fx heard "$@"; }
 heard() {
     local text=$1 seconds=${2:-20}
     if wait_for "$seconds" spoken_since_mark "$text" >/dev/null; then
@@ -74,7 +77,7 @@ heard() {
     tail -n "+$((mark + 1))" "$READER_SPOKEN" | sed 's/^/    /' >&2
     exit 1
 }
-spoken_since_mark() { tail -n "+$((mark + 1))" "$READER_SPOKEN" | grep -F -- "$1"; }
+spoken_since_mark() { tail -n "+$((mark + 1))" "$READER_SPOKEN" | grep "$match" -- "$1"; }
 # Forgets what was said so far: the next check hears only what comes after.
 hush() { mark=$(wc -l <"$READER_SPOKEN"); }
 
@@ -99,6 +102,12 @@ heard "Начальное поле не набрано"
 key 1 Return
 heard "Найдено решений 304. Сделано пробных ходов конём 3470158" 60
 
+# F1: the window's keys, read from the first line; Escape goes back to where the focus was.
+key F1
+heard "Клавиши окна «Главное окно»"
+key Escape
+heard "Начальное поле"
+
 # The tours on the upper grid, by its keys: the first and the next one, each said at once.
 key Tab Tab Tab
 heard "Показ решений"
@@ -121,7 +130,7 @@ heard "Шаг поиска 2 из 3 470 158"
 key Tab Tab
 heard "Скорость повтора поиска"
 key Home
-heard "1"
+heard_line "1"
 
 # The step window on the step shown, and a step by its keys: its sentence is said, and the main
 # window, whose replay it is, says nothing over it.
@@ -145,3 +154,7 @@ echo "Tab heard after $elapsed ms"
 # Once Orca falls behind it takes tens of seconds to speak again: a second is room enough for a
 # busy machine, and far from that.
 ((elapsed <= 1000)) || { echo "FAIL: Tab heard only after $elapsed ms" >&2; exit 1; }
+
+# The step window's own keys on F1, while the replay runs on.
+key F1
+heard "Клавиши окна «Шаг поиска»"
