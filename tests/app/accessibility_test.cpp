@@ -3,12 +3,16 @@
 // the companion windows as frames and the overview's picture by name and description. And what
 // the picture windows' message boxes show of a file name: plain text, whatever the name holds.
 // Runs on Qt's offscreen platform, with the accessibility events caught before any platform.
+#include "codepanel.h"
 #include "companions.h"
 #include "engine/runstate.h"
+#include "eventpacer.h"
 #include "overviewplot.h"
 #include "overviewwindow.h"
 #include "picturefile.h"
 #include "replaycontrol.h"
+#include "speaker.h"
+#include "stackpanel.h"
 #include "stepboard.h"
 #include "stepwindow.h"
 #include "support/formdriver.h"
@@ -41,11 +45,27 @@ namespace {
 struct Told {
     QObject* object;
     QAccessible::Event type;
+    bool hadFocus; // a widget's keyboard focus when the event was sent
 };
 QList<Told> told;
 
 void CatchEvent(QAccessibleEvent* event) {
-    told.append({event->object(), event->type()});
+    QObject* object = event->object();
+    const bool focused =
+        object != nullptr && object->isWidgetType() && static_cast<QWidget*>(object)->hasFocus();
+    told.append({object, event->type(), focused});
+}
+
+// The accessible objects under `root` that say they have the focus.
+QStringList ClaimingFocus(QAccessibleInterface* root) {
+    QStringList claims;
+    if (root == nullptr)
+        return claims;
+    if (root->state().focused)
+        claims << root->text(QAccessible::Name);
+    for (int i = 0; i < root->childCount(); ++i)
+        claims << ClaimingFocus(root->child(i));
+    return claims;
 }
 
 // How many times `object`'s description was told since the list was last cleared.
@@ -146,6 +166,9 @@ private slots:
     void aChangeOfTourOrStepIsTold_data();
     void aChangeOfTourOrStepIsTold();
     void aFastReplayIsToldAFewTimesASecondAndAtOnceOnAPause();
+    void aFastReplayFloodsNoOneAndMovesNoFocus();
+    void theListsHaveACurrentRowOnlyWithTheFocus();
+    void aLineIsSpokenAsAShownNotification();
     void companionWindowsAreFramesNamedByTheirTitles();
     void theOverviewPictureIsNamedAndDescribed();
     void messageBoxesShowAFileNameAsPlainText_data();
@@ -272,6 +295,88 @@ void AccessibilityTest::aFastReplayIsToldAFewTimesASecondAndAtOnceOnAPause() {
     QCOMPARE(TimesTold(Grid(2)), 2);
     Replay().SetInterval(interval);
     step->close();
+}
+
+void AccessibilityTest::aFastReplayFloodsNoOneAndMovesNoFocus() {
+    StepWindow* step = companions_->OpenStep();
+    QVERIFY(QTest::qWaitForWindowExposed(step));
+    QTRY_VERIFY(step->Board()->hasFocus());
+    const int interval = Replay().Interval();
+    Replay().SetInterval(Replay().MinimumInterval());
+    Replay().JumpTo(1);
+    QCoreApplication::processEvents();
+    told.clear();
+    QElapsedTimer clock;
+    clock.start();
+    Replay().SetRunning(true);
+    QTRY_VERIFY_WITH_TIMEOUT(State.ReplayStep > 1000 && clock.elapsed() > 2500, 60000);
+    Replay().SetRunning(false);
+    const qint64 ms = clock.elapsed();
+
+    // Each object: a few content events and a few of its name a second, the seconds begun
+    // counted whole, and what it still owed when the replay stopped.
+    QHash<QObject*, int> sent;
+    for (const Told& t : std::as_const(told)) {
+        ++sent[t.object];
+        if (t.type == QAccessible::Focus)
+            QVERIFY2(t.hadFocus, qPrintable(t.object->objectName() + " claimed the focus"));
+    }
+    const int most = 2 * eventpacer::EventsPerSecond * int(ms / 1000 + 1) + 4;
+    for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+        QVERIFY2(it.value() <= most, qPrintable(QStringLiteral("%1: %2 events in %3 ms")
+                                                    .arg(it.key()->objectName())
+                                                    .arg(it.value())
+                                                    .arg(ms)));
+    // One object has the focus, and no other says it has.
+    QCOMPARE(ClaimingFocus(QAccessible::queryAccessibleInterface(step)),
+             QStringList(Accessible(step->Board(), QAccessible::Name)));
+    QCOMPARE(ClaimingFocus(QAccessible::queryAccessibleInterface(form_.get())), QStringList());
+    Replay().SetInterval(interval);
+    step->close();
+}
+
+void AccessibilityTest::theListsHaveACurrentRowOnlyWithTheFocus() {
+    StepWindow* step = companions_->OpenStep();
+    QVERIFY(QTest::qWaitForWindowExposed(step));
+    Replay().JumpTo(30);
+    QTRY_COMPARE(step->ShownStep(), 30);
+    CodePanel* code = step->Code();
+    StackPanel* stack = step->Stack();
+    QCOMPARE(stack->count(), stack->Levels());
+    for (QListWidget* list : std::initializer_list<QListWidget*>{code, stack}) {
+        const int highlighted = list == code ? code->HighlightedLine() : stack->HighlightedRow();
+        QVERIFY(highlighted >= 0);
+        QCOMPARE(list->currentRow(), -1);
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QCOMPARE(list->currentRow(), highlighted);
+        // The highlight moves on with the replay, and the current row with it.
+        Replay().JumpTo(list == code ? 25 : 31);
+        QCOMPARE(list->currentRow(),
+                 list == code ? code->HighlightedLine() : stack->HighlightedRow());
+        step->Board()->setFocus();
+        QTRY_VERIFY(step->Board()->hasFocus());
+        QCOMPARE(list->currentRow(), -1);
+    }
+    step->close();
+}
+
+void AccessibilityTest::aLineIsSpokenAsAShownNotification() {
+    told.clear();
+    Speaker::Say(QStringLiteral("Найдено решений 304"));
+    QCOMPARE(Speaker::LastLine(), QStringLiteral("Найдено решений 304"));
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told[0].type, QAccessible::ObjectShow);
+    QAccessibleInterface* line = QAccessible::queryAccessibleInterface(told[0].object);
+    QVERIFY(line != nullptr);
+    QCOMPARE(line->role(), QAccessible::Notification);
+    QCOMPARE(line->text(QAccessible::Name), QStringLiteral("Найдено решений 304"));
+    // Heard as a line of the window the user is in.
+    QCOMPARE(line->parent() != nullptr ? line->parent()->object() : nullptr,
+             static_cast<QObject*>(QApplication::activeWindow()));
+    // An empty line says nothing.
+    Speaker::Say(QString());
+    QCOMPARE(told.size(), 1);
 }
 
 void AccessibilityTest::companionWindowsAreFramesNamedByTheirTitles() {

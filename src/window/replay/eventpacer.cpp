@@ -48,6 +48,7 @@ struct Budget {
     bool nameOwed = false;
     bool descriptionOwed = false;
     bool valueOwed = false;
+    bool focusOwed = false; // on the object's focused child as it is then
 };
 
 class Pacer {
@@ -71,17 +72,20 @@ private:
 
     void Take(QAccessibleEvent* event) {
         QObject* object = event->object();
-        if (event->type() == QAccessible::Focus && object != nullptr && object->isWidgetType() &&
+        const bool focus = event->type() == QAccessible::Focus;
+        if (focus && object != nullptr && object->isWidgetType() &&
             !static_cast<QWidget*>(object)->hasFocus())
             return;
-        if (object == nullptr || !Paced(event->type())) {
+        // A focused list whose current row follows a replay moves its focus at every step.
+        const bool pacedFocus = focus && event->child() >= 0;
+        if (object == nullptr || !(Paced(event->type()) || pacedFocus)) {
             Pass(event);
             return;
         }
         // What an object says of itself (its name, its description) has a budget of its own:
         // a grid whose cells change by the hundred must still be able to say which step it shows.
         const bool voice = event->type() == QAccessible::NameChanged ||
-                           event->type() == QAccessible::DescriptionChanged;
+                           event->type() == QAccessible::DescriptionChanged || pacedFocus;
         Budget& budget = budgets_[{object, voice}];
         if (budget.object.isNull()) { // new, or a dead object's address used again
             budget = Budget{};
@@ -99,6 +103,7 @@ private:
         budget.nameOwed |= event->type() == QAccessible::NameChanged;
         budget.descriptionOwed |= event->type() == QAccessible::DescriptionChanged;
         budget.valueOwed |= event->type() == QAccessible::ValueChanged;
+        budget.focusOwed |= pacedFocus;
         if (!flush_.isActive())
             flush_.start();
     }
@@ -116,7 +121,8 @@ private:
                     SendOwed(object, owed);
                 continue;
             }
-            owing |= budget.nameOwed || budget.descriptionOwed || budget.valueOwed;
+            owing |=
+                budget.nameOwed || budget.descriptionOwed || budget.valueOwed || budget.focusOwed;
             ++it;
         }
         if (!owing)
@@ -131,6 +137,16 @@ private:
         if (owed.descriptionOwed) {
             QAccessibleEvent event(object, QAccessible::DescriptionChanged);
             QAccessible::updateAccessibility(&event);
+        }
+        if (owed.focusOwed && object->isWidgetType() && static_cast<QWidget*>(object)->hasFocus()) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+            QAccessibleInterface* child =
+                accessible != nullptr ? accessible->focusChild() : nullptr;
+            if (child != nullptr) {
+                QAccessibleEvent event(object, QAccessible::Focus);
+                event.setChild(accessible->indexOfChild(child));
+                QAccessible::updateAccessibility(&event);
+            }
         }
         if (owed.valueOwed) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);

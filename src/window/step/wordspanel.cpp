@@ -65,7 +65,8 @@ WordsPanel::WordsPanel(QWidget* parent)
     words_->setObjectName(QStringLiteral("StepWords"));
     words_->setWordWrap(true);
     words_->setTextFormat(Qt::PlainText);
-    words_->setAccessibleName(QStringLiteral("Что сделал поиск"));
+    // Read as the sentence it shows, which is its name; what it is, is its description.
+    words_->setAccessibleDescription(QStringLiteral("Что сделал поиск"));
     words_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     words_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     words_->installEventFilter(this);
