@@ -169,6 +169,8 @@ private slots:
     void aFastReplayFloodsNoOneAndMovesNoFocus();
     void theListsHaveACurrentRowOnlyWithTheFocus();
     void aLineIsSpokenAsAShownNotification();
+    void theQuizIsAnsweredWhereverTheFocusIs_data();
+    void theQuizIsAnsweredWhereverTheFocusIs();
     void companionWindowsAreFramesNamedByTheirTitles();
     void theOverviewPictureIsNamedAndDescribed();
     void messageBoxesShowAFileNameAsPlainText_data();
@@ -377,6 +379,38 @@ void AccessibilityTest::aLineIsSpokenAsAShownNotification() {
     // An empty line says nothing.
     Speaker::Say(QString());
     QCOMPARE(told.size(), 1);
+}
+
+void AccessibilityTest::theQuizIsAnsweredWhereverTheFocusIs_data() {
+    QTest::addColumn<QString>("focus"); // the objectName of the widget the answer is typed in
+    QTest::addColumn<int>("key");
+    QTest::newRow("the board, a jump") << "StepBoard" << int(Qt::Key_3);
+    QTest::newRow("the code, a jump") << "StepCode" << int(Qt::Key_1);
+    QTest::newRow("the stack, back") << "StepStack" << int(Qt::Key_Backspace);
+}
+
+void AccessibilityTest::theQuizIsAnsweredWhereverTheFocusIs() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    StepWindow* step = companions_->OpenStep();
+    QVERIFY(QTest::qWaitForWindowExposed(step));
+    Replay().JumpTo(40);
+    QTRY_COMPARE(step->ShownStep(), 40);
+    step->SetQuizMode(knight::quiz::Mode::EveryStep);
+    QVERIFY(step->IsAsking());
+    // Chosen, the quiz takes the focus to the board, where its answers are.
+    QTRY_VERIFY(step->Board()->hasFocus());
+    auto* target = knight::testing::Child<QWidget>(*step, focus);
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    const QString question = step->QuizText();
+    QTest::keyClick(target, Qt::Key(key));
+    QTRY_VERIFY2(step->QuizText().startsWith(QStringLiteral("Верно")) ||
+                     step->QuizText().startsWith(QStringLiteral("Неверно")),
+                 qPrintable(step->QuizText()));
+    QVERIFY(step->QuizText() != question);
+    step->SetQuizMode(knight::quiz::Mode::Off);
+    step->close();
 }
 
 void AccessibilityTest::companionWindowsAreFramesNamedByTheirTitles() {

@@ -64,12 +64,14 @@ pids+=($!)
 # heard TEXT [SECONDS]: waits until Orca has spoken a line holding TEXT since the last mark;
 # heard_line LINE: a line that is LINE and nothing else.
 mark=0
+previous=0
 match=-F
 heard_line() { match=-Fx heard "$@"; }
 heard() {
     local text=$1 seconds=${2:-20}
     if wait_for "$seconds" spoken_since_mark "$text" >/dev/null; then
         echo "PASS: heard «$(spoken_since_mark "$text" | head -n 1)»"
+        previous=$mark
         mark=$(wc -l <"$READER_SPOKEN")
         return 0
     fi
@@ -78,6 +80,11 @@ heard() {
     exit 1
 }
 spoken_since_mark() { tail -n "+$((mark + 1))" "$READER_SPOKEN" | grep "$match" -- "$1"; }
+# also_heard TEXT: heard, in any order with what the last check heard.
+also_heard() {
+    mark=$previous
+    heard "$@"
+}
 # Forgets what was said so far: the next check hears only what comes after.
 hush() { mark=$(wc -l <"$READER_SPOKEN"); }
 
@@ -155,6 +162,37 @@ echo "Tab heard after $elapsed ms"
 # busy machine, and far from that.
 ((elapsed <= 1000)) || { echo "FAIL: Tab heard only after $elapsed ms" >&2; exit 1; }
 
-# The step window's own keys on F1, while the replay runs on.
+# The step window's own keys on F1, while the replay runs on; Escape goes back.
 key F1
 heard "Клавиши окна «Шаг поиска»"
+key Escape
+heard "Шаг поиска — a1"
+
+# «Угадай шаг» chosen by keys alone from the lesson's menu, found by what Orca says: Tab until
+# the menu's button, then down its items.
+# seek KEY TEXT: presses KEY until Orca says TEXT, at most 30 times.
+seek() {
+    local k=$1 text=$2 n
+    for n in $(seq 30); do
+        key "$k"
+        if wait_for 5 spoken_since_mark "$text" >/dev/null; then
+            heard "$text"
+            return 0
+        fi
+    done
+    heard "$text" 0
+}
+seek Tab "Урок"
+key space
+seek Down "Угадай шаг: каждый шаг"
+key Return
+# The question, said at once, and the focus on the board, where the answers are.
+heard "Угадай шаг: что дальше? Прыжок 1–8 или Backspace — назад. Угадано 0 из 0, подряд 0."
+also_heard "Доска шага поиска"
+# An answer from wherever the focus is: Tab away from the board first.
+key Tab
+heard "push button"
+key 1
+heard "Угадано 0 из 1, подряд 0."
+echo "spoken in the quiz:"
+tail -n 4 "$READER_SPOKEN" | sed 's/^/    /'

@@ -9,6 +9,7 @@
 #include "lessonmenu.h"
 #include "lessonreplay.h"
 #include "panelsection.h"
+#include "quizkeys.h"
 #include "replaystops.h"
 #include "settings.h"
 #include "shownreplay.h"
@@ -116,6 +117,11 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
         RefreshControls();
         ShowReplayState();
     });
+    // The answers wherever the focus is in the window, while a question waits.
+    auto* quizKeys = new QuizKeys(
+        this, [this] { return IsAsking(); }, [this](int answer) { Answer(answer); });
+    connect(quiz_, &StepQuiz::changed, quizKeys, &QuizKeys::Refresh);
+    connect(quiz_, &StepQuiz::asking, quizKeys, &QuizKeys::Refresh);
     connect(controls_, &StepControls::actionClicked, this, [this](ReplayControl::Action action) {
         if (!IsAsking())
             shown_->ActionOf(action)->trigger();
@@ -536,6 +542,11 @@ void StepWindow::SetQuizMode(knight::quiz::Mode mode) {
     lessonMenu_->ShowQuizMode(mode);
     if (!quiz_->SetMode(mode))
         return;
+    // To the board, where the answers are clicked and where a screen reader says the step; once
+    // the menu the mode was chosen in has closed and given the focus back to its button.
+    if (mode != knight::quiz::Mode::Off)
+        QMetaObject::invokeMethod(
+            board_, [this] { board_->setFocus(); }, Qt::QueuedConnection);
     Arrange(); // the quiz's lines take room from the panels, or give it back
     if (view_.HasStep() && !IsAsking())
         ShowStep(view_.Step()); // with or without what comes next, as the mode tells it

@@ -191,8 +191,11 @@ void WordsPanel::SayQuiz() {
             if (!quizOn_)
                 return;
             QString line = quizLine_->text();
-            if (!score_->text().isEmpty())
-                line += QStringLiteral(". ") + score_->text();
+            if (!score_->text().isEmpty()) {
+                if (!line.isEmpty() && !line.back().isPunct())
+                    line += QLatin1Char('.');
+                line += QLatin1Char(' ') + score_->text();
+            }
             Speaker::Say(line.replace(QLatin1Char('\n'), QLatin1Char(' ')));
         },
         Qt::QueuedConnection);
