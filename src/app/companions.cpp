@@ -17,12 +17,18 @@
 namespace {
 
 // Assistive technology sees a plain widget as a mere filler, even one that is a window of its own:
-// the companion windows are frames, named by their titles, as the main window is.
+// the companion windows are frames, named by their titles, as the main window is; and the pictures
+// in them (the step's board, the overview's plot) are graphics, read by their names and
+// descriptions.
 QAccessibleInterface* CompanionAccessible(const QString& className, QObject* object) {
-    if ((className == QLatin1String("OverviewWindow") || className == QLatin1String("StepWindow") ||
-         className == QLatin1String("TreeWindow")) &&
-        object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    if (!object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String("OverviewWindow") || className == QLatin1String("StepWindow") ||
+        className == QLatin1String("TreeWindow"))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    if (className == QLatin1String("StepBoard") || className == QLatin1String("OverviewPlot"))
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
     return nullptr;
 }
 

@@ -30,6 +30,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -169,6 +170,8 @@ private slots:
     void aFastReplayFloodsNoOneAndMovesNoFocus();
     void theListsHaveACurrentRowOnlyWithTheFocus();
     void aLineIsSpokenAsAShownNotification();
+    void speedBarsSayTheirValuesWithTheirUnits_data();
+    void speedBarsSayTheirValuesWithTheirUnits();
     void theQuizIsAnsweredWhereverTheFocusIs_data();
     void theQuizIsAnsweredWhereverTheFocusIs();
     void companionWindowsAreFramesNamedByTheirTitles();
@@ -381,6 +384,37 @@ void AccessibilityTest::aLineIsSpokenAsAShownNotification() {
     QCOMPARE(told.size(), 1);
 }
 
+void AccessibilityTest::speedBarsSayTheirValuesWithTheirUnits_data() {
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("replay, fastest") << "ScrollBar2" << int(Qt::Key_Home) << "1 мс на ход";
+    QTest::newRow("replay, slowest") << "ScrollBar2" << int(Qt::Key_End) << "5000 мс на ход";
+    QTest::newRow("tours, fastest") << "ScrollBar1" << int(Qt::Key_Home) << "0,1 с на решение";
+    QTest::newRow("tours, a step slower")
+        << "ScrollBar1" << int(Qt::Key_Right) << "1,1 с на решение"; // from 1 s
+    QTest::newRow("tours, slowest") << "ScrollBar1" << int(Qt::Key_End) << "10 с на решение";
+}
+
+void AccessibilityTest::speedBarsSayTheirValuesWithTheirUnits() {
+    QFETCH(QString, bar);
+    QFETCH(int, key);
+    QFETCH(QString, said);
+    auto* scrollBar = W<QScrollBar>(bar);
+    form_->activateWindow();
+    QTRY_VERIFY(form_->isActiveWindow());
+    scrollBar->setFocus();
+    QTRY_VERIFY(scrollBar->hasFocus());
+    const int before = scrollBar->value();
+    told.clear();
+    QTest::keyClick(scrollBar, Qt::Key(key));
+    QCOMPARE(Speaker::LastLine(), said);
+    // Said aloud, and not as a bare number as well.
+    for (const Told& t : std::as_const(told))
+        QVERIFY(!(t.object == scrollBar && t.type == QAccessible::ValueChanged));
+    scrollBar->setValue(before);
+}
+
 void AccessibilityTest::theQuizIsAnsweredWhereverTheFocusIs_data() {
     QTest::addColumn<QString>("focus"); // the objectName of the widget the answer is typed in
     QTest::addColumn<int>("key");
@@ -398,6 +432,7 @@ void AccessibilityTest::theQuizIsAnsweredWhereverTheFocusIs() {
     QTRY_COMPARE(step->ShownStep(), 40);
     step->SetQuizMode(knight::quiz::Mode::EveryStep);
     QVERIFY(step->IsAsking());
+    QCOMPARE(QAccessible::queryAccessibleInterface(step->Board())->role(), QAccessible::Graphic);
     // Chosen, the quiz takes the focus to the board, where its answers are.
     QTRY_VERIFY(step->Board()->hasFocus());
     auto* target = knight::testing::Child<QWidget>(*step, focus);
@@ -434,6 +469,7 @@ void AccessibilityTest::theOverviewPictureIsNamedAndDescribed() {
     QVERIFY(QTest::qWaitForWindowExposed(overview));
     OverviewPlot* plot = overview->Plot();
     QCOMPARE(Accessible(plot, QAccessible::Name), QStringLiteral("Картина всего поиска"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(plot)->role(), QAccessible::Graphic);
     const QString run = QStringLiteral("a1: %1 ходов, 304 решения").arg(Number(State.StepCount));
     for (const int step : {25, 1234567}) {
         told.clear();

@@ -136,13 +136,19 @@ heard "Шаг поиска 2 из 3 470 158"
 # The replay's speed bar to its fastest, 1 ms a step.
 key Tab Tab
 heard "Скорость повтора поиска"
+also_heard "notification 1000 мс на ход"
 key Home
-heard_line "1"
+heard_line "notification 1 мс на ход."
+if tail -n "+$((previous + 1))" "$READER_SPOKEN" | grep -qx "1"; then
+    echo "FAIL: the bare value was said as well" >&2
+    exit 1
+fi
 
 # The step window on the step shown, and a step by its keys: its sentence is said, and the main
 # window, whose replay it is, says nothing over it.
 key F3
 heard "Шаг поиска — a1"
+also_heard "Доска шага поиска image"
 key Right
 heard "Шаг поиска 3 из 3 470 158: конь прыгает с b3 на c5 (прыжок 1), это его 3-й ход."
 if spoken_since_mark "notification Шаг поиска 3 из 3 470 158." >/dev/null; then

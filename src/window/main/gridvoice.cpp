@@ -2,11 +2,14 @@
 
 #include "announcer.h"
 #include "engine/runstate.h"
+#include "eventpacer.h"
 #include "run/searchrun.h"
 #include "speaker.h"
 #include "tform1.h"
 
+#include <QEvent>
 #include <QLocale>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -26,12 +29,15 @@ QVariant SquareCell::data(int role) const {
     return square_ + (move.isEmpty() ? QStringLiteral(": пусто") : QStringLiteral(": ход ") + move);
 }
 
-GridVoice::GridVoice(TForm1& form, QTableWidget* browser, QTableWidget* replay)
+GridVoice::GridVoice(TForm1& form, QTableWidget* browser, QTableWidget* replay,
+                     QScrollBar* browserSpeed, QScrollBar* replaySpeed)
     : QObject(&form), browserGrid_(browser), replayGrid_(replay),
       browser_(new Announcer(browser, &GridVoice::BrowserDescription)),
       replay_(new Announcer(replay, &GridVoice::ReplayDescription)),
       browserSpeech_(new PacedSpeech(this)), replaySpeech_(new PacedSpeech(this)) {
     Speaker::Instance();
+    VoiceSpeed(browserSpeed, &GridVoice::BrowserSpeed);
+    VoiceSpeed(replaySpeed, &GridVoice::ReplaySpeed);
     connect(&form, &TForm1::solutionShown, browser_, [this] {
         browser_->Changed();
         Follow(browserSpeech_, browserGrid_, BrowserDescription());
@@ -91,6 +97,47 @@ void GridVoice::SayRunning(QString line) {
                 Speaker::Say(line);
         },
         Qt::QueuedConnection);
+}
+
+namespace {
+
+// Says a speed bar's value when the focus comes to it.
+class FocusVoice : public QObject {
+public:
+    FocusVoice(QScrollBar* bar, QString (*say)(int)) : QObject(bar), say_(say) {
+        bar->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            Speaker::Say(say_(static_cast<QScrollBar*>(watched)->value()));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString (*say_)(int);
+};
+
+} // namespace
+
+void GridVoice::VoiceSpeed(QScrollBar* bar, QString (*say)(int)) {
+    eventpacer::Mute(bar, QAccessible::ValueChanged);
+    new FocusVoice(bar, say);
+    connect(bar, &QScrollBar::valueChanged, this, [bar, say](int value) {
+        if (Speaker::ByKey() && bar->hasFocus())
+            Speaker::Say(say(value));
+    });
+}
+
+QString GridVoice::BrowserSpeed(int position) {
+    // A tenth of a second a step of the bar.
+    return QLocale(QLocale::Russian, QLocale::Russia).toString(position / 10.0, 'g', 4) +
+           QStringLiteral(" с на решение");
+}
+
+QString GridVoice::ReplaySpeed(int ms) {
+    return QString::number(ms) + QStringLiteral(" мс на ход");
 }
 
 QString GridVoice::RunResult() {

@@ -100,7 +100,7 @@ TForm1::TForm1(QWidget* parent)
         label->resize(label->sizeHint().width(), label->height()); // labels fit their text
     SetUpGrid(StringGrid1);
     SetUpGrid(StringGrid2);
-    voice_ = new GridVoice(*this, StringGrid1, StringGrid2);
+    voice_ = new GridVoice(*this, StringGrid1, StringGrid2, ScrollBar1, ScrollBar2);
     // The replay and the browser change the grids and the edits at every tick, up to a thousand
     // times a second; the screen shows sixty of them.
     new RepaintPacer(this);

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -67,11 +68,20 @@ public:
         QObject::connect(&flush_, &QTimer::timeout, [this] { Flush(); });
     }
 
+    void Mute(QObject* object, QAccessible::Event type) {
+        muted_.insert({object, type});
+        QObject::connect(object, &QObject::destroyed, [this, object, type] {
+            muted_.remove({object, type});
+        });
+    }
+
 private:
     static void Handle(QAccessibleEvent* event) { Instance().Take(event); }
 
     void Take(QAccessibleEvent* event) {
         QObject* object = event->object();
+        if (muted_.contains({object, event->type()}))
+            return;
         const bool focus = event->type() == QAccessible::Focus;
         if (focus && object != nullptr && object->isWidgetType() &&
             !static_cast<QWidget*>(object)->hasFocus())
@@ -186,6 +196,7 @@ private:
     bool installed_ = false;
     QAccessible::UpdateHandler next_ = nullptr;
     QHash<std::pair<QObject*, bool>, Budget> budgets_;
+    QSet<std::pair<QObject*, QAccessible::Event>> muted_;
     QTimer flush_;
 };
 
@@ -193,4 +204,8 @@ private:
 
 void eventpacer::Install() {
     Pacer::Instance().Install();
+}
+
+void eventpacer::Mute(QObject* object, QAccessible::Event type) {
+    Pacer::Instance().Mute(object, type);
 }

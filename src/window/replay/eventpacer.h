@@ -9,10 +9,18 @@
 // has the focus.
 #pragma once
 
+#include <QAccessible>
+
+class QObject;
+
 namespace eventpacer {
 
 // Puts the pacer in front of whatever receives the accessibility events; once per process.
 void Install();
+
+// Drops every event of `type` from `object` from now on, for as long as it lives: what they would
+// say is said better otherwise (a value aloud with its unit).
+void Mute(QObject* object, QAccessible::Event type);
 
 // How many events of each of the two paced groups one object may send in a second.
 inline constexpr int EventsPerSecond = 8;
