@@ -1,8 +1,11 @@
 // What the windows tell a screen reader after a real run from a1: the grids' cells by square and
 // move, which tour and step they show, told a few times a second at most and at once on a pause;
-// the companion windows as frames and the overview's picture by name and description. And what
-// the picture windows' message boxes show of a file name: plain text, whatever the name holds.
-// Runs on Qt's offscreen platform, with the accessibility events caught before any platform.
+// the companion windows as frames and the pictures as graphics, named and described; the lines
+// said aloud as notifications, the speed bars' values with their units, the quiz answered from
+// anywhere in the step window; a 1 ms replay flooding no one, and no widget claiming a focus it
+// does not have. And what the picture windows' message boxes show of a file name: plain text,
+// whatever the name holds. Runs on a virtual X server with the accessibility bus, with the
+// accessibility events caught as they leave for it.
 #include "codepanel.h"
 #include "companions.h"
 #include "engine/runstate.h"
@@ -170,6 +173,8 @@ private slots:
     void aFastReplayFloodsNoOneAndMovesNoFocus();
     void theListsHaveACurrentRowOnlyWithTheFocus();
     void aLineIsSpokenAsAShownNotification();
+    void cellByCellWithCtrlAndTheArrows_data();
+    void cellByCellWithCtrlAndTheArrows();
     void speedBarsSayTheirValuesWithTheirUnits_data();
     void speedBarsSayTheirValuesWithTheirUnits();
     void theQuizIsAnsweredWhereverTheFocusIs_data();
@@ -382,6 +387,50 @@ void AccessibilityTest::aLineIsSpokenAsAShownNotification() {
     // An empty line says nothing.
     Speaker::Say(QString());
     QCOMPARE(told.size(), 1);
+}
+
+void AccessibilityTest::cellByCellWithCtrlAndTheArrows_data() {
+    QTest::addColumn<int>("grid");
+    QTest::addColumn<QString>("keys"); // from a1: L, R, U, D for Ctrl and that arrow
+    QTest::addColumn<QString>("said");
+    // The replay shows step 2, a1 and b3; the browser the first tour.
+    QTest::newRow("replay, right") << 2 << "R"
+                                   << "b1: пусто";
+    QTest::newRow("replay, to the knight's second move") << 2 << "RUU"
+                                                         << "b3: ход 2";
+    QTest::newRow("replay, held at the corner") << 2 << "LD"
+                                                << "a1: ход 1";
+    QTest::newRow("replay, across the board") << 2 << "RRRRRRUUUUUU"
+                                              << "e5: пусто";
+    QTest::newRow("browser, the tour's last move") << 1 << "UUUU"
+                                                   << "a5: ход 25";
+}
+
+void AccessibilityTest::cellByCellWithCtrlAndTheArrows() {
+    QFETCH(int, grid);
+    QFETCH(QString, keys);
+    QFETCH(QString, said);
+    Replay().JumpTo(2);
+    State.ShownSolution = 1;
+    form_->ShowSolution();
+    QTableWidget* table = Grid(grid);
+    // Back to a1, whatever an earlier row left.
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(table, Qt::Key_Left, Qt::ControlModifier);
+        QTest::keyClick(table, Qt::Key_Down, Qt::ControlModifier);
+    }
+    for (const QChar k : keys) {
+        const Qt::Key key = k == u'L'   ? Qt::Key_Left
+                            : k == u'R' ? Qt::Key_Right
+                            : k == u'U' ? Qt::Key_Up
+                                        : Qt::Key_Down;
+        QTest::keyClick(table, key, Qt::ControlModifier);
+    }
+    QCOMPARE(Speaker::LastLine(), said);
+    // The cursor moved neither the replay nor the tours, and left no current cell.
+    QCOMPARE(State.ReplayStep, 2);
+    QCOMPARE(State.ShownSolution, 1);
+    QVERIFY(!table->currentIndex().isValid());
 }
 
 void AccessibilityTest::speedBarsSayTheirValuesWithTheirUnits_data() {

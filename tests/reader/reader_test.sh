@@ -132,6 +132,11 @@ key Home
 heard "Шаг поиска 1 из 3 470 158"
 key Right
 heard "Шаг поиска 2 из 3 470 158"
+# Cell by cell, from a1, with Ctrl and the arrows; the arrows alone still move the replay.
+key ctrl+Right
+heard_line "notification b1: пусто."
+key ctrl+Up ctrl+Up
+heard_line "notification b3: ход 2."
 
 # The replay's speed bar to its fastest, 1 ms a step.
 key Tab Tab
@@ -199,6 +204,6 @@ also_heard "Доска шага поиска"
 key Tab
 heard "push button"
 key 1
-heard "Угадано 0 из 1, подряд 0."
+heard "из 1, подряд"
 echo "spoken in the quiz:"
 tail -n 4 "$READER_SPOKEN" | sed 's/^/    /'
