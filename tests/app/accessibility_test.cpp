@@ -173,6 +173,7 @@ private slots:
     void aFastReplayFloodsNoOneAndMovesNoFocus();
     void theListsHaveACurrentRowOnlyWithTheFocus();
     void aLineIsSpokenAsAShownNotification();
+    void whatRunsOnIsSaidNowAndThen();
     void cellByCellWithCtrlAndTheArrows_data();
     void cellByCellWithCtrlAndTheArrows();
     void speedBarsSayTheirValuesWithTheirUnits_data();
@@ -387,6 +388,35 @@ void AccessibilityTest::aLineIsSpokenAsAShownNotification() {
     // An empty line says nothing.
     Speaker::Say(QString());
     QCOMPARE(told.size(), 1);
+}
+
+void AccessibilityTest::whatRunsOnIsSaidNowAndThen() {
+    bool listened = true;
+    PacedSpeech speech(
+        nullptr, [&listened] { return listened; }, 300);
+    const int said = Speaker::SaidCount();
+    // The first line at once, the newest of the next ones when the gap is over, none between.
+    speech.Changed(QStringLiteral("шаг 1"), false);
+    QCOMPARE(Speaker::LastLine(), QStringLiteral("шаг 1"));
+    speech.Changed(QStringLiteral("шаг 2"), false);
+    speech.Changed(QStringLiteral("шаг 3"), false);
+    QCOMPARE(Speaker::SaidCount(), said + 1);
+    QTRY_COMPARE(Speaker::LastLine(), QStringLiteral("шаг 3"));
+    QCOMPARE(Speaker::SaidCount(), said + 2);
+    // The user's key is said at once, in the gap or not, and what was waiting is dropped.
+    speech.Changed(QStringLiteral("шаг 4"), false);
+    speech.Changed(QStringLiteral("шаг 9"), true);
+    QCOMPARE(Speaker::LastLine(), QStringLiteral("шаг 9"));
+    // Nothing is said once the user has stopped following (the focus went elsewhere).
+    speech.Changed(QStringLiteral("шаг 10"), false);
+    listened = false;
+    // A clock of the same gap, started later: once it speaks, the gap above is over too.
+    PacedSpeech clock(
+        nullptr, [] { return true; }, 300);
+    clock.Changed(QStringLiteral("тик"), false);
+    clock.Changed(QStringLiteral("так"), false);
+    QTRY_COMPARE(Speaker::LastLine(), QStringLiteral("так"));
+    QCOMPARE(Speaker::SaidCount(), said + 5); // шаг 9, тик, так: no шаг 10
 }
 
 void AccessibilityTest::cellByCellWithCtrlAndTheArrows_data() {

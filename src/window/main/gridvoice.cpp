@@ -34,7 +34,8 @@ GridVoice::GridVoice(TForm1& form, QTableWidget* browser, QTableWidget* replay,
     : QObject(&form), browserGrid_(browser), replayGrid_(replay),
       browser_(new Announcer(browser, &GridVoice::BrowserDescription)),
       replay_(new Announcer(replay, &GridVoice::ReplayDescription)),
-      browserSpeech_(new PacedSpeech(this)), replaySpeech_(new PacedSpeech(this)) {
+      browserSpeech_(new PacedSpeech(this, [browser] { return browser->hasFocus(); })),
+      replaySpeech_(new PacedSpeech(this, [replay] { return replay->hasFocus(); })) {
     Speaker::Instance();
     VoiceSpeed(browserSpeed, &GridVoice::BrowserSpeed);
     VoiceSpeed(replaySpeed, &GridVoice::ReplaySpeed);

@@ -64,8 +64,10 @@ public:
             return;
         installed_ = true;
         next_ = QAccessible::installUpdateHandler(&Pacer::Handle);
-        flush_.setInterval(100);
-        QObject::connect(&flush_, &QTimer::timeout, [this] { Flush(); });
+        // The application's, so that it goes with the application's thread and not at exit.
+        flush_ = new QTimer(QCoreApplication::instance());
+        flush_->setInterval(100);
+        QObject::connect(flush_, &QTimer::timeout, [this] { Flush(); });
     }
 
     void Mute(QObject* object, QAccessible::Event type) {
@@ -114,8 +116,8 @@ private:
         budget.descriptionOwed |= event->type() == QAccessible::DescriptionChanged;
         budget.valueOwed |= event->type() == QAccessible::ValueChanged;
         budget.focusOwed |= pacedFocus;
-        if (!flush_.isActive())
-            flush_.start();
+        if (flush_ != nullptr && !flush_->isActive())
+            flush_->start();
     }
 
     // Sends what the objects whose second is over still owe, and forgets the others.
@@ -136,7 +138,7 @@ private:
             ++it;
         }
         if (!owing)
-            flush_.stop();
+            flush_->stop();
     }
 
     void SendOwed(QObject* object, const Budget& owed) {
@@ -197,7 +199,7 @@ private:
     QAccessible::UpdateHandler next_ = nullptr;
     QHash<std::pair<QObject*, bool>, Budget> budgets_;
     QSet<std::pair<QObject*, QAccessible::Event>> muted_;
-    QTimer flush_;
+    QPointer<QTimer> flush_;
 };
 
 } // namespace

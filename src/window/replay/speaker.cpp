@@ -95,7 +95,8 @@ bool Speaker::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-PacedSpeech::PacedSpeech(QObject* parent, int gapMs) : QObject(parent) {
+PacedSpeech::PacedSpeech(QObject* parent, std::function<bool()> listened, int gapMs)
+    : QObject(parent), listened_(std::move(listened)) {
     gap_.setSingleShot(true);
     gap_.setInterval(gapMs);
     connect(&gap_, &QTimer::timeout, this, &PacedSpeech::SayPending);
@@ -120,6 +121,10 @@ void PacedSpeech::Drop() {
 void PacedSpeech::SayPending() {
     if (pending_.isEmpty())
         return;
+    if (!listened_()) {
+        pending_.clear();
+        return;
+    }
     // Not over the user's keys: the gap starts again from the last one.
     if (Speaker::KeyPressedWithin(gap_.interval())) {
         gap_.start();

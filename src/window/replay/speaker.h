@@ -14,6 +14,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 class Speaker : public QObject {
     Q_OBJECT
 
@@ -51,7 +53,9 @@ private:
 // over. A change by the user's key is said at once, and starts the gap anew.
 class PacedSpeech : public QObject {
 public:
-    explicit PacedSpeech(QObject* parent, int gapMs = DefaultGapMs);
+    // `listened` says whether the user still follows what runs on (its widget has the focus): a
+    // line left for the end of the gap is said only then.
+    PacedSpeech(QObject* parent, std::function<bool()> listened, int gapMs = DefaultGapMs);
 
     // `line` has become what is to be said; `byKey` says whether the user's key made it so.
     void Changed(const QString& line, bool byKey);
@@ -64,6 +68,7 @@ public:
 private:
     void SayPending();
 
+    std::function<bool()> listened_;
     QString pending_;
     QTimer gap_;
 };

@@ -146,7 +146,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
 
     voice_ = new Announcer(
         this, [this] { return words_->Words().replace(QLatin1Char('\n'), QLatin1Char(' ')); });
-    speech_ = new PacedSpeech(this);
+    speech_ = new PacedSpeech(this, [this] { return board_->hasFocus(); });
     ShowReplayState();
 
     // A remembered zoom out of range or not a number at all is no zoom.
