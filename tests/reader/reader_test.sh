@@ -58,7 +58,17 @@ wait_for 20 test -s "$number" || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=:$(head -n 1 "$number")
 wait_for 20 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb does not answer" >&2; exit 1; }
 
-orca --replace >"$home/orca.out" 2>&1 &
+# Orca starts only while no other Orca of the user runs, which it asks pgrep; and --replace would
+# kill them all, a desktop's own or another test's. This one is alone on buses of its own: the
+# pgrep it finds says so.
+mkdir "$home/bin"
+cat >"$home/bin/pgrep" <<'END'
+#!/bin/sh
+case " $* " in *" -x orca "*) exit 1 ;; esac
+exec /usr/bin/pgrep "$@"
+END
+chmod +x "$home/bin/pgrep"
+PATH=$home/bin:$PATH orca >"$home/orca.out" 2>&1 &
 pids+=($!)
 
 # heard TEXT [SECONDS]: waits until Orca has spoken a line holding TEXT since the last mark;
