@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -333,6 +334,10 @@ void AccessibilityTest::aFastReplayFloodsNoOneAndMovesNoFocus() {
             QVERIFY2(t.hadFocus, qPrintable(t.object->objectName() + " claimed the focus"));
     }
     const int most = 2 * eventpacer::EventsPerSecond * int(ms / 1000 + 1) + 4;
+    const auto busiest = std::max_element(sent.cbegin(), sent.cend());
+    if (busiest != sent.cend())
+        qInfo("%d steps in %lld ms; the busiest object, %s, sent %d events", State.ReplayStep - 1,
+              ms, qPrintable(busiest.key()->objectName()), busiest.value());
     for (auto it = sent.cbegin(); it != sent.cend(); ++it)
         QVERIFY2(it.value() <= most, qPrintable(QStringLiteral("%1: %2 events in %3 ms")
                                                     .arg(it.key()->objectName())
