@@ -27,6 +27,7 @@ grep -qE -e '^-rw-r--r-- \./usr/lib/([^/]+/)?knight5/knight5-window\.so$' <<<"$f
 expect_file -rw-r--r-- "usr/share/applications/$id.desktop"
 expect_file -rw-r--r-- "usr/share/metainfo/$id.metainfo.xml"
 expect_file -rw-r--r-- usr/share/doc/knight5/copyright
+expect_file -rw-r--r-- usr/share/doc/knight5/README.md.gz
 expect_file -rw-r--r-- usr/share/man/man1/knight5.1.gz
 expect_file -rw-r--r-- usr/share/man/ru/man1/knight5.1.gz
 for size in 16 32 48 64 128 256; do

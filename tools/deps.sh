@@ -30,6 +30,9 @@ knight_packages=(
     # The accessibility test listens on a session bus with the accessibility bus on it, as a
     # screen reader does.
     dbus-daemon at-spi2-core
+    # The screen-reader test runs Orca and logs what it would speak; speech-dispatcher is the
+    # speech server Orca is made for.
+    orca speech-dispatcher
 )
 
 # What making and checking the Debian package needs: tools/package.sh. dpkg-shlibdeps (in

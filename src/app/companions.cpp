@@ -3,6 +3,7 @@
 #include "companionplace.h"
 #include "formreplay.h"
 #include "gridkeys.h"
+#include "keyshelp.h"
 #include "overviewwindow.h"
 #include "run/searchrun.h"
 #include "stepwindow.h"
@@ -16,12 +17,18 @@
 namespace {
 
 // Assistive technology sees a plain widget as a mere filler, even one that is a window of its own:
-// the companion windows are frames, named by their titles, as the main window is.
+// the companion windows are frames, named by their titles, as the main window is; and the pictures
+// in them (the step's board, the overview's plot) are graphics, read by their names and
+// descriptions.
 QAccessibleInterface* CompanionAccessible(const QString& className, QObject* object) {
-    if ((className == QLatin1String("OverviewWindow") || className == QLatin1String("StepWindow") ||
-         className == QLatin1String("TreeWindow")) &&
-        object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    if (!object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String("OverviewWindow") || className == QLatin1String("StepWindow") ||
+        className == QLatin1String("TreeWindow"))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    if (className == QLatin1String("StepBoard") || className == QLatin1String("OverviewPlot"))
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
     return nullptr;
 }
 
@@ -41,6 +48,7 @@ Companions::Companions(TForm1& form)
     treeAction_ = AddOpener("TreeAction", QStringLiteral("Дерево поиска"), Qt::Key_F4,
                             [](Companions& c) { c.OpenTree(); });
     connect(&form, &TForm1::resultsChanged, this, &Companions::RefreshOpeners);
+    keyshelp::Attach(&form, keyshelp::Window::Main);
 }
 
 ReplayControl& Companions::Replay() const {
@@ -82,6 +90,7 @@ QAction* Companions::ActionOf(Opener opener) const {
 OverviewWindow* Companions::OpenOverview() {
     if (overview_ == nullptr) {
         overview_ = new OverviewWindow(&form_, *replay_);
+        keyshelp::Attach(overview_, keyshelp::Window::Overview);
         Settle(*overview_);
     }
     overview_->Open();
@@ -91,6 +100,7 @@ OverviewWindow* Companions::OpenOverview() {
 StepWindow& Companions::MakeStep() {
     if (step_ == nullptr) {
         step_ = new StepWindow(&form_, *replay_);
+        keyshelp::Attach(step_, keyshelp::Window::Step);
         Settle(*step_);
     }
     return *step_;
@@ -105,6 +115,7 @@ TreeWindow* Companions::OpenTree() {
     if (tree_ == nullptr) {
         // The tree follows whatever the step window shows, the main run or a lesson.
         tree_ = new TreeWindow(&form_, MakeStep().Shown());
+        keyshelp::Attach(tree_, keyshelp::Window::Tree);
         Settle(*tree_);
     }
     tree_->Open();

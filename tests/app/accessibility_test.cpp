@@ -1,14 +1,21 @@
 // What the windows tell a screen reader after a real run from a1: the grids' cells by square and
 // move, which tour and step they show, told a few times a second at most and at once on a pause;
-// the companion windows as frames and the overview's picture by name and description. And what
-// the picture windows' message boxes show of a file name: plain text, whatever the name holds.
-// Runs on Qt's offscreen platform, with the accessibility events caught before any platform.
+// the companion windows as frames and the pictures as graphics, named and described; the lines
+// said aloud as notifications, the speed bars' values with their units, the quiz answered from
+// anywhere in the step window; a 1 ms replay flooding no one, and no widget claiming a focus it
+// does not have. And what the picture windows' message boxes show of a file name: plain text,
+// whatever the name holds. Runs on a virtual X server with the accessibility bus, with the
+// accessibility events caught as they leave for it.
+#include "codepanel.h"
 #include "companions.h"
 #include "engine/runstate.h"
+#include "eventpacer.h"
 #include "overviewplot.h"
 #include "overviewwindow.h"
 #include "picturefile.h"
 #include "replaycontrol.h"
+#include "speaker.h"
+#include "stackpanel.h"
 #include "stepboard.h"
 #include "stepwindow.h"
 #include "support/formdriver.h"
@@ -26,10 +33,12 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -41,11 +50,27 @@ namespace {
 struct Told {
     QObject* object;
     QAccessible::Event type;
+    bool hadFocus; // a widget's keyboard focus when the event was sent
 };
 QList<Told> told;
 
 void CatchEvent(QAccessibleEvent* event) {
-    told.append({event->object(), event->type()});
+    QObject* object = event->object();
+    const bool focused =
+        object != nullptr && object->isWidgetType() && static_cast<QWidget*>(object)->hasFocus();
+    told.append({object, event->type(), focused});
+}
+
+// The accessible objects under `root` that say they have the focus.
+QStringList ClaimingFocus(QAccessibleInterface* root) {
+    QStringList claims;
+    if (root == nullptr)
+        return claims;
+    if (root->state().focused)
+        claims << root->text(QAccessible::Name);
+    for (int i = 0; i < root->childCount(); ++i)
+        claims << ClaimingFocus(root->child(i));
+    return claims;
 }
 
 // How many times `object`'s description was told since the list was last cleared.
@@ -146,6 +171,16 @@ private slots:
     void aChangeOfTourOrStepIsTold_data();
     void aChangeOfTourOrStepIsTold();
     void aFastReplayIsToldAFewTimesASecondAndAtOnceOnAPause();
+    void aFastReplayFloodsNoOneAndMovesNoFocus();
+    void theListsHaveACurrentRowOnlyWithTheFocus();
+    void aLineIsSpokenAsAShownNotification();
+    void whatRunsOnIsSaidNowAndThen();
+    void cellByCellWithCtrlAndTheArrows_data();
+    void cellByCellWithCtrlAndTheArrows();
+    void speedBarsSayTheirValuesWithTheirUnits_data();
+    void speedBarsSayTheirValuesWithTheirUnits();
+    void theQuizIsAnsweredWhereverTheFocusIs_data();
+    void theQuizIsAnsweredWhereverTheFocusIs();
     void companionWindowsAreFramesNamedByTheirTitles();
     void theOverviewPictureIsNamedAndDescribed();
     void messageBoxesShowAFileNameAsPlainText_data();
@@ -274,6 +309,229 @@ void AccessibilityTest::aFastReplayIsToldAFewTimesASecondAndAtOnceOnAPause() {
     step->close();
 }
 
+void AccessibilityTest::aFastReplayFloodsNoOneAndMovesNoFocus() {
+    StepWindow* step = companions_->OpenStep();
+    QVERIFY(QTest::qWaitForWindowExposed(step));
+    QTRY_VERIFY(step->Board()->hasFocus());
+    const int interval = Replay().Interval();
+    Replay().SetInterval(Replay().MinimumInterval());
+    Replay().JumpTo(1);
+    QCoreApplication::processEvents();
+    told.clear();
+    QElapsedTimer clock;
+    clock.start();
+    Replay().SetRunning(true);
+    QTRY_VERIFY_WITH_TIMEOUT(State.ReplayStep > 1000 && clock.elapsed() > 2500, 60000);
+    Replay().SetRunning(false);
+    const qint64 ms = clock.elapsed();
+
+    // Each object: a few content events and a few of its name a second, the seconds begun
+    // counted whole, and what it still owed when the replay stopped.
+    QHash<QObject*, int> sent;
+    for (const Told& t : std::as_const(told)) {
+        ++sent[t.object];
+        if (t.type == QAccessible::Focus)
+            QVERIFY2(t.hadFocus, qPrintable(t.object->objectName() + " claimed the focus"));
+    }
+    const int most = 2 * eventpacer::EventsPerSecond * int(ms / 1000 + 1) + 4;
+    const auto busiest = std::max_element(sent.cbegin(), sent.cend());
+    if (busiest != sent.cend())
+        qInfo("%d steps in %lld ms; the busiest object, %s, sent %d events", State.ReplayStep - 1,
+              ms, qPrintable(busiest.key()->objectName()), busiest.value());
+    for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+        QVERIFY2(it.value() <= most, qPrintable(QStringLiteral("%1: %2 events in %3 ms")
+                                                    .arg(it.key()->objectName())
+                                                    .arg(it.value())
+                                                    .arg(ms)));
+    // One object has the focus, and no other says it has.
+    QCOMPARE(ClaimingFocus(QAccessible::queryAccessibleInterface(step)),
+             QStringList(Accessible(step->Board(), QAccessible::Name)));
+    QCOMPARE(ClaimingFocus(QAccessible::queryAccessibleInterface(form_.get())), QStringList());
+    Replay().SetInterval(interval);
+    step->close();
+}
+
+void AccessibilityTest::theListsHaveACurrentRowOnlyWithTheFocus() {
+    StepWindow* step = companions_->OpenStep();
+    QVERIFY(QTest::qWaitForWindowExposed(step));
+    Replay().JumpTo(30);
+    QTRY_COMPARE(step->ShownStep(), 30);
+    CodePanel* code = step->Code();
+    StackPanel* stack = step->Stack();
+    QCOMPARE(stack->count(), stack->Levels());
+    for (QListWidget* list : std::initializer_list<QListWidget*>{code, stack}) {
+        const int highlighted = list == code ? code->HighlightedLine() : stack->HighlightedRow();
+        QVERIFY(highlighted >= 0);
+        QCOMPARE(list->currentRow(), -1);
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QCOMPARE(list->currentRow(), highlighted);
+        // The highlight moves on with the replay, and the current row with it.
+        Replay().JumpTo(list == code ? 25 : 31);
+        QCOMPARE(list->currentRow(),
+                 list == code ? code->HighlightedLine() : stack->HighlightedRow());
+        step->Board()->setFocus();
+        QTRY_VERIFY(step->Board()->hasFocus());
+        QCOMPARE(list->currentRow(), -1);
+    }
+    step->close();
+}
+
+void AccessibilityTest::aLineIsSpokenAsAShownNotification() {
+    told.clear();
+    Speaker::Say(QStringLiteral("Найдено решений 304"));
+    QCOMPARE(Speaker::LastLine(), QStringLiteral("Найдено решений 304"));
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told[0].type, QAccessible::ObjectShow);
+    QAccessibleInterface* line = QAccessible::queryAccessibleInterface(told[0].object);
+    QVERIFY(line != nullptr);
+    QCOMPARE(line->role(), QAccessible::Notification);
+    QCOMPARE(line->text(QAccessible::Name), QStringLiteral("Найдено решений 304"));
+    // Heard as a line of the window the user is in.
+    QCOMPARE(line->parent() != nullptr ? line->parent()->object() : nullptr,
+             static_cast<QObject*>(QApplication::activeWindow()));
+    // An empty line says nothing.
+    Speaker::Say(QString());
+    QCOMPARE(told.size(), 1);
+}
+
+void AccessibilityTest::whatRunsOnIsSaidNowAndThen() {
+    bool listened = true;
+    PacedSpeech speech(
+        nullptr, [&listened] { return listened; }, 300);
+    const int said = Speaker::SaidCount();
+    // The first line at once, the newest of the next ones when the gap is over, none between.
+    speech.Changed(QStringLiteral("шаг 1"), false);
+    QCOMPARE(Speaker::LastLine(), QStringLiteral("шаг 1"));
+    speech.Changed(QStringLiteral("шаг 2"), false);
+    speech.Changed(QStringLiteral("шаг 3"), false);
+    QCOMPARE(Speaker::SaidCount(), said + 1);
+    QTRY_COMPARE(Speaker::LastLine(), QStringLiteral("шаг 3"));
+    QCOMPARE(Speaker::SaidCount(), said + 2);
+    // The user's key is said at once, in the gap or not, and what was waiting is dropped.
+    speech.Changed(QStringLiteral("шаг 4"), false);
+    speech.Changed(QStringLiteral("шаг 9"), true);
+    QCOMPARE(Speaker::LastLine(), QStringLiteral("шаг 9"));
+    // Nothing is said once the user has stopped following (the focus went elsewhere).
+    speech.Changed(QStringLiteral("шаг 10"), false);
+    listened = false;
+    // A clock of the same gap, started later: once it speaks, the gap above is over too.
+    PacedSpeech clock(
+        nullptr, [] { return true; }, 300);
+    clock.Changed(QStringLiteral("тик"), false);
+    clock.Changed(QStringLiteral("так"), false);
+    QTRY_COMPARE(Speaker::LastLine(), QStringLiteral("так"));
+    QCOMPARE(Speaker::SaidCount(), said + 5); // шаг 9, тик, так: no шаг 10
+}
+
+void AccessibilityTest::cellByCellWithCtrlAndTheArrows_data() {
+    QTest::addColumn<int>("grid");
+    QTest::addColumn<QString>("keys"); // from a1: L, R, U, D for Ctrl and that arrow
+    QTest::addColumn<QString>("said");
+    // The replay shows step 2, a1 and b3; the browser the first tour.
+    QTest::newRow("replay, right") << 2 << "R"
+                                   << "b1: пусто";
+    QTest::newRow("replay, to the knight's second move") << 2 << "RUU"
+                                                         << "b3: ход 2";
+    QTest::newRow("replay, held at the corner") << 2 << "LD"
+                                                << "a1: ход 1";
+    QTest::newRow("replay, across the board") << 2 << "RRRRRRUUUUUU"
+                                              << "e5: пусто";
+    QTest::newRow("browser, the tour's last move") << 1 << "UUUU"
+                                                   << "a5: ход 25";
+}
+
+void AccessibilityTest::cellByCellWithCtrlAndTheArrows() {
+    QFETCH(int, grid);
+    QFETCH(QString, keys);
+    QFETCH(QString, said);
+    Replay().JumpTo(2);
+    State.ShownSolution = 1;
+    form_->ShowSolution();
+    QTableWidget* table = Grid(grid);
+    // Back to a1, whatever an earlier row left.
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(table, Qt::Key_Left, Qt::ControlModifier);
+        QTest::keyClick(table, Qt::Key_Down, Qt::ControlModifier);
+    }
+    for (const QChar k : keys) {
+        const Qt::Key key = k == u'L'   ? Qt::Key_Left
+                            : k == u'R' ? Qt::Key_Right
+                            : k == u'U' ? Qt::Key_Up
+                                        : Qt::Key_Down;
+        QTest::keyClick(table, key, Qt::ControlModifier);
+    }
+    QCOMPARE(Speaker::LastLine(), said);
+    // The cursor moved neither the replay nor the tours, and left no current cell.
+    QCOMPARE(State.ReplayStep, 2);
+    QCOMPARE(State.ShownSolution, 1);
+    QVERIFY(!table->currentIndex().isValid());
+}
+
+void AccessibilityTest::speedBarsSayTheirValuesWithTheirUnits_data() {
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("replay, fastest") << "ScrollBar2" << int(Qt::Key_Home) << "1 мс на ход";
+    QTest::newRow("replay, slowest") << "ScrollBar2" << int(Qt::Key_End) << "5000 мс на ход";
+    QTest::newRow("tours, fastest") << "ScrollBar1" << int(Qt::Key_Home) << "0,1 с на решение";
+    QTest::newRow("tours, a step slower")
+        << "ScrollBar1" << int(Qt::Key_Right) << "1,1 с на решение"; // from 1 s
+    QTest::newRow("tours, slowest") << "ScrollBar1" << int(Qt::Key_End) << "10 с на решение";
+}
+
+void AccessibilityTest::speedBarsSayTheirValuesWithTheirUnits() {
+    QFETCH(QString, bar);
+    QFETCH(int, key);
+    QFETCH(QString, said);
+    auto* scrollBar = W<QScrollBar>(bar);
+    form_->activateWindow();
+    QTRY_VERIFY(form_->isActiveWindow());
+    scrollBar->setFocus();
+    QTRY_VERIFY(scrollBar->hasFocus());
+    const int before = scrollBar->value();
+    told.clear();
+    QTest::keyClick(scrollBar, Qt::Key(key));
+    QCOMPARE(Speaker::LastLine(), said);
+    // Said aloud, and not as a bare number as well.
+    for (const Told& t : std::as_const(told))
+        QVERIFY(!(t.object == scrollBar && t.type == QAccessible::ValueChanged));
+    scrollBar->setValue(before);
+}
+
+void AccessibilityTest::theQuizIsAnsweredWhereverTheFocusIs_data() {
+    QTest::addColumn<QString>("focus"); // the objectName of the widget the answer is typed in
+    QTest::addColumn<int>("key");
+    QTest::newRow("the board, a jump") << "StepBoard" << int(Qt::Key_3);
+    QTest::newRow("the code, a jump") << "StepCode" << int(Qt::Key_1);
+    QTest::newRow("the stack, back") << "StepStack" << int(Qt::Key_Backspace);
+}
+
+void AccessibilityTest::theQuizIsAnsweredWhereverTheFocusIs() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    StepWindow* step = companions_->OpenStep();
+    QVERIFY(QTest::qWaitForWindowExposed(step));
+    Replay().JumpTo(40);
+    QTRY_COMPARE(step->ShownStep(), 40);
+    step->SetQuizMode(knight::quiz::Mode::EveryStep);
+    QVERIFY(step->IsAsking());
+    QCOMPARE(QAccessible::queryAccessibleInterface(step->Board())->role(), QAccessible::Graphic);
+    // Chosen, the quiz takes the focus to the board, where its answers are.
+    QTRY_VERIFY(step->Board()->hasFocus());
+    auto* target = knight::testing::Child<QWidget>(*step, focus);
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    const QString question = step->QuizText();
+    QTest::keyClick(target, Qt::Key(key));
+    QTRY_VERIFY2(step->QuizText().startsWith(QStringLiteral("Верно")) ||
+                     step->QuizText().startsWith(QStringLiteral("Неверно")),
+                 qPrintable(step->QuizText()));
+    QVERIFY(step->QuizText() != question);
+    step->SetQuizMode(knight::quiz::Mode::Off);
+    step->close();
+}
+
 void AccessibilityTest::companionWindowsAreFramesNamedByTheirTitles() {
     QAccessibleInterface* main = QAccessible::queryAccessibleInterface(form_.get());
     for (QWidget* window :
@@ -295,6 +553,7 @@ void AccessibilityTest::theOverviewPictureIsNamedAndDescribed() {
     QVERIFY(QTest::qWaitForWindowExposed(overview));
     OverviewPlot* plot = overview->Plot();
     QCOMPARE(Accessible(plot, QAccessible::Name), QStringLiteral("Картина всего поиска"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(plot)->role(), QAccessible::Graphic);
     const QString run = QStringLiteral("a1: %1 ходов, 304 решения").arg(Number(State.StepCount));
     for (const int step : {25, 1234567}) {
         told.clear();

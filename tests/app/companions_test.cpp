@@ -15,12 +15,15 @@
 #include "support/scopedsettings.h"
 #include "support/workdir.h"
 #include "tform1.h"
+#include "treewindow.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
@@ -100,6 +103,8 @@ private slots:
     void settingsThatAreNoFileAreLeftAlone();
     void bothOpenOnTheScreenClearOfTheStartSquareBox();
     void f2AndF3WorkFromEveryWindow();
+    void f1ShowsEachWindowsKeys_data();
+    void f1ShowsEachWindowsKeys();
     void thePlaceLeftIsTakenAtTheNextStart();
     void goToStaysInTheStepWindow_data();
     void goToStaysInTheStepWindow();
@@ -223,6 +228,53 @@ void CompanionsTest::f2AndF3WorkFromEveryWindow() {
     Press(overview, Qt::Key_F3, step);
     Press(form_.get(), Qt::Key_F2, overview);
     Press(form_.get(), Qt::Key_F3, step);
+}
+
+void CompanionsTest::f1ShowsEachWindowsKeys_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QString>("aKey"); // a line of that window's keys, and of no other's
+    QTest::newRow("main") << "main"
+                          << "Клавиши окна «Главное окно»"
+                          << "PageUp, PageDown — на 1000 шагов назад, вперёд";
+    QTest::newRow("overview") << "overview"
+                              << "Клавиши окна «Обзор поиска»"
+                              << "Колесо мыши — крупнее или мельче вокруг указателя";
+    QTest::newRow("step") << "step"
+                          << "Клавиши окна «Шаг поиска»"
+                          << "1–8 — в «Угадай шаг»: ответ — номер прыжка";
+    QTest::newRow("tree") << "tree"
+                          << "Клавиши окна «Дерево поиска»"
+                          << "Home — снова всё дерево";
+}
+
+void CompanionsTest::f1ShowsEachWindowsKeys() {
+    QFETCH(QString, window);
+    QFETCH(QString, firstLine);
+    QFETCH(QString, aKey);
+    QWidget* shown = form_.get();
+    if (window == QLatin1String("overview"))
+        shown = companions_->OpenOverview();
+    else if (window == QLatin1String("step"))
+        shown = companions_->OpenStep();
+    else if (window == QLatin1String("tree"))
+        shown = companions_->OpenTree();
+    shown->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), shown);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    QDialog* help = nullptr;
+    QTRY_VERIFY((help = shown->findChild<QDialog*>(QStringLiteral("KeysHelp"))) != nullptr &&
+                help->isVisible());
+    auto* text = help->findChild<QPlainTextEdit*>(QStringLiteral("KeysHelpText"));
+    QVERIFY(text != nullptr);
+    const QStringList lines = text->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), firstLine);
+    QVERIFY2(lines.contains(aKey), qPrintable(text->toPlainText()));
+    QVERIFY(lines.contains(QStringLiteral("F1 — эта справка")));
+    // Read-only, and where the focus is: what a screen reader reads first.
+    QVERIFY(text->isReadOnly());
+    QTRY_COMPARE(QApplication::focusWidget(), text);
+    help->close();
 }
 
 void CompanionsTest::thePlaceLeftIsTakenAtTheNextStart() {

@@ -1,5 +1,6 @@
 #include "gridkeys.h"
 
+#include "cellcursor.h"
 #include "engine/runstate.h"
 #include "formreplay.h"
 #include "replayactions.h"
@@ -99,6 +100,9 @@ GridKeys::GridKeys(TForm1& form, QTableWidget& browserGrid, QTableWidget& replay
     }
     // The replay's keys on StringGrid2 are the replay's own, looked at before this filter's.
     replay_.ShareKeys(replayGrid_);
+    // Ctrl and the arrows walk the cells, before any of the keys above looks at them.
+    CellCursor::Install(browserGrid_);
+    CellCursor::Install(replayGrid_);
     connect(&form, &TForm1::resultsChanged, this, &GridKeys::Refresh);
     Refresh();
 }

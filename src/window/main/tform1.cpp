@@ -100,7 +100,7 @@ TForm1::TForm1(QWidget* parent)
         label->resize(label->sizeHint().width(), label->height()); // labels fit their text
     SetUpGrid(StringGrid1);
     SetUpGrid(StringGrid2);
-    voice_ = new GridVoice(*this, StringGrid1, StringGrid2);
+    voice_ = new GridVoice(*this, StringGrid1, StringGrid2, ScrollBar1, ScrollBar2);
     // The replay and the browser change the grids and the edits at every tick, up to a thousand
     // times a second; the screen shows sixty of them.
     new RepaintPacer(this);
@@ -290,6 +290,7 @@ void TForm1::Edit1KeyPress(unsigned char& key) {
     switch (knight::FilterStartSquareKey(key, length)) {
     case knight::KeyAction::Discard:
         key = 0;
+        emit startSquareRefused(false);
         break;
     case knight::KeyAction::Pass:
         break;
@@ -302,6 +303,7 @@ void TForm1::Edit1KeyPress(unsigned char& key) {
         break;
     case knight::KeyAction::Focus:
         Edit1->setFocus();
+        emit startSquareRefused(true);
         break;
     }
 }

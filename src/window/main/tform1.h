@@ -94,6 +94,9 @@ signals:
     // The results were reset or a new run has ended (or failed): anything still showing the
     // previous run's results must let go of them.
     void resultsChanged();
+    // The start-square box refused a key: Enter on a square not typed whole (`enter`), or a
+    // character that does not belong there.
+    void startSquareRefused(bool enter);
 
 public slots:
     void FormCreate();

@@ -1,5 +1,7 @@
-// What a screen reader hears of a widget that follows the replay or the tours: the widget's
+// What a screen reader reads of a widget that follows the replay or the tours: the widget's
 // accessible description, which says what it shows now, and an event each time that changes.
+// Screen readers read the description when they come to the widget, but do not speak its
+// changes: what is to be heard as it happens is said through the Speaker.
 // The replay may show a step every millisecond, which no one can listen to: changes are told at
 // most once per gap, the first at once and the newest when the gap is over, and the widget's
 // owner tells it at once when the replay comes to a stop.

@@ -2,6 +2,7 @@
 
 #include "announcer.h"
 #include "fonts.h"
+#include "listfocus.h"
 #include "steplayout.h"
 #include "stepview.h"
 
@@ -50,6 +51,7 @@ CodePanel::CodePanel(QWidget* parent) : MeasuredList(parent) {
     FillLines();
     ShowNothing();
     voice_ = new Announcer(this, [this] { return Description(); });
+    listfocus::Install(this, [this] { return highlighted_; });
 }
 
 QSize CodePanel::WholeSize() const {
@@ -137,7 +139,7 @@ void CodePanel::Show(knight::CodeStep step) {
         Highlight(highlighted_, false);
         Highlight(line, true);
         highlighted_ = line;
-        setCurrentRow(line, QItemSelectionModel::NoUpdate);
+        listfocus::Follow(this, line);
         if (count() > MostRows)
             scrollToItem(item(line), QAbstractItemView::PositionAtCenter);
     }

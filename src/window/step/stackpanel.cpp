@@ -1,6 +1,7 @@
 #include "stackpanel.h"
 
 #include "announcer.h"
+#include "listfocus.h"
 #include "steplayout.h"
 #include "stepview.h"
 
@@ -32,13 +33,9 @@ StackPanel::StackPanel(QWidget* parent) : MeasuredList(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideRight);
-    for (int i = 0; i < knight::SquareCount; ++i) {
-        auto* row = new QListWidgetItem(this);
-        row->setFlags(Qt::ItemIsEnabled);
-        row->setHidden(true);
-    }
     ShowNothing();
     voice_ = new Announcer(this, [this] { return Description(); });
+    listfocus::Install(this, [this] { return highlighted_; });
 }
 
 QString StackPanel::RowText(int row) const {
@@ -46,7 +43,7 @@ QString StackPanel::RowText(int row) const {
 }
 
 void StackPanel::Highlight(int row, bool on) {
-    if (row < 0)
+    if (row < 0 || row >= count()) // a row gone with its call needs no unhighlighting
         return;
     QListWidgetItem* it = item(row);
     QFont bold = font();
@@ -58,21 +55,24 @@ void StackPanel::Highlight(int row, bool on) {
 }
 
 void StackPanel::SetLevels(int depth) {
-    for (int i = depth_; i < depth; ++i)
-        item(i)->setHidden(false);
-    for (int i = depth; i < depth_; ++i)
-        item(i)->setHidden(true);
+    // As many rows as calls, and no more: a screen reader counts the rows there are.
+    while (count() > depth)
+        delete takeItem(count() - 1);
+    while (count() < depth) {
+        auto* row = new QListWidgetItem(this);
+        row->setFlags(Qt::ItemIsEnabled);
+    }
     depth_ = depth;
 }
 
 void StackPanel::Show(const knight::CallStack& stack) {
+    SetLevels(stack.depth);
     // Only the rows that differ from the ones shown change.
     for (int i = 0; i < stack.depth; ++i) {
         const auto index = static_cast<std::size_t>(i);
         if (i >= shown_.depth || !(stack.frames[index] == shown_.frames[index]))
             item(i)->setText(StackRowText(stack.frames[index]));
     }
-    SetLevels(stack.depth);
     if (stack.highlighted != highlighted_) {
         Highlight(highlighted_, false);
         Highlight(stack.highlighted, true);
@@ -80,10 +80,11 @@ void StackPanel::Show(const knight::CallStack& stack) {
     }
     shown_ = stack;
     if (highlighted_ >= 0) {
-        setCurrentRow(highlighted_, QItemSelectionModel::NoUpdate);
+        listfocus::Follow(this, highlighted_);
         scrollToItem(item(highlighted_), QAbstractItemView::EnsureVisible);
         SetDescription(item(highlighted_)->text());
     } else {
+        listfocus::Follow(this, -1);
         SetDescription(Empty);
     }
 }

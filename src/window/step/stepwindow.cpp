@@ -9,9 +9,11 @@
 #include "lessonmenu.h"
 #include "lessonreplay.h"
 #include "panelsection.h"
+#include "quizkeys.h"
 #include "replaystops.h"
 #include "settings.h"
 #include "shownreplay.h"
+#include "speaker.h"
 #include "stackpanel.h"
 #include "stepboard.h"
 #include "stepcontrols.h"
@@ -116,6 +118,11 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
         RefreshControls();
         ShowReplayState();
     });
+    // The answers wherever the focus is in the window, while a question waits.
+    auto* quizKeys = new QuizKeys(
+        this, [this] { return IsAsking(); }, [this](int answer) { Answer(answer); });
+    connect(quiz_, &StepQuiz::changed, quizKeys, &QuizKeys::Refresh);
+    connect(quiz_, &StepQuiz::asking, quizKeys, &QuizKeys::Refresh);
     connect(controls_, &StepControls::actionClicked, this, [this](ReplayControl::Action action) {
         if (!IsAsking())
             shown_->ActionOf(action)->trigger();
@@ -144,6 +151,7 @@ StepWindow::StepWindow(QWidget* parent, ReplayControl& replay)
 
     voice_ = new Announcer(
         this, [this] { return words_->Words().replace(QLatin1Char('\n'), QLatin1Char(' ')); });
+    speech_ = new PacedSpeech(this, [this] { return board_->hasFocus(); });
     ShowReplayState();
 
     // A remembered zoom out of range or not a number at all is no zoom.
@@ -253,6 +261,11 @@ void StepWindow::ShowView(StepView view) {
 
 void StepWindow::TellWords(bool now) {
     now ? voice_->TellNow() : voice_->Changed();
+    // Aloud: the step the user's key moved to, in this window; the replay's own steps only
+    // while the board has the focus, now and then.
+    const bool byKey = Speaker::ByKey() && isActiveWindow();
+    if (byKey || board_->hasFocus())
+        speech_->Changed(words_->Words().replace(QLatin1Char('\n'), QLatin1Char(' ')), byKey);
     for (StepPanel* panel : panels_)
         panel->Tell(now);
 }
@@ -561,6 +574,11 @@ void StepWindow::SetQuizMode(knight::quiz::Mode mode) {
     lessonMenu_->ShowQuizMode(mode);
     if (!quiz_->SetMode(mode))
         return;
+    // To the board, where the answers are clicked and where a screen reader says the step; once
+    // the menu the mode was chosen in has closed and given the focus back to its button.
+    if (mode != knight::quiz::Mode::Off)
+        QMetaObject::invokeMethod(
+            board_, [this] { board_->setFocus(); }, Qt::QueuedConnection);
     Arrange(); // the quiz's lines take room from the panels, or give it back
     if (view_.HasStep() && !IsAsking())
         ShowStep(view_.Step()); // with or without what comes next, as the mode tells it

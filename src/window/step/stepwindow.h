@@ -33,6 +33,7 @@
 #include <vector>
 
 class Announcer;
+class PacedSpeech;
 class CodePanel;
 class FramePacer;
 class LessonMenu;
@@ -187,9 +188,10 @@ private:
     QBoxLayout* side_;      // the words, the panels, the legend and the controls
     StepFiles* files_;      // what the window saves
     FramePacer* pacer_;
-    Announcer* voice_; // the window's own description: the words
-    StepView view_;    // the step drawn now
-    StepQuiz* quiz_;   // «Угадай шаг» over the replay shown
+    Announcer* voice_;    // the window's own description: the words
+    PacedSpeech* speech_; // the words said aloud, when the user's key or the board asks
+    StepView view_;       // the step drawn now
+    StepQuiz* quiz_;      // «Угадай шаг» over the replay shown
     bool wide_ = true;
     int zoom_ = 100;
     int shownZoom_ = 100;

@@ -2,6 +2,7 @@
 
 #include "announcer.h"
 #include "lesson/quiz.h"
+#include "speaker.h"
 #include "steplayout.h"
 #include "stepview.h"
 #include "stepwords.h"
@@ -64,7 +65,8 @@ WordsPanel::WordsPanel(QWidget* parent)
     words_->setObjectName(QStringLiteral("StepWords"));
     words_->setWordWrap(true);
     words_->setTextFormat(Qt::PlainText);
-    words_->setAccessibleName(QStringLiteral("Что сделал поиск"));
+    // Read as the sentence it shows, which is its name; what it is, is its description.
+    words_->setAccessibleDescription(QStringLiteral("Что сделал поиск"));
     words_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     words_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     words_->installEventFilter(this);
@@ -137,8 +139,11 @@ void WordsPanel::SetQuizLine(bool on, const QString& text) {
     const bool turned = on != quizOn_;
     quizOn_ = on;
     tellNext_ = !on;
+    const bool changed = on && text != quizLine_->text();
     quizLine_->setText(on ? text : QString());
     quizLine_->setAccessibleName(quizLine_->text());
+    if (changed)
+        SayQuiz();
     quizLine_->setVisible(on);
     score_->setVisible(on);
     if (turned)
@@ -167,8 +172,33 @@ bool WordsPanel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void WordsPanel::SetScore(const QString& score) {
+    const bool changed = quizOn_ && score != score_->text();
     score_->setText(score);
     score_->setAccessibleName(score);
+    if (changed)
+        SayQuiz();
+}
+
+void WordsPanel::SayQuiz() {
+    // The verdict, the next question and the score change together: said once, after all.
+    if (quizSayPending_)
+        return;
+    quizSayPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            quizSayPending_ = false;
+            if (!quizOn_)
+                return;
+            QString line = quizLine_->text();
+            if (!score_->text().isEmpty()) {
+                if (!line.isEmpty() && !line.back().isPunct())
+                    line += QLatin1Char('.');
+                line += QLatin1Char(' ') + score_->text();
+            }
+            Speaker::Say(line.replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        },
+        Qt::QueuedConnection);
 }
 
 QString WordsPanel::ScoreText() const {

@@ -50,6 +50,9 @@ private:
     QLabel* words_;
     QLabel* score_;
     Announcer* quizVoice_;
+    // Says the quiz's line and score aloud once both have settled after a change.
+    void SayQuiz();
+    bool quizSayPending_ = false;
     bool quizOn_ = false;
     bool tellNext_ = true;
     std::int32_t stepCount_ = 1;

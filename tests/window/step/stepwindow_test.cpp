@@ -349,11 +349,10 @@ void StepWindowTest::theStackAndTheCodeFollowTheStep() {
     QCOMPARE(stack->Levels(), expected.depth);
     for (int i = 0; i < expected.depth; ++i)
         QCOMPARE(stack->RowText(i), StackRowText(expected.frames[static_cast<std::size_t>(i)]));
-    for (int i = levels; i < knight::SquareCount; ++i)
-        QVERIFY(stack->item(i)->isHidden());
+    QCOMPARE(stack->count(), levels); // a row for each call, and no more
     if (levels > 0) {
         QTRY_COMPARE(stack->accessibleDescription(), highlighted); // a screen reader's pace
-        QCOMPARE(stack->currentRow(), levels - 1);
+        QCOMPARE(stack->currentRow(), -1); // out of the focus, no row claims it
         // Kept in view however deep the search is.
         QTRY_VERIFY(
             stack->viewport()->rect().contains(stack->visualItemRect(stack->item(levels - 1))));
@@ -362,7 +361,7 @@ void StepWindowTest::theStackAndTheCodeFollowTheStep() {
     const CodePanel* code = window_->Code();
     const auto codeLine = static_cast<knight::CodeLine>(line);
     QCOMPARE(code->HighlightedLine(), line);
-    QCOMPARE(code->currentRow(), line);
+    QCOMPARE(code->currentRow(), -1);
     const QString loop = code->LineText(static_cast<int>(knight::CodeLine::Loop));
     QVERIFY2(loop.endsWith(note), qPrintable(loop));
     const std::string_view text = knight::SearchCodeLine(codeLine);

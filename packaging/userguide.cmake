@@ -1,0 +1,23 @@
+# Writes the part of README.md that is for the program's users, from «What it does» to «The files
+# it writes», under the README's title, leaving out the pictures, which the package does not
+# hold. Run as: cmake -DREADME=README.md -DOUTPUT=README.md -P userguide.cmake
+file(STRINGS ${README} lines ENCODING UTF-8)
+set(out "")
+set(keep OFF)
+set(first ON)
+foreach(line IN LISTS lines)
+    if(first)
+        string(APPEND out "${line}\n\n")
+        set(first OFF)
+        continue()
+    endif()
+    if(line MATCHES "^## What it does")
+        set(keep ON)
+    elseif(line MATCHES "^## Layout of the source")
+        set(keep OFF)
+    endif()
+    if(keep AND NOT line MATCHES "^!\\[")
+        string(APPEND out "${line}\n")
+    endif()
+endforeach()
+file(WRITE ${OUTPUT} "${out}")
