@@ -54,7 +54,8 @@ Verdict Judge(const StepExplanation& e, int answer) {
                               because(right)};
         if (e.kind == StepExplanation::Kind::Entry && e.tour != 0)
             return {true, "Верно: назад — решение записано, дальше идти некуда."};
-        if (std::ranges::find(onward.jumps, JumpState::Cut) != onward.jumps.end())
+        if (std::find(onward.jumps.begin(), onward.jumps.end(), JumpState::Cut) !=
+            onward.jumps.end())
             return {true, "Верно: назад — с " + from + " остались только отсечённые прыжки."};
         return {true, "Верно: назад — с " + from + " больше нет прыжков на свободные поля."};
     }

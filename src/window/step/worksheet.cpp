@@ -139,7 +139,7 @@ QByteArray WorksheetPdf(const StepPicture& picture, const QString& title, const 
     for (const JumpState state : States)
         key.push_back({state, 0, StepScene::JumpLegend(state)});
     const knight::Onward onward = knight::OnwardFrom(*picture.step);
-    if (std::ranges::find(onward.jumps, JumpState::Cut) != onward.jumps.end())
+    if (std::find(onward.jumps.begin(), onward.jumps.end(), JumpState::Cut) != onward.jumps.end())
         key.push_back({JumpState::Cut, 0, StepScene::JumpLegend(JumpState::Cut)});
     PaintRows(painter, key, y, scale, rowHeight);
     if (!code.IsEmpty())
