@@ -1,6 +1,6 @@
 // The start-up benchmark's baselines for the command line's --square, with no Qt at all:
 //   knight_bare_search SQUARE          the search alone, counting its steps and keeping nothing;
-//   knight_bare_search --whole SQUARE  the whole run as the program makes it, the step history
+//   knight_bare_search --whole SQUARE  the whole run as the command line makes it, the tours
 //                                      recorded and the report written, into a window that shows
 //                                      nothing.
 #include "benchsupport.h"
@@ -32,7 +32,7 @@ int main(int argc, char* argv[]) {
     }
     if (whole) {
         knight::bench::NullWindow window(square);
-        knight::RunSearch(window);
+        knight::RunSearch(window, knight::StepsKept::Tours);
     } else {
         knight::SetUpSearch(square);
         knight::detail::Search<NoRecorder>(1, NoRecorder::Before(1));

@@ -2,8 +2,8 @@
 // alternating rounds so that the machine's load falls on both alike:
 //   - knight5 --version beside a QtCore hello: wall-clock time and peak memory of the process;
 //   - knight5 --square a2 beside the bare search from a2 (counting only, no Qt, no report), and
-//     beside the same whole run without Qt (the step history recorded, the report written):
-//     whole processes;
+//     beside the same whole run without Qt (the tours recorded, the report written): whole
+//     processes;
 //   - what the dynamic loader loads for each (LD_DEBUG=files), and whether any of it is the
 //     window toolkit.
 // The programs' paths are set by the build; another knight5 may be named as the one argument,

@@ -359,7 +359,8 @@ public:
             std::printf("  %-40s %9.3f ms kept, %.3f ms streamed (%.1f ns, %.1f ns a step)\n",
                         "lesson search 4x5 from a1, median", kept->wall * 1e3, streamed->wall * 1e3,
                         kept->wall * 1e9 / LessonSteps, streamed->wall * 1e9 / LessonSteps);
-        double cheapest = 0, dearest = 0;
+        double cheapest = 0, dearest = 0, whole = 0;
+        std::vector<double> smaller;
         for (const knight::BoardShape board : KeptBoards) {
             const Times* t = Median(KeptName(board));
             if (t == nullptr)
@@ -373,11 +374,18 @@ public:
                         alone != nullptr ? alone->wall * 1e9 / steps : 0.0, steps);
             cheapest = cheapest == 0 ? ns : std::min(cheapest, ns);
             dearest = std::max(dearest, ns);
+            (board == knight::FullBoard ? whole : smaller.emplace_back()) = ns;
         }
         if (cheapest > 0)
             std::printf("  %-40s %9.2fx (target <= %.1fx: %s)\n", "lesson kept, dearest / cheapest",
                         dearest / cheapest, KeptSpreadTarget,
                         dearest <= KeptSpreadTarget * cheapest ? "met" : "MISSED");
+        if (whole > 0 && !smaller.empty()) {
+            const double others = knight::bench::Median(smaller);
+            std::printf("  %-40s %9.2fx (%.1f ns against %.1f ns; target <= %.1fx: %s)\n",
+                        "lesson kept, 5x5 / smaller boards' median", whole / others, whole, others,
+                        KeptSpreadTarget, whole <= KeptSpreadTarget * others ? "met" : "MISSED");
+        }
     }
 };
 

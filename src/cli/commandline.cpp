@@ -184,7 +184,8 @@ int RunCommandLine(int argc, char* argv[]) {
     ConsoleWindow window(square, stdout);
     std::optional<ExportOutcome> exported;
     try {
-        RunSearch(window);
+        // The report reads the tours alone; the export reads every step.
+        RunSearch(window, exporting ? StepsKept::Every : StepsKept::Tours);
         if (exporting)
             exported = ExportAllMoves(square);
     } catch (const std::exception& e) {

@@ -9,9 +9,10 @@ SnapshotStore::~SnapshotStore() {
         ReleasePages(records_, Bytes);
 }
 
-void SnapshotStore::Reserve() {
+void SnapshotStore::Reserve(StepsKept kept) {
     if (records_ == nullptr)
-        records_ = static_cast<PackedPath*>(ReservePages(Bytes));
+        records_ = static_cast<PackedPath*>(ReservePages(
+            Bytes, kept == StepsKept::Every ? PageUse::FrontToBack : PageUse::Scattered));
 }
 
 SnapshotStore::Path SnapshotStore::Snapshot(std::int32_t step) const {

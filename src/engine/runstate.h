@@ -9,6 +9,14 @@
 
 namespace knight {
 
+// What a run keeps in the step history.
+enum class StepsKept : std::uint8_t {
+    Every, // every step: for the window, which browses, replays, draws and exports them
+    Tours, // only the steps that complete a tour, all the report reads; the other records are
+           // left as they were, for a run that nothing else reads (the command line's without
+           // the export)
+};
+
 // The path of the knight at every step of a search, kept as full snapshots so that any step
 // can be read back by its number alone, without replaying the steps before it.
 //
@@ -50,8 +58,9 @@ public:
     void Put(std::int32_t step, const PackedPath& path) { records_[step - 1] = path; }
 
     // Reserves the capacity unless that is done; every step is read or written after it. Throws
-    // PagesRefused (a std::bad_alloc) when the system refuses.
-    void Reserve();
+    // PagesRefused (a std::bad_alloc) when the system refuses. `kept` tells how the first run
+    // will write it.
+    void Reserve(StepsKept kept = StepsKept::Every);
 
     Path Snapshot(std::int32_t step) const;
     // Each move of `path` holds a square on the board, or column and row 0. The search records

@@ -17,6 +17,11 @@ void ExtendPath(std::uint8_t depth) {
     detail::Search<detail::StepRecorder>(depth, detail::StepRecorder::Before(depth));
 }
 
+void ExtendPathKeepingTours(std::uint8_t depth) {
+    State.StepHistory.Reserve(StepsKept::Tours);
+    detail::Search<detail::TourRecorder>(depth, {});
+}
+
 PackedPath detail::StepRecorder::Before(std::uint8_t depth) {
     PackedPath path;
     for (int m = 1; m < depth; ++m)

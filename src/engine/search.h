@@ -33,6 +33,10 @@ inline void RecordStep(const PackedPath& path) {
 // depth..25 are 0 and the square of move depth is unmarked again. ExtendPath(1) is a whole run.
 void ExtendPath(std::uint8_t depth);
 
+// ExtendPath with the same steps and tours, recording into StepHistory only the steps that
+// complete a tour (StepsKept::Tours): the search then runs as fast as one that keeps nothing.
+void ExtendPathKeepingTours(std::uint8_t depth);
+
 namespace detail {
 
 void ReportSolution();
@@ -45,7 +49,8 @@ void ReportSolution();
 // record's 16-byte load wait for those stores: the recorded search took half again as long as
 // the bare one.)
 //
-// A recorder for Search is a class with a Path type and these three static functions; the
+// A recorder for Search is a class with a Path type and these three static functions, and
+// optionally a RecordTour() called at the step that completes a tour, after its Record; the
 // benchmark gives Search others (nothing at all, other store layouts).
 struct StepRecorder {
     using Path = PackedPath;
@@ -56,6 +61,16 @@ struct StepRecorder {
         return path;
     }
     static void Record(const Path& path) { RecordStep(path); }
+};
+
+// Records a step only when it completes a tour, as StepRecorder would have recorded it: at that
+// step PathCol and PathRow hold the whole tour. Its path is empty, handed down at no cost.
+struct TourRecorder {
+    struct Path {};
+    static Path Before(std::uint8_t) { return {}; }
+    static Path Enter(Path, int, Square) { return {}; }
+    static void Record(Path) {}
+    static void RecordTour() { RecordStep(StepRecorder::Before(SquareCount + 1)); }
 };
 
 // The search with its recording as a parameter, so that the search benchmark can run this very
@@ -74,6 +89,8 @@ template <class Recorder> void Search(std::uint8_t depth, typename Recorder::Pat
     if (depth == SquareCount) {
         ++st.SolutionCount;
         st.SolutionSteps[st.SolutionCount] = st.StepCount;
+        if constexpr (requires { Recorder::RecordTour(); })
+            Recorder::RecordTour();
         ReportSolution();
         // No return: with every square marked no jump below succeeds, so this falls through
         // to the retreat like any other depth.

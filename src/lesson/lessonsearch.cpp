@@ -1,8 +1,11 @@
 #include "lessonsearch.h"
 
 #include "engine/search.h"
+#include "system/system.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -98,31 +101,82 @@ private:
     LessonCounts counts_;
 };
 
-// Keeps what it hears in a LessonRun, a chunk at a time.
-class Keeper {
+// Keeps what it hears in a LessonRun.
+template <class Paths> class Keeper {
 public:
-    Keeper(std::vector<std::vector<PackedPath>>& chunks, std::int32_t& steps,
-           std::vector<std::int32_t>& tours, std::size_t chunkSteps)
-        : chunks_(chunks), steps_(steps), tours_(tours), chunkSteps_(chunkSteps) {}
+    Keeper(Paths& paths, std::int32_t& steps, std::vector<std::int32_t>& tours)
+        : paths_(paths), steps_(steps), tours_(tours) {}
 
     void Step(std::int32_t, const PackedPath& path) {
-        if (chunks_.empty() || chunks_.back().size() == chunkSteps_) {
-            chunks_.emplace_back();
-            chunks_.back().reserve(chunkSteps_);
-        }
-        chunks_.back().push_back(path);
+        paths_.Push(path);
         ++steps_;
     }
     void Tour(std::int32_t, std::int32_t step) { tours_.push_back(step); }
 
 private:
-    std::vector<std::vector<PackedPath>>& chunks_;
+    Paths& paths_;
     std::int32_t& steps_;
     std::vector<std::int32_t>& tours_;
-    std::size_t chunkSteps_;
 };
 
+// A run's first block, from the heap: enough for the runs of the boards up to 4x4, and only the
+// part a run writes is ever touched. The next one is the smallest block of pages that large
+// pages back, 2 MB, and each after that twice the one before.
+constexpr std::size_t FirstSteps = std::size_t{1} << 16; // 1 MB
+constexpr std::size_t PagesFromSteps = (std::size_t{2} << 20) / sizeof(PackedPath);
+
 } // namespace
+
+LessonRun::Paths::Paths() : data_(Take(FirstSteps)), capacity_(FirstSteps) {
+}
+
+LessonRun::Paths::Paths(const Paths& other)
+    : data_(Take(other.capacity_)), size_(other.size_), capacity_(other.capacity_) {
+    std::copy(other.data_, other.data_ + other.size_, data_);
+}
+
+LessonRun::Paths::~Paths() {
+    Give(data_, capacity_);
+}
+
+bool LessonRun::Paths::FromPages(std::size_t capacity) {
+    return capacity >= PagesFromSteps;
+}
+
+PackedPath* LessonRun::Paths::Take(std::size_t capacity) {
+    if (capacity == 0)
+        return nullptr;
+    if (FromPages(capacity))
+        return static_cast<PackedPath*>(
+            ReservePages(capacity * sizeof(PackedPath), PageUse::FrontToBack));
+    // Storage alone: a path is written before it is read, so none is made beforehand.
+    return static_cast<PackedPath*>(
+        ::operator new[](capacity * sizeof(PackedPath), std::align_val_t{alignof(PackedPath)}));
+}
+
+void LessonRun::Paths::Give(PackedPath* data, std::size_t capacity) noexcept {
+    if (data == nullptr)
+        return;
+    if (FromPages(capacity))
+        ReleasePages(data, capacity * sizeof(PackedPath));
+    else
+        ::operator delete[](data, std::align_val_t{alignof(PackedPath)});
+}
+
+void LessonRun::Paths::Grow() {
+    const std::size_t capacity = std::max(PagesFromSteps, 2 * capacity_);
+    PackedPath* data = Take(capacity);
+    std::copy(data_, data_ + size_, data);
+    Give(data_, capacity_);
+    data_ = data;
+    capacity_ = capacity;
+}
+
+void LessonRun::Paths::Swap(Paths& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+}
 
 LessonInput CheckLessonInput(BoardShape board, Square start) {
     if (board.cols < LessonMinSide || board.cols > LessonMaxSide)
@@ -146,8 +200,8 @@ LessonCounts StreamLesson(BoardShape board, Square start, LessonSink& sink) {
 LessonRun SearchLesson(BoardShape board, Square start) {
     Refuse(board, start);
     LessonRun run(board, start);
-    Keeper keeper(run.chunks_, run.steps_, run.tours_, LessonRun::ChunkSteps);
-    Search<Keeper>(board, keeper).Run(start);
+    Keeper<LessonRun::Paths> keeper(run.paths_, run.steps_, run.tours_);
+    Search<Keeper<LessonRun::Paths>>(board, keeper).Run(start);
     return run;
 }
 

@@ -85,8 +85,7 @@ public:
     BoardShape Shape() const override { return board_; }
     std::int32_t StepCount() const override { return steps_; }
     const PackedPath& Packed(std::int32_t s) const override {
-        const auto i = static_cast<std::size_t>(s - 1);
-        return chunks_[i / ChunkSteps][i % ChunkSteps];
+        return paths_.At(static_cast<std::size_t>(s - 1));
     }
     std::int32_t TourCount() const override { return static_cast<std::int32_t>(tours_.size()); }
     std::int32_t TourStep(std::int32_t k) const override {
@@ -100,13 +99,46 @@ private:
     friend LessonRun SearchLesson(BoardShape board, Square start);
     LessonRun(BoardShape board, Square start) : board_(board), start_(start) {}
 
+public:
+    // The paths of a run in one block, [s - 1] for step s, which doubles when the run fills it.
+    // A short run stays in a small block from the heap, most often one used before and so
+    // already backed by memory. A longer one moves to the system's pages, asked for as memory
+    // written front to back: large pages where the system has them, which a run backs at a
+    // fraction of a nanosecond a step where small ones, a fault every 4 KB, cost several.
+    class Paths {
+    public:
+        Paths();
+        Paths(const Paths& other);
+        Paths(Paths&& other) noexcept { Swap(other); }
+        Paths& operator=(Paths other) noexcept {
+            Swap(other);
+            return *this;
+        }
+        ~Paths();
+
+        const PackedPath& At(std::size_t i) const { return data_[i]; }
+        void Push(const PackedPath& path) {
+            if (size_ == capacity_)
+                Grow();
+            data_[size_++] = path;
+        }
+
+    private:
+        static bool FromPages(std::size_t capacity);
+        static PackedPath* Take(std::size_t capacity);
+        static void Give(PackedPath* data, std::size_t capacity) noexcept;
+        void Grow();
+        void Swap(Paths& other) noexcept;
+
+        PackedPath* data_ = nullptr;
+        std::size_t size_ = 0;
+        std::size_t capacity_ = 0;
+    };
+
+private:
     BoardShape board_;
     Square start_;
-    // The paths in chunks of a fixed size, each reserved whole when the search reaches it: a
-    // run of unknown length is kept without a copy, and a chunk small enough for the allocator
-    // to reuse spares a long run most of its first touches of fresh memory.
-    static constexpr std::size_t ChunkSteps = std::size_t{1} << 12; // 64 KB
-    std::vector<std::vector<PackedPath>> chunks_; // [(s - 1) / ChunkSteps][(s - 1) % ChunkSteps]
+    Paths paths_;
     std::int32_t steps_ = 0;
     std::vector<std::int32_t> tours_; // [k - 1]: the step that completed tour k
 };

@@ -1,6 +1,5 @@
 #include "searchrun.h"
 
-#include "engine/runstate.h"
 #include "engine/search.h"
 #include "filenames.h"
 #include "report/textformat.h"
@@ -58,10 +57,10 @@ std::optional<Square> ParseStartSquare(std::string_view text) {
                   static_cast<std::uint8_t>(text[1] - '0')};
 }
 
-void RunSearch(RunWindow& window) {
+void RunSearch(RunWindow& window, StepsKept kept) {
     ResetAll(window);
     const std::string text = window.Edit1Text();
-    SetUpSearch(text);
+    SetUpSearch(text, kept);
     // The report stays locked from its header to its trailer. A run that a failure ends early
     // lets go of it here too, or the next run, here or in another window, would find it taken.
     HtmlReport report = BeginReport(text);
@@ -69,7 +68,7 @@ void RunSearch(RunWindow& window) {
     {
         SolutionTarget target{window, report};
         SolutionCallbackScope callback(target);
-        ExtendPath(1);
+        kept == StepsKept::Every ? ExtendPath(1) : ExtendPathKeepingTours(1);
     }
     FinishRun(window, report);
 }
@@ -96,12 +95,12 @@ void ResetAll(RunWindow& window) {
     window.SetButton1Visible(false);
 }
 
-void SetUpSearch(std::string_view text) {
+void SetUpSearch(std::string_view text, StepsKept kept) {
     const std::optional<Square> start = ParseStartSquare(text);
     if (!start)
         throw StartSquareError(text);
     // Before the report is begun, so that memory refused leaves no report half written.
-    State.StepHistory.Reserve();
+    State.StepHistory.Reserve(kept);
 
     State.RunFinished = false;
     std::memset(State.PathCol, 0, sizeof State.PathCol);

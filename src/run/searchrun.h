@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/board.h"
+#include "engine/runstate.h"
 #include "report/htmlreport.h"
 #include "runwindow.h"
 
@@ -27,16 +28,18 @@ std::optional<Square> ParseStartSquare(std::string_view text);
 // One whole run from the square in Edit1; returns when the report is finished and the window
 // is in its after-run state. Throws StartSquareError for a text that is not a square (after
 // ResetAll, before anything else) and IoError when the report cannot be written; the run then
-// ends where it stood.
-void RunSearch(RunWindow& window);
+// ends where it stood. The window's run keeps every step; a run whose steps nothing reads but
+// its report may keep only the tours' (`kept`), and so runs as fast as the bare search.
+void RunSearch(RunWindow& window, StepsKept kept = StepsKept::Every);
 
 // Clears the counters, the cursors and every result display, and stops both timers.
 void ResetAll(RunWindow& window);
 
 // The engine's part of the start of a run: checks the start square in `text` (throwing
 // StartSquareError), clears the path and the marks, puts the start square into move 1 and marks
-// it. Touches no counter, no display and no file.
-void SetUpSearch(std::string_view text);
+// it, and reserves the step history for what the run keeps. Touches no counter, no display and
+// no file.
+void SetUpSearch(std::string_view text, StepsKept kept = StepsKept::Every);
 
 // The report's part of the start of a run: names the report after `text`, the start square as
 // typed, in State.ReportFileName, and writes its header. The run owns the returned report until

@@ -32,14 +32,16 @@ using systemdetail::Lock;
 using systemdetail::NotRegularReason;
 using systemdetail::TryLock;
 
-void* ReservePages(std::size_t bytes) {
+void* ReservePages(std::size_t bytes, PageUse use) {
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
         throw PagesRefused();
-    // The step store is written front to back; huge pages turn tens of thousands of first-touch
-    // faults into a few hundred. Advice only: without it the memory works the same, just slower.
-    madvise(p, bytes, MADV_HUGEPAGE);
+    // Written front to back, huge pages turn tens of thousands of first-touch faults into a few
+    // hundred. Written here and there, a huge page would be zeroed whole for one record in it,
+    // also where the system hands out huge pages unasked. Advice only: without it the memory
+    // works the same, just slower.
+    madvise(p, bytes, use == PageUse::FrontToBack ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
     return p;
 }
 

@@ -26,9 +26,16 @@ public:
     const char* what() const noexcept override;
 };
 
+// How memory from ReservePages is going to be written, which decides how the system is best
+// asked to back it.
+enum class PageUse : std::uint8_t {
+    FrontToBack, // most of it, in order: large pages make fewer first-touch faults
+    Scattered,   // a few records far apart: each should back no more than a small page
+};
+
 // Reserves `bytes` of zeroed memory that costs nothing until it is written. Throws PagesRefused
 // when the system refuses.
-void* ReservePages(std::size_t bytes);
+void* ReservePages(std::size_t bytes, PageUse use = PageUse::FrontToBack);
 // Gives back what ReservePages returned for the same `bytes`.
 void ReleasePages(void* pages, std::size_t bytes) noexcept;
 

@@ -101,8 +101,9 @@ std::string systemdetail::SystemReason(int errnum) {
 // committing a page only counts it against the system's commit limit, and Windows backs it with
 // memory when it is first written, as Linux does. 160 MB of commit charge is nothing to a
 // desktop, a failure to get it shows as a run starts rather than in the middle of it, and the
-// search keeps writing its steps with a plain store, with no check and no fault handler.
-void* ReservePages(std::size_t bytes) {
+// search keeps writing its steps with a plain store, with no check and no fault handler. Pages
+// are small whatever the use: large ones need a privilege a classroom's account does not have.
+void* ReservePages(std::size_t bytes, PageUse) {
     void* p = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
     if (p == nullptr)
         throw PagesRefused();

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace knight {
 namespace {
@@ -20,7 +21,7 @@ Square Sq(std::string_view text) {
 }
 
 // What a run does around the engine, without a window or a report.
-void SearchFrom(Square start) {
+void SearchFrom(Square start, StepsKept kept = StepsKept::Every) {
     std::memset(State.SolutionSteps, 0, sizeof State.SolutionSteps);
     State.SolutionCount = 0;
     State.StepCount = 0;
@@ -30,7 +31,7 @@ void SearchFrom(Square start) {
     State.PathCol[1] = start.col;
     State.PathRow[1] = start.row;
     State.Visited[start.col][start.row] = 1;
-    ExtendPath(1);
+    kept == StepsKept::Every ? ExtendPath(1) : ExtendPathKeepingTours(1);
 }
 
 int PathLength(std::int32_t step) {
@@ -179,6 +180,33 @@ TEST_P(SearchInvariants, HoldAtEveryRecordedStep) {
 
 INSTANTIATE_TEST_SUITE_P(OneSquareOfEachClass, SearchInvariants,
                          ::testing::Values("a1", "a2", "a3", "b2", "b3", "c3"));
+
+// Keeping the tours alone makes the same steps and tours, records each tour's step as the whole
+// run records it, and writes no other record: those are left as an earlier run left them.
+TEST_P(SearchInvariants, KeepingToursRecordsTheToursAlone) {
+    SearchFrom(Sq(GetParam()));
+    const std::int32_t steps = State.StepCount;
+    const std::vector<std::int32_t> tourSteps(&State.SolutionSteps[1],
+                                              &State.SolutionSteps[1] + State.SolutionCount);
+    std::vector<PackedPath> tours;
+    for (const std::int32_t step : tourSteps) {
+        tours.push_back(State.StepHistory.Packed(step));
+        State.StepHistory.Put(step, PackedPath{});
+    }
+    const PackedPath entered = State.StepHistory.Packed(2);
+
+    SearchFrom(Sq(GetParam()), StepsKept::Tours);
+    EXPECT_EQ(State.StepCount, steps);
+    ASSERT_EQ(State.SolutionCount, static_cast<std::int32_t>(tourSteps.size()));
+    for (std::size_t k = 0; k < tours.size(); ++k) {
+        EXPECT_EQ(State.SolutionSteps[k + 1], tourSteps[k]) << "tour " << k + 1;
+        EXPECT_TRUE(State.StepHistory.Packed(tourSteps[k]) == tours[k]) << "tour " << k + 1;
+    }
+    State.StepHistory.Put(2, PackedPath{});
+    SearchFrom(Sq(GetParam()), StepsKept::Tours);
+    EXPECT_TRUE(State.StepHistory.Packed(2) == PackedPath{}) << "a step that is no tour";
+    State.StepHistory.Put(2, entered);
+}
 
 TEST(Search, FirstStepsFromA1FollowTheJumpOrder) {
     SearchFrom(Sq("a1"));

@@ -73,6 +73,36 @@ TEST_P(LessonFigures, MatchTheBoardsKnownFigures) {
         EXPECT_EQ(run.PathLength(run.TourStep(k)), f.board.Squares()) << "tour " << k;
 }
 
+// Holds every step a search makes against a kept run of it, and against a copy of that run.
+class AgainstKept final : public LessonSink {
+public:
+    AgainstKept(const LessonRun& kept, const LessonRun& copy) : kept_(kept), copy_(copy) {}
+    void Step(std::int32_t step, const PackedPath& path) override {
+        const bool held = step <= kept_.StepCount() && path == kept_.Packed(step) &&
+                          step <= copy_.StepCount() && path == copy_.Packed(step);
+        if (!held && ++mismatches <= 5)
+            ADD_FAILURE() << "step " << step << " is not kept as the search made it";
+    }
+    void Tour(std::int32_t, std::int32_t) override {}
+    int mismatches = 0;
+
+private:
+    const LessonRun& kept_;
+    const LessonRun& copy_;
+};
+
+// The kept paths grow as the run goes, from a small block to ever larger ones: every step
+// must read back as made, on either side of each move from one block to the next.
+TEST_P(LessonFigures, KeepEveryStepAsTheSearchMadeIt) {
+    const LessonRun run = SearchLesson(GetParam().board, {1, 1});
+    const LessonRun copy = run;
+    AgainstKept against(run, copy);
+    const LessonCounts counts = StreamLesson(GetParam().board, {1, 1}, against);
+    EXPECT_EQ(counts.steps, run.StepCount());
+    EXPECT_EQ(copy.StepCount(), run.StepCount());
+    EXPECT_EQ(against.mismatches, 0);
+}
+
 const Figures KnownFigures[] = {
     {{3, 4}, 16, 134, 2, 12},       {{4, 3}, 16, 134, 2, 112},
     {{3, 5}, 0, 790, 0, 0},         {{5, 3}, 0, 790, 0, 0},

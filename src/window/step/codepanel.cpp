@@ -9,6 +9,7 @@
 #include "colours.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -173,6 +174,50 @@ void CodePanel::changeEvent(QEvent* event) {
     MeasuredList::changeEvent(event);
     if (event->type() == QEvent::FontChange && highlighted_ >= 0)
         Highlight(highlighted_, true);
+}
+
+void CodePanel::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                            const QList<int>& roles) {
+    // A list lays all its rows out again, and so paints them all, whenever a row changes. With
+    // uniform item sizes every row takes the size of the last one, so a change that leaves that
+    // size as it was moves nothing: the rows that changed are painted again, and that is all.
+    const QModelIndex last = model()->index(count() - 1, 0);
+    if (bottomRight.row() < last.row() || sizeHintForIndex(last) == laidOutLine_)
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    else
+        MeasuredList::dataChanged(topLeft, bottomRight, roles);
+}
+
+void CodePanel::doItemsLayout() {
+    laidOutLine_ = count() > 0 ? sizeHintForIndex(model()->index(count() - 1, 0)) : QSize();
+    MeasuredList::doItemsLayout();
+}
+
+void CodePanel::paintEvent(QPaintEvent* event) {
+    // The list paints every row that meets the box around what changed, and a step changes the
+    // line it leaves, the line it highlights and the loop's, often far apart: each band of
+    // changed rows is painted on its own. Not where a row meets two of them, which would have
+    // its text drawn twice over itself.
+    const QRegion changed = event->region();
+    const auto rowsMeetingTwo = [this, &changed] {
+        for (int row = 0; row < count(); ++row) {
+            const QRect rect = visualItemRect(item(row));
+            int meeting = 0;
+            for (const QRect& band : changed)
+                meeting += band.intersects(rect) ? 1 : 0;
+            if (meeting > 1)
+                return true;
+        }
+        return false;
+    };
+    if (changed.rectCount() < 2 || rowsMeetingTwo()) {
+        MeasuredList::paintEvent(event);
+        return;
+    }
+    for (const QRect& band : changed) {
+        QPaintEvent part(band);
+        MeasuredList::paintEvent(&part);
+    }
 }
 
 void CodePanel::Show(const StepView& view) {

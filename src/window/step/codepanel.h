@@ -60,6 +60,10 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles) override;
+    void doItemsLayout() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void SetDescription(const QString& text) { description_ = text; }
@@ -68,6 +72,8 @@ private:
     int LoopLine() const;
 
     int highlighted_ = -1;
+    // The last line's size when the list was last laid out: the size of every line.
+    QSize laidOutLine_;
     QString description_;
     int jump_ = -1;
     const knight::SearchCodeLanguage* language_ = knight::SearchCodeLanguages[0];

@@ -1,6 +1,5 @@
 #include "framepacer.h"
 
-#include <QElapsedTimer>
 #include <QScreen>
 #include <QWidget>
 
@@ -25,16 +24,20 @@ int FrameMs(const QWidget& widget) {
 } // namespace
 
 FramePacer::FramePacer(QWidget& widget, std::function<void(std::int32_t step, bool paced)> draw)
-    : QObject(&widget), widget_(widget), draw_(std::move(draw)), frameMs_(FrameMs(widget)) {
+    : QObject(&widget), widget_(widget), draw_(std::move(draw)), frameMs_(FrameMs(widget)),
+      intervalMs_(frameMs_) {
     frame_.setSingleShot(true);
-    frame_.setInterval(frameMs_);
     connect(&frame_, &QTimer::timeout, this, [this] { Draw(true); });
 }
 
 void FramePacer::Follow(std::int32_t step) {
     pending_ = step;
-    if (widget_.isVisible() && !frame_.isActive())
-        frame_.start();
+    if (!widget_.isVisible() || frame_.isActive())
+        return;
+    // The wait counts from the frame drawn last, not from the step after it, which comes a tick
+    // later: at the screen's pace the frames then keep the screen's pace.
+    const qint64 since = sinceDrawn_.isValid() ? sinceDrawn_.elapsed() : intervalMs_;
+    frame_.start(static_cast<int>(std::max<qint64>(0, intervalMs_ - since)));
 }
 
 void FramePacer::DrawNow(std::int32_t step) {
@@ -57,13 +60,12 @@ void FramePacer::Draw(bool paced) {
         return;
     // The step is drawn now, not at the next paint event, so that its whole cost is measured
     // and the next one waits long enough to keep the drawing to its share.
-    QElapsedTimer clock;
-    clock.start();
+    sinceDrawn_.start();
     draw_(pending_, paced);
-    const double costMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    const double costMs = static_cast<double>(sinceDrawn_.nsecsElapsed()) / 1e6;
     // The share holds on average: a step that costs more than most (the code's line moves,
     // the stack grows past its room) does not hold the next few frames back, nor does a
     // cheap one let them crowd in.
     costMs_ = costMs_ == 0 ? costMs : costMs_ + (costMs - costMs_) * CostWeight;
-    frame_.setInterval(std::max(frameMs_, static_cast<int>(std::ceil(costMs_ * DrawingShare))));
+    intervalMs_ = std::max(frameMs_, static_cast<int>(std::ceil(costMs_ * DrawingShare)));
 }

@@ -3,6 +3,7 @@
 // costs more than a small share of the time, so that the replay keeps its pace.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -36,6 +37,8 @@ private:
     std::function<void(std::int32_t, bool)> draw_;
     QTimer frame_;
     int frameMs_;
+    int intervalMs_; // from one frame drawn to the next, at the least
+    QElapsedTimer sinceDrawn_;
     std::int32_t pending_ = 0;
     std::int32_t drawn_ = 0;
     double costMs_ = 0; // of a frame, on average over the last few

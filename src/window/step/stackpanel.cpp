@@ -100,6 +100,16 @@ void StackPanel::changeEvent(QEvent* event) {
         Highlight(highlighted_, true);
 }
 
+void StackPanel::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                             const QList<int>& roles) {
+    // Every row takes the size of the last one (uniform item sizes): a change above it needs
+    // only the rows that changed painted again, not the whole list laid out anew.
+    if (bottomRight.row() < count() - 1)
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    else
+        MeasuredList::dataChanged(topLeft, bottomRight, roles);
+}
+
 void StackPanel::resizeEvent(QResizeEvent* event) {
     MeasuredList::resizeEvent(event);
     if (highlighted_ >= 0) // still in view when the window changes its size

@@ -57,11 +57,24 @@ QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The words themselves. Their room is the panel's, made tall enough for the longest words of the
+// run, and their size policy ignores their hints; so the hints are those of no text at all. A
+// label measures its text for every hint it is asked for, and new words have the window lay
+// itself out again: with hints that never change, a step's words cost their paint alone.
+class WordsLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override { return {0, 0}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+    int heightForWidth(int) const override { return 0; }
+};
+
 } // namespace
 
 WordsPanel::WordsPanel(QWidget* parent)
     : QWidget(parent), banner_(new QLabel(this)), quizLine_(new QLabel(this)),
-      words_(new QLabel(this)), score_(new QLabel(this)) {
+      words_(new WordsLabel(this)), score_(new QLabel(this)) {
     words_->setObjectName(QStringLiteral("StepWords"));
     words_->setWordWrap(true);
     words_->setTextFormat(Qt::PlainText);
