@@ -2,16 +2,12 @@
 // It runs under a QCoreApplication, so it needs no display of any kind.
 #pragma once
 
+#include "searchcommand.h"
 #include "system/system.h"
 
 #include <string>
 
 namespace knight {
-
-// Exit statuses of the command line.
-inline constexpr int ExitDone = 0;
-inline constexpr int ExitUsage = 1; // a wrong command line; Qt's parser exits with 1 as well
-inline constexpr int ExitFile = 2;  // a file could not be written, or the export's name is taken
 
 // Runs the search that the arguments ask for, in the current directory, and returns the exit
 // status. Like every program built on QCommandLineParser it ends the process itself after
