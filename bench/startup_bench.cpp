@@ -107,7 +107,9 @@ void PrintLoaded(const char* what, const std::vector<std::string>& argv) {
                                 "libfontconfig", "libfreetype", "libharfbuzz"})
             if (n.rfind(lib, 0) == 0)
                 toolkit.push_back(n);
-    std::printf("  %-34s %3zu libraries loaded, %s\n", what, names.size(),
+    const bool qtCore = names.count("libQt6Core.so.6") != 0;
+    std::printf("  %-34s %3zu libraries loaded, %s, %s\n", what, names.size(),
+                qtCore ? "QtCore" : "no Qt",
                 toolkit.empty() ? "none of the window toolkit" : "WITH the window toolkit:");
     for (const std::string& n : toolkit)
         std::printf("      %s\n", n.c_str());

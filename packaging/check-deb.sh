@@ -21,9 +21,11 @@ expect_file() {
     grep -qxF -e "$mode ./$path" <<<"$files" || fail "no $path of mode $mode in the package"
 }
 expect_file -rwxr-xr-x usr/bin/knight5
-# The window's code, which the program loads only to open the window.
-grep -qE -e '^-rw-r--r-- \./usr/lib/([^/]+/)?knight5/knight5-window\.so$' <<<"$files" ||
-    fail "no knight5-window.so of mode -rw-r--r-- under usr/lib in the package"
+# The window's code and the command line's, which the program loads only when it needs them.
+for module in knight5-window knight5-cli; do
+    grep -qE -e "^-rw-r--r-- \./usr/lib/([^/]+/)?knight5/$module\.so\$" <<<"$files" ||
+        fail "no $module.so of mode -rw-r--r-- under usr/lib in the package"
+done
 expect_file -rw-r--r-- "usr/share/applications/$id.desktop"
 expect_file -rw-r--r-- "usr/share/metainfo/$id.metainfo.xml"
 expect_file -rw-r--r-- usr/share/doc/knight5/copyright

@@ -1,11 +1,9 @@
 #include "commandline.h"
 
-#include "consolewindow.h"
 #include "qttranslation.h"
-#include "run/allmoves.h"
-#include "run/filenames.h"
 #include "run/searchrun.h"
 #include "run/showntext.h"
+#include "searchcommand.h"
 #include "system/system.h"
 
 #include <QCommandLineParser>
@@ -13,8 +11,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <exception>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,41 +68,11 @@ std::string ParseErrorText(const QCommandLineParser& parser) {
     return text.toStdString();
 }
 
-void PrintError(const std::string& message) {
-    std::fflush(stdout); // what was printed before the error comes before it
-    std::fprintf(stderr, "%s: %s\n", QCoreApplication::applicationName().toUtf8().constData(),
-                 message.c_str());
-}
-
 // A command line that the program cannot follow: what is wrong, and where to read how it goes.
 int RefuseUsage(const std::string& message) {
     PrintError(message);
     PrintError("подробнее о параметрах — knight5 --help");
     return ExitUsage;
-}
-
-// Standard output is a file the run would write (`knight5 -s a1 > knight5a1pr.htm`): the report
-// or the export and the results list would overwrite each other.
-bool OutputIsWritten(const std::string& name) {
-    if (!StandardOutputIs(name))
-        return false;
-    PrintError("стандартный вывод направлен в файл " + name +
-               ", который программа пишет сама; направьте вывод в другой файл");
-    return true;
-}
-
-// The exit status once everything else is done, by how standard output took what was written
-// to it (`error`, an errno value or 0). A reader that went away ends the program as it would
-// have ended a program that does not prepare for it, only later, with its files complete.
-int OutputOutcome(int error) {
-    if (error == 0)
-        return ExitDone;
-    if (IsBrokenPipe(error)) {
-        EndAsBrokenPipe();
-        return ExitFile;
-    }
-    PrintError("Не удалось записать стандартный вывод: " + ErrnoReason(error));
-    return ExitFile;
 }
 
 } // namespace
@@ -168,40 +134,7 @@ int RunCommandLine(int argc, char* argv[]) {
     if (!ParseStartSquare(square))
         return RefuseUsage(StartSquareError(square).what());
 
-    // A taken name is found before the search, so that a refused export writes nothing at all,
-    // not even the report.
-    const bool exporting = parser.isSet(exportOption);
-    const std::string allMovesName = AllMovesFileNameOf(square);
-    // Before anything is written: the shell has emptied the file already, the program must not
-    // fill it with something else.
-    if (OutputIsWritten(ReportFileNameOf(square)) || (exporting && OutputIsWritten(allMovesName)))
-        return ExitFile;
-    if (exporting && EntryExists(allMovesName)) {
-        PrintError(ExportOutcomeText({AllMovesOutcome::AlreadyExists, allMovesName}));
-        return ExitFile;
-    }
-
-    ConsoleWindow window(square, stdout);
-    std::optional<ExportOutcome> exported;
-    try {
-        // The report reads the tours alone; the export reads every step.
-        RunSearch(window, exporting ? StepsKept::Every : StepsKept::Tours);
-        if (exporting)
-            exported = ExportAllMoves(square);
-    } catch (const std::exception& e) {
-        PrintError(e.what());
-        return ExitFile;
-    }
-    // A name taken while the search ran is refused, as in the window. Success goes untold, so
-    // that standard output is the results list alone.
-    if (exported && exported->result != AllMovesOutcome::Written) {
-        PrintError(ExportOutcomeText(*exported));
-        return ExitFile;
-    }
-    const int flushError = std::fflush(stdout) != 0 ? errno : 0;
-    return OutputOutcome(closedOutput != 0          ? closedOutput
-                         : window.WriteError() != 0 ? window.WriteError()
-                                                    : flushError);
+    return RunSearchCommand(square, parser.isSet(exportOption), closedOutput);
 }
 
 } // namespace knight

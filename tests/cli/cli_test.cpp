@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <cerrno>
@@ -122,6 +123,37 @@ std::map<std::string, std::string> Contents(const fs::path& dir) {
     return contents;
 }
 
+// Runs the program in `dir` as RunProgram does, with the dynamic loader naming every file it
+// loads into files under `log` (one per process), so that standard error stays the program's.
+// `loaded` takes the files' names, without their folders.
+Outcome RunNamingLoads(const QStringList& arguments, const fs::path& dir, const fs::path& log,
+                       QStringList& loaded) {
+    fs::create_directories(log);
+    QProcess process;
+    PrepareProcess(process, dir);
+    QProcessEnvironment env = process.processEnvironment();
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    env.insert(QStringLiteral("LD_DEBUG_OUTPUT"), QString::fromStdString((log / "ld").string()));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(KNIGHT5_PROGRAM), arguments);
+    Outcome outcome;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return outcome;
+    outcome.exitCode = process.exitCode();
+    outcome.out = process.readAllStandardOutput();
+    outcome.err = process.readAllStandardError();
+    const QRegularExpression file(
+        QStringLiteral("file=(\\S+)\\s+\\[\\d+\\];\\s+(needed|dynamically)"));
+    for (const auto& e : fs::directory_iterator(log)) {
+        const QString text = QString::fromStdString(knight::testing::ReadFile(e.path()));
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (const QRegularExpressionMatch m = file.match(line); m.hasMatch())
+                loaded << m.captured(1).section(QLatin1Char('/'), -1);
+        fs::remove(e.path());
+    }
+    return outcome;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Streams)
@@ -140,6 +172,8 @@ private slots:
     void helpShowsTheProgramsNameNeutralised();
     void theCommandLineLoadsNoWindowToolkit_data();
     void theCommandLineLoadsNoWindowToolkit();
+    void everySpellingMeansWhatTheParserMakesOfIt_data();
+    void everySpellingMeansWhatTheParserMakesOfIt();
     void aDisplayThatCannotBeOpenedIsNamed_data();
     void aDisplayThatCannotBeOpenedIsNamed();
     void theWindowWithoutAWorkingDisplayExplains_data();
@@ -202,37 +236,105 @@ void CommandLineTest::helpShowsTheProgramsNameNeutralised() {
     QVERIFY(!help.out.contains('\x1b') && !help.out.contains('\x07'));
 }
 
-// Whatever it is asked, the command line maps QtCore and nothing of the window toolkit: no Qt
-// Gui or Widgets, no X, GL or font library. The dynamic loader names every file it loads.
+// Whatever it is asked, the command line maps nothing of the window toolkit: no Qt Gui or
+// Widgets, no X, GL or font library; a plain search, export included, no Qt library at all. The
+// dynamic loader names every file it loads.
 void CommandLineTest::theCommandLineLoadsNoWindowToolkit_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("--version") << QStringList{QStringLiteral("--version")};
-    QTest::newRow("--help") << QStringList{QStringLiteral("--help")};
-    QTest::newRow("--square a2") << QStringList{QStringLiteral("--square"), QStringLiteral("a2")};
-    QTest::newRow("a wrong option") << QStringList{QStringLiteral("--colour")};
+    QTest::addColumn<bool>("qtCore"); // whether QtCore is loaded
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << true;
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << true;
+    QTest::newRow("--square a2") << QStringList{QStringLiteral("--square"), QStringLiteral("a2")}
+                                 << false;
+    QTest::newRow("--square a2 --export")
+        << QStringList{QStringLiteral("--square"), QStringLiteral("a2"), QStringLiteral("--export")}
+        << false;
+    QTest::newRow("a wrong option") << QStringList{QStringLiteral("--colour")} << true;
 }
 
 void CommandLineTest::theCommandLineLoadsNoWindowToolkit() {
     if (QSysInfo::kernelType() != QLatin1String("linux"))
         QSKIP("the files loaded are named by the Linux dynamic loader");
     QFETCH(QStringList, arguments);
-    QProcess process;
-    PrepareProcess(process, dir_->Path());
-    QProcessEnvironment env = process.processEnvironment();
-    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(KNIGHT5_PROGRAM), arguments);
-    QVERIFY(process.waitForFinished(120000));
+    QFETCH(bool, qtCore);
+    const fs::path runDir = dir_->Path() / "run";
+    fs::create_directory(runDir);
     QStringList loaded;
-    const QRegularExpression file(
-        QStringLiteral("file=(\\S+)\\s+\\[\\d+\\];\\s+(needed|dynamically)"));
-    for (const QString& line : QString::fromLocal8Bit(process.readAllStandardError()).split('\n'))
-        if (const QRegularExpressionMatch m = file.match(line); m.hasMatch())
-            loaded << m.captured(1).section(QLatin1Char('/'), -1);
-    QVERIFY2(loaded.contains(QStringLiteral("libQt6Core.so.6")), qPrintable(loaded.join(' ')));
+    QVERIFY(RunNamingLoads(arguments, runDir, dir_->Path() / "loader", loaded).exitCode >= 0);
+    QVERIFY2(!loaded.isEmpty(), "the loader named nothing");
     const QRegularExpression toolkit(QStringLiteral(
         "^lib(Qt6Gui|Qt6Widgets|Qt6XcbQpa|X11|xcb|GL|EGL|OpenGL|fontconfig|freetype|harfbuzz)\\b"));
     QVERIFY2(loaded.filter(toolkit).isEmpty(), qPrintable(loaded.filter(toolkit).join(' ')));
+    if (qtCore)
+        QVERIFY2(loaded.contains(QStringLiteral("libQt6Core.so.6")), qPrintable(loaded.join(' ')));
+    else
+        QVERIFY2(loaded.filter(QRegularExpression(QStringLiteral("^libQt6"))).isEmpty(),
+                 qPrintable(loaded.join(' ')));
+}
+
+// The plain spellings of a search, which the program reads without Qt, do what Qt's parser makes
+// of the same search spelled otherwise (-sSQ goes to the parser), and every other spelling still
+// goes to the parser: the same standard output, standard error, exit status and files.
+void CommandLineTest::everySpellingMeansWhatTheParserMakesOfIt_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("withoutQt");
+    QTest::addColumn<QStringList>("parsed");   // the same command, for the parser
+    QTest::addColumn<QStringList>("existing"); // files made first
+    const QString s = QStringLiteral("-s"), square = QStringLiteral("--square");
+    const QString e = QStringLiteral("-e"), exportAll = QStringLiteral("--export");
+    const QString a2 = QStringLiteral("a2"), sa2 = QStringLiteral("-sa2");
+    const QStringList taken{QStringLiteral("knight5a2pr_all")};
+    QTest::newRow("-s SQ") << QStringList{s, a2} << true << QStringList{sa2} << QStringList{};
+    QTest::newRow("--square SQ") << QStringList{square, a2} << true << QStringList{sa2}
+                                 << QStringList{};
+    QTest::newRow("--square=SQ") << QStringList{QStringLiteral("--square=a2")} << true
+                                 << QStringList{sa2} << QStringList{};
+    // The export's name taken: refused before the search, so quick.
+    QTest::newRow("--square SQ --export")
+        << QStringList{square, a2, exportAll} << true << QStringList{sa2, exportAll} << taken;
+    QTest::newRow("-e --square=SQ")
+        << QStringList{e, QStringLiteral("--square=a2")} << true << QStringList{e, sa2} << taken;
+    QTest::newRow("-e -s SQ") << QStringList{e, s, a2} << true << QStringList{sa2, e} << taken;
+    QTest::newRow("not a square") << QStringList{s, QStringLiteral("a9")} << false
+                                  << QStringList{QStringLiteral("-sa9")} << QStringList{};
+    QTest::newRow("two squares, the last one counts")
+        << QStringList{square, a2, square, QStringLiteral("b3")} << false
+        << QStringList{sa2, QStringLiteral("-sb3")} << QStringList{};
+    QTest::newRow("no square after the option")
+        << QStringList{square} << false << QStringList{exportAll, square} << QStringList{};
+    QTest::newRow("an extra argument")
+        << QStringList{square, a2, QStringLiteral("extra")} << false
+        << QStringList{sa2, QStringLiteral("extra")} << QStringList{};
+    QTest::newRow("the end of the options") << QStringList{square, a2, QStringLiteral("--")}
+                                            << false << QStringList{sa2} << QStringList{};
+}
+
+void CommandLineTest::everySpellingMeansWhatTheParserMakesOfIt() {
+    if (QSysInfo::kernelType() != QLatin1String("linux"))
+        QSKIP("only on Linux does the program read a plain search itself");
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, withoutQt);
+    QFETCH(QStringList, parsed);
+    QFETCH(QStringList, existing);
+    const auto run = [&](const QStringList& args, const char* folder, QStringList& loaded) {
+        const fs::path dir = dir_->Path() / folder;
+        fs::create_directory(dir);
+        for (const QString& name : existing)
+            std::ofstream(dir / name.toStdString()) << "made before the run\n";
+        const Outcome outcome = RunNamingLoads(args, dir, dir_->Path() / "loader", loaded);
+        return std::pair(outcome, Contents(dir));
+    };
+    QStringList loaded, parserLoaded;
+    const auto [outcome, files] = run(arguments, "plain", loaded);
+    const auto [parserOutcome, parserFiles] = run(parsed, "parsed", parserLoaded);
+    const QString core = QStringLiteral("libQt6Core.so.6");
+    QVERIFY2(parserLoaded.contains(core), qPrintable(parserLoaded.join(' ')));
+    QCOMPARE(loaded.contains(core), !withoutQt);
+    QVERIFY(outcome.exitCode >= 0);
+    QCOMPARE(outcome.exitCode, parserOutcome.exitCode);
+    QCOMPARE(outcome.out, parserOutcome.out);
+    QCOMPARE(outcome.err, parserOutcome.err);
+    QCOMPARE(files, parserFiles);
 }
 
 void CommandLineTest::aDisplayThatCannotBeOpenedIsNamed_data() {
@@ -549,9 +651,10 @@ void CommandLineTest::refusedMemoryIsTold() {
 #endif
     QProcess process;
     PrepareProcess(process, dir_->Path());
-    // As `ulimit -v 200000` leaves it: room for the program, not for the step store.
+    // As `ulimit -v 100000` leaves it: room for the program, not for the step store. (A plain
+    // search loads no Qt, which leaves room for the store up to about 165,000.)
     process.setChildProcessModifier([] {
-        const rlimit bytes{200'000 * 1024, 200'000 * 1024};
+        const rlimit bytes{100'000 * 1024, 100'000 * 1024};
         ::setrlimit(RLIMIT_AS, &bytes);
     });
     process.start(QStringLiteral(KNIGHT5_PROGRAM),
