@@ -1,5 +1,7 @@
 #include "run/searchtree.h"
 
+#include "run/stepexplain.h"
+
 #include <algorithm>
 #include <array>
 
@@ -75,6 +77,21 @@ SearchTree::SearchTree(const RecordedRun& run) : shape_(run.Shape()), steps_(run
         ++leaves;
     leavesBefore_.push_back(leaves);
     height_ = deepest;
+
+    // A run that cuts: what each call left out, worked out from its path as the step window
+    // works it out, so that the tree marks the same branches as the board.
+    if (const auto* planned = dynamic_cast<const PlannedRun*>(&run); planned && !entry_.empty()) {
+        cuts_.assign(entry_.size(), 0);
+        for (std::size_t n = 0; n < entry_.size(); ++n) {
+            const JumpPlan plan = planned->PlanAt(run.Packed(entry_[n]), move_[n]);
+            if (plan.rule != JumpPlan::Rule::Cut) {
+                cuts_.clear();
+                break;
+            }
+            for (int j = 1; j <= 8; ++j)
+                cuts_[n] = static_cast<std::uint8_t>(cuts_[n] + (plan.IsCut(j) ? 1 : 0));
+        }
+    }
 }
 
 std::int32_t SearchTree::RetreatStep(TreeNode n) const {

@@ -100,6 +100,10 @@ public:
     // The calls from the root down to n, the root first.
     std::vector<TreeNode> PathTo(TreeNode n) const;
 
+    // The branches that call n did not enter because a run with the cut left them out; 0 for
+    // every call of any other run.
+    int CutsAt(TreeNode n) const { return cuts_.empty() ? 0 : cuts_[Index(n)]; }
+
 private:
     static std::size_t Index(TreeNode n) { return static_cast<std::size_t>(n); }
     // The last node entered at or before step s, NoNode before step 1.
@@ -118,6 +122,7 @@ private:
     std::vector<std::uint8_t> move_;
     std::vector<std::uint8_t> children_;
     std::vector<std::uint8_t> deepest_; // the deepest move among nodes 0..n
+    std::vector<std::uint8_t> cuts_;    // empty unless the run cut branches
     std::vector<std::uint8_t> below_;   // the deepest move in n's subtree
     // Nodes in rising order:
     std::vector<TreeNode> tours_;

@@ -6,6 +6,8 @@
 #include "engine/search.h"
 #include "lesson/lessonboards.h"
 #include "lesson/lessonsearch.h"
+#include "lesson/strategy.h"
+#include "lesson/strategyrun.h"
 #include "run/callstack.h"
 #include "run/stepexplain.h"
 
@@ -298,6 +300,30 @@ TEST(SearchTreeOfACutRun, IsTheWholeTreeUpToTheCut) {
         for (std::int32_t s = 1; s <= cut; ++s)
             ASSERT_EQ(tree.At(s), whole.At(s)) << "cut " << cut << " step " << s;
     }
+}
+
+// The cut's tree holds the calls the cut made and, at each, the branches it left out: as many in
+// all as the strategy's own search counts. No other run's tree marks a cut.
+TEST_P(TreeFromA1, MarksTheBranchesTheCutLeftOut) {
+    const BoardShape board = GetParam().shape;
+    const Square start{1, 1};
+    const StrategyFigures figures = SearchWithStrategy(board, start, {StrategyKind::Cut});
+    const SearchTree cut(SearchStrategyRun(board, start, {StrategyKind::Cut}));
+    ASSERT_EQ(2 * std::int64_t{cut.NodeCount()}, figures.steps);
+    std::int64_t cuts = 0;
+    for (TreeNode n = 0; n < cut.NodeCount(); ++n)
+        cuts += cut.CutsAt(n);
+    EXPECT_EQ(cuts, figures.cuts);
+    EXPECT_GT(cuts, 0);
+    const Strategy others[] = {{StrategyKind::Warnsdorff}, {StrategyKind::Order, RotatedOrder(3)}};
+    for (const Strategy& strategy : others) {
+        const SearchTree tree(SearchStrategyRun(board, start, strategy));
+        for (TreeNode n = 0; n < tree.NodeCount(); ++n)
+            ASSERT_EQ(tree.CutsAt(n), 0) << "node " << n;
+    }
+    const SearchTree fixed(SearchLesson(board, start));
+    for (TreeNode n = 0; n < fixed.NodeCount(); ++n)
+        ASSERT_EQ(fixed.CutsAt(n), 0) << "node " << n;
 }
 
 TEST(SearchTreeOfNoRun, IsEmpty) {

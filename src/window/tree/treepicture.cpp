@@ -147,6 +147,14 @@ private:
             return;
         }
         canvas_.Circle(at, r, fill, stroke, width);
+        if (tree_.CutsAt(n) > 0) {
+            // A cross at the circle's lower right: branches were left out here.
+            const QColor cut = Made(n) ? treecolours::Cut : treecolours::Pale(treecolours::Cut);
+            const QPointF centre = at + QPointF(r, r) * 0.85;
+            const QPointF a = QPointF(r, r) * 0.3, b = QPointF(r, -r) * 0.3;
+            canvas_.Line(centre - a, centre + a, cut, std::max(r * 0.12, qreal(1.5)));
+            canvas_.Line(centre - b, centre + b, cut, std::max(r * 0.12, qreal(1.5)));
+        }
         const QColor ink = Made(n) ? treecolours::Ink : treecolours::Pale(treecolours::Ink);
         const QString name = SquareName(tree_.SquareOf(n));
         if (r >= MoveLabelRadius) {
@@ -300,9 +308,14 @@ QString DescribeNode(const SearchTree& tree, TreeNode n) {
     const QString call = NodeName(tree, n) + QStringLiteral(": ");
     if (const std::int32_t tour = tree.TourNumber(n); tour > 0)
         return call + QStringLiteral("решение %1 из %2").arg(tour).arg(tree.TourCount());
-    if (tree.IsDeadEnd(n))
-        return call + QStringLiteral("тупик");
-    return call + Counted(tree.ChildCount(n), "продолжение", "продолжения", "продолжений") +
-           QStringLiteral(", ") + Counted(tree.ToursBelow(n), "решение", "решения", "решений") +
-           QStringLiteral(" ниже");
+    QString text =
+        tree.IsDeadEnd(n)
+            ? call + QStringLiteral("тупик")
+            : call + Counted(tree.ChildCount(n), "продолжение", "продолжения", "продолжений") +
+                  QStringLiteral(", ") +
+                  Counted(tree.ToursBelow(n), "решение", "решения", "решений") +
+                  QStringLiteral(" ниже");
+    if (const int cuts = tree.CutsAt(n); cuts > 0)
+        text += QStringLiteral(", отсечено: ") + Counted(cuts, "ветвь", "ветви", "ветвей");
+    return text;
 }

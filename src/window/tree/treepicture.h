@@ -31,6 +31,7 @@ inline const QColor DeadEnd(239, 154, 154);
 inline const QColor Tour(129, 199, 132);
 inline const QColor Band(150, 150, 150);
 inline const QColor TourBand(67, 160, 71);
+inline const QColor Cut(121, 85, 72); // as the board crosses out a cut branch
 inline const QColor& Highlight = colours::HighlightFill;
 inline const QColor& Entered = colours::Entered; // as the board frames its squares
 inline const QColor& Left = colours::Left;

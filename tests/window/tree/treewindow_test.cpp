@@ -27,9 +27,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QToolTip>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <cstdlib>
 
 #include <memory>
 
@@ -138,6 +141,7 @@ private slots:
     void followsTheReplay();
     void followsARunningReplay();
     void drawsEachStepAsAFreshPictureWould();
+    void aCutRunsTreeMarksWhereItCut();
     void hoverSaysWhatTheCallIs_data();
     void hoverSaysWhatTheCallIs();
     void callsNotMadeAreHiddenWhenAsked();
@@ -319,6 +323,41 @@ void TreeWindowTest::drawsEachStepAsAFreshPictureWould() {
         }
     }
     window_->findChild<QCheckBox*>(QStringLiteral("TreeWhole"))->setChecked(true);
+}
+
+// Under the cut the tree follows the lesson, and a call that left branches out says so and
+// carries the board's mark of a cut; the fixed order's tree has no such mark.
+void TreeWindowTest::aCutRunsTreeMarksWhereItCut() {
+    QVERIFY(window_ != nullptr);
+    ShowLesson({3, 4});
+    const auto cutInk = [this] {
+        const QImage shown = View()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor cut = treecolours::Cut;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (std::abs(c.red() - cut.red()) + std::abs(c.green() - cut.green()) +
+                        std::abs(c.blue() - cut.blue()) <
+                    24)
+                    return true;
+            }
+        return false;
+    };
+    QVERIFY(!cutInk());
+    Step()->SetStrategy({knight::StrategyKind::Cut});
+    const auto restore = qScopeGuard([this] { Step()->SetStrategy({}); });
+    QTRY_VERIFY(window_->Tree() != nullptr && window_->Tree()->NodeCount() == 23); // 46 steps
+    const SearchTree& tree = *window_->Tree();
+    TreeNode marked = NoNode;
+    for (TreeNode n = 0; n < tree.NodeCount() && marked == NoNode; ++n)
+        if (tree.CutsAt(n) > 0)
+            marked = n;
+    QVERIFY(marked != NoNode);
+    QVERIFY2(DescribeNode(tree, marked).contains(QStringLiteral(", отсечено: ")),
+             qPrintable(DescribeNode(tree, marked)));
+    Shown().JumpTo(tree.StepCount());
+    QTRY_COMPARE(View()->Step(), tree.StepCount());
+    QTRY_VERIFY(cutInk());
 }
 
 void TreeWindowTest::hoverSaysWhatTheCallIs_data() {
