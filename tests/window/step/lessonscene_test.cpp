@@ -13,6 +13,7 @@
 #include "stepscene.h"
 #include "stepview.h"
 #include "support/filesizelimit.h"
+#include "support/pdfpages.h"
 #include "support/workdir.h"
 #include "system/system.h"
 #include "worksheet.h"
@@ -170,19 +171,6 @@ int MarkSaturation(const StepScene& scene, const QImage& image, qreal scale, int
         for (int x = inside.left(); x <= inside.right(); ++x)
             most = std::max(most, image.pixelColor(x, y).hsvSaturation());
     return most;
-}
-
-// The pages of a PDF document, each as its media box in points.
-QList<QSizeF> PdfPages(const QByteArray& pdf) {
-    QList<QSizeF> pages;
-    const QRegularExpression page(
-        QStringLiteral("/Type\\s*/Page(?!s)[^>]*/MediaBox\\s*\\[\\s*0\\s+0\\s+"
-                       "([\\d.]+)\\s+([\\d.]+)"));
-    for (auto it = page.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        pages << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
-    }
-    return pages;
 }
 
 // On 4x5 the knight has just jumped from a2 to c3: jump 1 is next, four jumps are not tried yet,
@@ -531,7 +519,7 @@ void LessonSceneTest::aWorksheetIsTwoA4PagesOfAnEntry() {
         return;
     }
     QVERIFY(pdf.startsWith("%PDF-"));
-    const QList<QSizeF> sizes = PdfPages(pdf);
+    const QList<QSizeF> sizes = knight::testing::PdfPages(pdf);
     QCOMPARE(sizes.size(), pages);
     for (const QSizeF& size : sizes) { // portrait A4, 210 x 297 mm, in points
         QVERIFY2(std::abs(size.width() - 595.3) < 1, qPrintable(QString::number(size.width())));
@@ -614,11 +602,12 @@ void LessonSceneTest::thePagesCarryTheCode() {
     QVERIFY(printed.lines.contains(lineOf(knight::CodeLine::Loop) + LoopNote(view.line.jump)));
     QVERIFY(print::CodeOf(code, ViewOfNothing(QString())).IsEmpty());
 
-    QCOMPARE(
-        PdfPages(HandoutPdf(view.picture, QStringLiteral("a1"), view.words, view.stack, printed))
-            .size(),
-        1);
-    QCOMPARE(PdfPages(WorksheetPdf(view.picture, QStringLiteral("Доска"), printed)).size(),
+    QCOMPARE(knight::testing::PdfPages(
+                 HandoutPdf(view.picture, QStringLiteral("a1"), view.words, view.stack, printed))
+                 .size(),
+             1);
+    QCOMPARE(knight::testing::PdfPages(WorksheetPdf(view.picture, QStringLiteral("Доска"), printed))
+                 .size(),
              view.picture.step->kind == knight::StepExplanation::Kind::Entry ? 2 : 0);
 }
 

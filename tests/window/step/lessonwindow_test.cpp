@@ -28,6 +28,7 @@
 #include "stepview.h"
 #include "stepwindow.h"
 #include "support/formdriver.h"
+#include "support/pdfpages.h"
 #include "support/scopedsettings.h"
 #include "support/wiredprogram.h"
 #include "support/workdir.h"
@@ -748,12 +749,7 @@ void LessonWindowTest::theWorksheetIsWrittenOrRefused() {
     QVERIFY(sheet.open(QIODevice::ReadOnly));
     const QByteArray pdf = sheet.readAll();
     QVERIFY(pdf.startsWith("%PDF"));
-    int pages = 0;
-    for (auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))
-                       .globalMatch(QString::fromLatin1(pdf));
-         it.hasNext(); it.next())
-        ++pages;
-    QCOMPARE(pages, 2);
+    QCOMPARE(knight::testing::PdfPages(pdf).size(), 2);
 
     // Into a folder that is not there: refused, in words, and nothing is left behind.
     QStringList reported;

@@ -20,6 +20,7 @@
 #include "stepwords.h"
 #include "support/filesizelimit.h"
 #include "support/formdriver.h"
+#include "support/pdfpages.h"
 #include "support/scopedsettings.h"
 #include "support/wiredprogram.h"
 #include "support/workdir.h"
@@ -1089,19 +1090,11 @@ void StepWindowTest::savesAOnePageA4Handout() {
     const QByteArray pdf = file.readAll();
     QVERIFY(pdf.startsWith("%PDF-"));
     QVERIFY(pdf.trimmed().endsWith("%%EOF"));
-    const QString text = QString::fromLatin1(pdf);
-    int pages = 0;
-    for (auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)")).globalMatch(text);
-         it.hasNext(); it.next())
-        ++pages;
-    QCOMPARE(pages, 1);
-    const QRegularExpressionMatch box =
-        QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)"))
-            .match(text);
-    QVERIFY(box.hasMatch());
+    const QList<QSizeF> pages = knight::testing::PdfPages(pdf);
+    QCOMPARE(pages.size(), 1);
     // A4, 210 x 297 mm, in points.
-    QVERIFY2(std::abs(box.captured(1).toDouble() - 595.3) < 1, qPrintable(box.captured(0)));
-    QVERIFY2(std::abs(box.captured(2).toDouble() - 841.9) < 1, qPrintable(box.captured(0)));
+    QVERIFY(std::abs(pages[0].width() - 595.3) < 1);
+    QVERIFY(std::abs(pages[0].height() - 841.9) < 1);
 }
 
 void StepWindowTest::aFailedSaveLeavesTheOldFile() {

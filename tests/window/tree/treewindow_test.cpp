@@ -7,6 +7,7 @@
 #include "run/recordedrun.h"
 #include "run/searchtree.h"
 #include "stepwindow.h"
+#include "support/pdfpages.h"
 #include "support/wiredprogram.h"
 #include "tform1.h"
 #include "treecanvas.h"
@@ -539,19 +540,11 @@ void TreeWindowTest::savesTheWholeTreeOnOneLandscapePage() {
     QCOMPARE(bytes, window_->PictureBytes(pdf));
     QVERIFY(bytes.startsWith("%PDF"));
     QVERIFY(bytes.trimmed().endsWith("%%EOF"));
-    const QString text = QString::fromLatin1(bytes);
-    int pages = 0;
-    for (auto it = QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)")).globalMatch(text);
-         it.hasNext(); it.next())
-        ++pages;
-    QCOMPARE(pages, 1);
+    const QList<QSizeF> pages = knight::testing::PdfPages(bytes);
+    QCOMPARE(pages.size(), 1);
     // A4 across: 297 by 210 mm, in points.
-    const QRegularExpressionMatch box =
-        QRegularExpression(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)"))
-            .match(text);
-    QVERIFY(box.hasMatch());
-    QVERIFY(std::abs(box.captured(1).toDouble() - 297 / 25.4 * 72) < 1);
-    QVERIFY(std::abs(box.captured(2).toDouble() - 210 / 25.4 * 72) < 1);
+    QVERIFY(std::abs(pages[0].width() - 297 / 25.4 * 72) < 1);
+    QVERIFY(std::abs(pages[0].height() - 210 / 25.4 * 72) < 1);
 
     // Readable on paper: every call of 3x4 a circle with its square's name in letters at least
     // two millimetres high, and no two circles touching.
