@@ -50,6 +50,17 @@ void PrepareProcess(QProcess& process, const fs::path& dir) {
     process.setWorkingDirectory(QString::fromStdString(dir.string()));
 }
 
+// What a started process did, once it has ended; exit code -1 when it did not end of itself.
+Outcome Finished(QProcess& process) {
+    Outcome outcome;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return outcome;
+    outcome.exitCode = process.exitCode();
+    outcome.out = process.readAllStandardOutput();
+    outcome.err = process.readAllStandardError();
+    return outcome;
+}
+
 Outcome RunProgram(const QStringList& arguments, const fs::path& dir,
                    const QString& output = QString(),
                    QIODevice::OpenMode outputMode = QIODevice::Truncate,
@@ -59,13 +70,7 @@ Outcome RunProgram(const QStringList& arguments, const fs::path& dir,
     if (!output.isEmpty())
         process.setStandardOutputFile(output, outputMode);
     process.start(program, arguments);
-    Outcome outcome;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return outcome;
-    outcome.exitCode = process.exitCode();
-    outcome.out = process.readAllStandardOutput();
-    outcome.err = process.readAllStandardError();
-    return outcome;
+    return Finished(process);
 }
 
 // What the program's standard streams are when it starts.
@@ -136,12 +141,7 @@ Outcome RunNamingLoads(const QStringList& arguments, const fs::path& dir, const 
     env.insert(QStringLiteral("LD_DEBUG_OUTPUT"), QString::fromStdString((log / "ld").string()));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(KNIGHT5_PROGRAM), arguments);
-    Outcome outcome;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return outcome;
-    outcome.exitCode = process.exitCode();
-    outcome.out = process.readAllStandardOutput();
-    outcome.err = process.readAllStandardError();
+    const Outcome outcome = Finished(process);
     const QRegularExpression file(
         QStringLiteral("file=(\\S+)\\s+\\[\\d+\\];\\s+(needed|dynamically)"));
     for (const auto& e : fs::directory_iterator(log)) {
