@@ -194,19 +194,14 @@ JumpPlan PlanFrom(BoardShape board, const Strategy& strategy, const PackedPath& 
 }
 
 std::optional<JumpOrder> ParseJumpOrder(std::string_view text) {
+    // One set of rules for what an order is: those that say what is wrong with one.
+    if (!JumpOrderProblem(text).empty())
+        return std::nullopt;
     JumpOrder order{};
     std::size_t n = 0;
-    bool seen[9] = {};
-    for (const char c : text) {
-        if (c == ' ' || c == ',')
-            continue;
-        if (c < '1' || c > '8' || n == order.size() || seen[c - '0'])
-            return std::nullopt;
-        seen[c - '0'] = true;
-        order[n++] = c - '0';
-    }
-    if (n != order.size())
-        return std::nullopt;
+    for (const char c : text)
+        if (c >= '1' && c <= '8')
+            order[n++] = c - '0';
     return order;
 }
 
