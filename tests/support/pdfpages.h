@@ -1,5 +1,5 @@
-// The pages of a PDF document as the program's PDF writer lays them out: one dictionary a page,
-// its media box in it.
+// The pages of a PDF document as the program's PDF writer lays them out, one dictionary a page
+// with its media box in it, and the document without its time of writing.
 #pragma once
 
 #include <QByteArray>
@@ -21,6 +21,13 @@ inline QList<QSizeF> PdfPages(const QByteArray& pdf) {
         pages << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
     }
     return pages;
+}
+
+// `pdf` with the time it was written left out: two writes of one page a second apart differ in
+// their /CreationDate alone.
+inline QByteArray PdfWithoutDate(QByteArray pdf) {
+    static const QRegularExpression date(QStringLiteral("/CreationDate \\(D:[0-9Z+\\-']*\\)"));
+    return QString::fromLatin1(pdf).remove(date).toLatin1();
 }
 
 } // namespace knight::testing

@@ -537,7 +537,8 @@ void TreeWindowTest::savesTheWholeTreeOnOneLandscapePage() {
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QCOMPARE(bytes, window_->PictureBytes(pdf));
+    QCOMPARE(knight::testing::PdfWithoutDate(bytes),
+             knight::testing::PdfWithoutDate(window_->PictureBytes(pdf)));
     QVERIFY(bytes.startsWith("%PDF"));
     QVERIFY(bytes.trimmed().endsWith("%%EOF"));
     const QList<QSizeF> pages = knight::testing::PdfPages(bytes);
